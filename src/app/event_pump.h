@@ -1,0 +1,16 @@
+// The busy flag and the event pumping that keeps the window alive during long operations.
+#pragma once
+
+#include <cstdint>
+
+// True only while ProcessMyEvents dispatches pending user events from inside a long operation.
+extern bool fBusy;
+
+// Every callback that could start work asks this first and ignores its event while it is true.
+bool CheckfBusy();
+// force: dispatch everything now. Otherwise dispatch user events at most once per
+// kEventPumpPeriod seconds and only repaint in between.
+void ProcessMyEvents(bool force);
+inline constexpr double kEventPumpPeriod = 1.0;
+// Percent done on NSprogressBar (truncated), or hides it when total is 0.
+void SetProgressBar(std::uint32_t done, std::uint32_t total);

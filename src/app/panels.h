@@ -1,0 +1,31 @@
+// The three panels, the panel in front, the configuration name and quitting.
+#pragma once
+
+#include <cstddef>
+
+// Handles of the loaded panels (-1 until loaded).
+extern int hMainPanel;
+extern int hParamPanel;  // set by InitParPanel
+extern int hLivePanel;   // set by InitLivPanel
+// The panel in front: hMainPanel, hParamPanel or hLivePanel.
+extern int hCurrPanel;
+
+// Loads MAIN as a top-level panel; false when the resource cannot be loaded.
+bool LoadMainPanel();
+
+// The configuration name shown in TMparName (at most 255 characters).
+void ShowConfigName(const char* name);
+// Copies TMparName into `name` (at most size - 1 characters and a terminator).
+void GetConfigName(char* name, std::size_t size = 256);
+
+// Scrolls `panel` so that `control` is entirely visible; false when a toolkit call failed.
+bool ScrollToShowCtrl(int panel, int control);
+
+// Callbacks of MAIN.
+int Param(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int Live(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int Info(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int Exit(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int DlgGenericPanel(int panel, int event, void* callbackData, int eventData1, int eventData2);
+int MainCallBack(int menuBar, int menuItem, int event, void* callbackData, int eventData1,
+                 int eventData2);

@@ -1,0 +1,15 @@
+// The binding between the records and the PARAM panel, driven by the descriptor table.
+#pragma once
+
+#include <cstdint>
+
+bool InitParPanel(int parent);
+bool ReadDefBkgColor();
+bool InitByPassColor();
+void SetVisibleControl();
+bool SetByPassColor(std::uint8_t bypassed, int control, std::uint8_t count, std::uint8_t kind);
+bool FormatParPanel();
+bool ScatterParPanel();
+bool GatherParPanel();
+bool GatherAllPanels();
+bool ScatterAllPanels();

@@ -1,0 +1,24 @@
+// The settings file velkaris.ini in the program's folder: the chosen link and the last
+// parameter file, 262 bytes, no header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr std::size_t LAST_PAR_FILE_SIZE = 260;
+inline constexpr std::size_t INIT_FILE_SIZE = 2 + LAST_PAR_FILE_SIZE;
+inline constexpr const char* INIT_FILE_NAME = "velkaris.ini";
+
+struct InitDataRecord {
+  std::int16_t comPort;  // -1 USB adapter, 0 none, 1..255 COMn
+  char lastParFile[LAST_PAR_FILE_SIZE];  // always zero-terminated in memory
+};
+extern InitDataRecord InitData;
+
+void ReadInitFile();
+void WriteInitFile();
+
+// Callbacks of RINGport and CBrescan.
+int SetComPort(int panel, int control, int event, void* callbackData, int eventData1,
+               int eventData2);
+int Rescan(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

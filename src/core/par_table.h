@@ -1,0 +1,54 @@
+// The parameter descriptor table: one row per record field, binding it to its control on the
+// PARAM panel with element type, scale, decimals, limits, default and flags. Row order is the
+// order of the bypass mask and of every walk over the records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum ParArea : std::uint8_t { PAR_AREA_PARAM = 0, PAR_AREA_CALIB = 1, PAR_AREA_INFO = 2 };
+enum ParKind : std::uint8_t { PAR_NUMERIC = 0, PAR_TOGGLE = 1, PAR_RING = 2, PAR_STRING = 3 };
+
+struct ParDescriptor {
+  ParArea area;
+  std::uint16_t offset;  // byte offset of the first element within the area's record
+  std::int32_t control;  // ParamCtl:: constant of the bound control
+  double min;
+  double max;
+  double def;            // displayed default
+  std::int32_t decimals;
+  double scale;          // stored integer units per displayed unit
+  std::uint8_t size;     // bytes per element: 1 or 2
+  std::uint8_t count;    // 0 scalar, n >= 1 array of n (a table control) or string of n characters
+  std::uint8_t isSigned;
+  ParKind kind;
+  std::uint8_t byPassEnabled;
+  std::uint8_t editable;
+};
+
+inline constexpr int PAR_TABLE_ROWS = 128;
+inline constexpr int PARAM_FIRST_ROW = 0, PARAM_LAST_ROW = 96;
+inline constexpr int CALIB_FIRST_ROW = 97, CALIB_LAST_ROW = 116;
+inline constexpr int INFO_FIRST_ROW = 117, INFO_LAST_ROW = 127;
+
+extern const ParDescriptor ParTable[PAR_TABLE_ROWS];
+
+// How a row is drawn and coloured on the panel.
+enum class DisplayClass { Toggle, Ring, String, Table, Numeric };
+DisplayClass DisplayClassOf(const ParDescriptor& row);
+
+// The record of a descriptor area, and its size.
+std::uint8_t* RecordOfArea(ParArea area);
+std::size_t RecordSizeOfArea(ParArea area);
+// The field's first byte in its record, and its length: size x max(count, 1).
+std::uint8_t* FieldOf(const ParDescriptor& row);
+std::size_t FieldBytes(const ParDescriptor& row);
+// First row bound to `control`, or -1.
+int RowOfControl(int control);
+
+// Element `index` of the row's field as its displayed value (stored integer / scale; toggles as
+// the plain byte).
+double StoredToDisplayed(const ParDescriptor& row, int index);
+// Stores a displayed value into element `index`: rounded half away from zero (signed) or half up
+// (unsigned); a value outside the element's range is clamped to it, never wrapped.
+void DisplayedToStored(const ParDescriptor& row, int index, double displayed);

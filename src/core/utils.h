@@ -1,0 +1,34 @@
+// Common helpers: file names, byte order, the 8-bit transfer checksum, fixed-width number text.
+// Directory separators: both '\' and '/' are accepted.
+#pragma once
+
+#include <cstdint>
+
+// Position in `path` just after the point of its extension (a point after the last separator
+// followed by at most 4 characters), or of its terminating zero byte when it has none.
+char* GetFileExtension(char* path);
+const char* GetFileExtension(const char* path);
+// Replaces or adds the extension `ext` (without point) in place; an empty path stays empty.
+// `path` must hold the result. Returns `path`.
+char* SetFileExtension(char* path, const char* ext);
+// Writes the bare file name (no directory, no extension, no point) into `name` (which must hold
+// it); returns the extension position as GetFileExtension gives it.
+const char* SplitFileName(const char* path, char* name);
+
+std::uint16_t Swap16(std::uint16_t value);
+std::uint32_t Swap32(std::uint32_t value);
+
+// 0xFF minus the wrap-around 8-bit sum of data[1] .. data[length - 1]; 0xFF for length 0 or 1.
+std::uint8_t GetChecksum(const std::uint8_t* data, std::uint32_t length);
+
+// Cuts `text` to `length` characters or pads it with `fill`; `text` holds length + 1 bytes.
+void Padr(char* text, int length, char fill);
+// Eight '0'/'1' characters, most significant bit first, and a terminator (9 bytes).
+void Byte2Bin(std::uint8_t value, char* text);
+// Fixed-width decimal text, no terminator (see the module for the exact rules).
+void Itoa(std::int32_t value, char* text, std::int8_t width, std::int8_t decimals, std::uint8_t sign,
+          char fill);
+// Exactly `width` (at most 4) upper-case hexadecimal digits, no terminator.
+void Htoa(std::uint32_t value, char* text, std::int8_t width);
+// Linear fill between the first and the last element, in place.
+void InterpArray(double* values, int count);

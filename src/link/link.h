@@ -1,0 +1,67 @@
+// The byte link to the controller: a serial port or the USB adapter, behind one small interface,
+// so the frame code does not care which one is open.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace link {
+
+// Fixed settings of the two kinds of link.
+inline constexpr int kSerialBaud = 19200;          // 8N1
+inline constexpr int kUsbBaud = 312500;            // 8N2
+inline constexpr int kLinkTimeoutMs = 500;         // read and write time-out of both links
+inline constexpr std::size_t kSerialRxQueue = 512; // receive queue of a serial port
+inline constexpr const char* kUsbDescription = "USB LNK_210 Velkaris";
+
+class Link {
+ public:
+  virtual ~Link() = default;
+  // Returns as soon as `count` bytes have arrived, or with fewer when the link's read time-out
+  // expires; negative on a driver error (for example the device went away).
+  virtual long read(std::uint8_t* data, std::size_t count) = 0;
+  // Writes all bytes or fails; returns the count written, negative on error.
+  virtual long write(const std::uint8_t* data, std::size_t count) = 0;
+  virtual int flushInput() = 0;   // discards what is waiting to be read; negative on error
+  virtual int flushOutput() = 0;  // discards what is waiting to be sent
+};
+
+// ---------------------------------------------------------------- serial ports
+
+// The device behind "COMn" (n = 1..255): the symbolic link <projectDir>/ports/comN when it exists,
+// otherwise the fixed mapping COM1-32 -> /dev/ttyS0-31, COM33-64 -> /dev/ttyUSB0-31,
+// COM65-96 -> /dev/ttyACM0-31; "" when n has no device.
+std::string SerialDevicePath(const std::string& projectDir, int n);
+
+// Opens the device with the fixed settings (19200 8N1, 0.5 s time-outs), locked against other
+// programs. nullptr when it does not exist, cannot be opened or is in use.
+std::unique_ptr<Link> OpenSerial(const std::string& devicePath);
+
+// True when the device exists and could be opened and locked right now (it is closed again).
+// Never waits on a missing device.
+bool ProbeSerial(const std::string& devicePath);
+
+// ---------------------------------------------------------------- the USB adapter
+
+// Access to the adapter: libftdi1 in the program, a stand-in in tests (there is no USB hardware
+// on the test machines).
+class UsbDriver {
+ public:
+  virtual ~UsbDriver() = default;
+  // Finds the device whose product string is `description`, opens it and applies 312500 baud,
+  // 8N2, purged queues, 500 ms time-outs and a low latency timer. nullptr on any failure (a
+  // device opened before the failure is closed again).
+  virtual std::unique_ptr<Link> open(const std::string& description) = 0;
+  // True when such a device is present and free (probe: open and close).
+  virtual bool probe(const std::string& description) = 0;
+};
+
+// The driver used by the program: libftdi1 unless a test installed another one.
+UsbDriver& CurrentUsbDriver();
+// Installs `driver` (not owned); nullptr restores libftdi1.
+void SetUsbDriverForTesting(UsbDriver* driver);
+
+}  // namespace link

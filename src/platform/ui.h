@@ -1,0 +1,216 @@
+// The user-interface and run-time layer the program is written against.
+//
+// Panels come from the panel resource screen.uir (Qt Designer forms in one binary Qt resource);
+// every control is addressed by (panel handle, control constant) as listed in resources/screen.h.
+// All calls run on the one GUI thread. Calls that can fail return a negative value (or a null
+// handle) and never throw. Nothing here calls back into the program except through the callbacks
+// it registered.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace ui {
+
+// ---------------------------------------------------------------- run-time engine
+
+// Starts the run-time (the Qt application object) once per process; later calls do nothing.
+// Returns 0 on success.
+int InitRunTime(int argc, char** argv);
+// Ends it at exit of the program (closes every panel).
+void CloseRunTime();
+
+// ---------------------------------------------------------------- events and callbacks
+
+enum Event : int {
+  EVENT_NONE = 0,
+  EVENT_COMMIT,
+  EVENT_RIGHT_CLICK,
+  EVENT_RIGHT_DOUBLE_CLICK,
+  EVENT_GOT_FOCUS,
+  EVENT_CLOSE,
+  EVENT_END_TASK,
+  EVENT_TIMER_TICK,
+};
+
+// (panel, control, event, callback data, event data 1, event data 2). A non-zero result swallows
+// the event (for EVENT_RIGHT_CLICK the built-in behaviour does not run; for EVENT_END_TASK the end
+// of the session is vetoed).
+using CtrlCallback = int (*)(int panel, int control, int event, void* callbackData, int eventData1,
+                             int eventData2);
+using PanelCallback = int (*)(int panel, int event, void* callbackData, int eventData1,
+                              int eventData2);
+// The main callback: (menu bar, menu item, event, ...) - receives EVENT_END_TASK.
+using MainCallback = CtrlCallback;
+
+// The forms name each control's callback as the string property "callback" and each panel's as
+// "panelCallback". Names are resolved when a panel is loaded; a name that was never registered
+// makes the load fail, so a typo in a form fails at start-up, not at the first click.
+void RegisterCtrlCallback(const std::string& name, CtrlCallback fn);
+void RegisterPanelCallback(const std::string& name, PanelCallback fn);
+int InstallMainCallback(MainCallback fn, void* callbackData);  // 0 on success
+
+// ---------------------------------------------------------------- panels
+
+// Loads panel `resource` (screen::MAIN, PARAM, LIVE) from the resource file `uirFile` (relative
+// to the project directory unless absolute); `parent` 0 makes a top-level panel, otherwise the
+// handle of the parent panel. Every control of the panel's list in screen.h must exist in the form
+// with the right kind. Returns a handle > 0, or a negative value (missing or broken resource,
+// missing control, unknown callback name).
+int LoadPanel(int parent, const char* uirFile, int resource);
+int DisplayPanel(int panel);  // shows it and brings it to the front
+int HidePanel(int panel);
+
+enum PanelAttr : int {
+  ATTR_TITLE = 1000,       // text
+  ATTR_HEIGHT,             // int, pixels of the visible area
+  ATTR_VSCROLL_OFFSET,     // int, pixels scrolled down
+};
+int SetPanelAttribute(int panel, int attr, int value);
+int SetPanelAttribute(int panel, int attr, const char* value);
+int GetPanelAttribute(int panel, int attr, int* value);
+int GetPanelAttribute(int panel, int attr, char* value, std::size_t size);
+
+// ---------------------------------------------------------------- controls
+
+// Values in the control's data type. Numeric controls take and give doubles (int is converted);
+// toggles and LEDs ints (0/1); rings the value of the selected item (selecting by value; a value
+// with no item leaves the selection and returns an error); strings and text messages text;
+// the slide (progress bar) an int or a double.
+// Setting a value never runs the control's callback: only the operator's actions do.
+int SetCtrlVal(int panel, int control, int value);
+int SetCtrlVal(int panel, int control, double value);
+int SetCtrlVal(int panel, int control, const char* value);
+int GetCtrlVal(int panel, int control, int* value);
+int GetCtrlVal(int panel, int control, double* value);
+// Copies at most size - 1 characters and a terminator.
+int GetCtrlVal(int panel, int control, char* value, std::size_t size);
+
+enum CtrlAttr : int {
+  ATTR_VISIBLE = 2000,     // int 0/1
+  ATTR_DIMMED,             // int 0/1 (see below)
+  ATTR_OFF_COLOR,          // int colour: a toggle's face in the off state
+  ATTR_ON_COLOR,           // int colour: a toggle's face in the on state
+  ATTR_TEXT_BGCOLOR,       // int colour: background of the entry area (numeric, ring, string)
+  ATTR_TEXT_COLOR,         // int colour: text colour
+  ATTR_DATA_TYPE,          // int: VAL_DOUBLE (the only data type numeric controls have here)
+  ATTR_FORMAT,             // int: VAL_FLOATING_PT_FORMAT
+  ATTR_PRECISION,          // int: digits after the point
+  ATTR_MIN_VALUE,          // double
+  ATTR_MAX_VALUE,          // double
+  ATTR_MAX_ENTRY_LENGTH,   // int: strings
+  ATTR_MAX_ENTRY_CHARS,    // int: strings
+  ATTR_LABEL_TEXT,         // text
+};
+enum : int { VAL_DOUBLE = 4, VAL_FLOATING_PT_FORMAT = 1 };
+
+// ATTR_DIMMED on a command button disables it. On any other control it greys the control and
+// makes its value unchangeable by the operator, while it still takes the focus and still delivers
+// right clicks and right double clicks to its callback.
+int SetCtrlAttribute(int panel, int control, int attr, int value);
+int SetCtrlAttribute(int panel, int control, int attr, double value);
+int SetCtrlAttribute(int panel, int control, int attr, const char* value);
+int GetCtrlAttribute(int panel, int control, int attr, int* value);
+int GetCtrlAttribute(int panel, int control, int attr, double* value);
+
+// Bounding rectangle of the control with its label, in the panel's scrolled coordinates.
+int GetCtrlBoundingRect(int panel, int control, int* top, int* left, int* height, int* width);
+
+// Colours are 0xRRGGBB.
+int MakeColor(int red, int green, int blue);
+
+// ---------------------------------------------------------------- rings
+
+int ClearListCtrl(int panel, int control);
+int InsertListItem(int panel, int control, int index /* -1 appends */, const char* label,
+                   int value);
+int GetNumListItems(int panel, int control, int* count);
+int GetCtrlIndex(int panel, int control, int* index);  // -1 when the ring is empty
+int SetCtrlIndex(int panel, int control, int index);
+int GetValueFromIndex(int panel, int control, int index, int* value);
+int GetLabelFromIndex(int panel, int control, int index, char* label, std::size_t size);
+
+// ---------------------------------------------------------------- tables (one column)
+
+struct Rect {
+  int top, left, height, width;  // cells, 1-based
+};
+struct Point {
+  int x, y;  // column, row; 1-based
+};
+inline Rect MakeRect(int top, int left, int height, int width) { return {top, left, height, width}; }
+inline Point MakePoint(int x, int y) { return {x, y}; }
+
+int GetNumTableRows(int panel, int control, int* rows);
+int DeleteTableRows(int panel, int control, int firstRow, int count /* -1 to the end */);
+int SetTableCellRangeVals(int panel, int control, Rect range, const double* values);
+int GetTableCellRangeVals(int panel, int control, Rect range, double* values);
+int SetTableCellRangeAttribute(int panel, int control, Rect range, int attr, int value);
+int SetTableCellRangeAttribute(int panel, int control, Rect range, int attr, double value);
+int GetTableCellAttribute(int panel, int control, Point cell, int attr, int* value);
+
+// ---------------------------------------------------------------- popups
+
+// Every modal popup goes through one handler. The default shows real Qt dialogs; tests install
+// their own to answer and record them.
+enum FileSelectButton : int { VAL_LOAD_BUTTON = 1, VAL_SAVE_BUTTON = 2 };
+
+struct FileSelectRequest {
+  std::string defaultDirectory;  // "" = the current directory
+  std::string fileSpec;          // a default file name or a wildcard such as "*.prd"
+  std::string title;
+  int button = VAL_LOAD_BUTTON;
+  bool restrictExtension = true;
+  bool allowMakeDirectory = false;
+};
+
+class PopupHandler {
+ public:
+  virtual ~PopupHandler() = default;
+  virtual void message(const std::string& title, const std::string& text) = 0;
+  virtual int confirm(const std::string& title, const std::string& text) = 0;  // 1 yes, 0 no
+  // 0 cancelled, 1 an existing file, 2 a new file, negative on error; the path on 1 and 2.
+  virtual int fileSelect(const FileSelectRequest& request, std::string& path) = 0;
+};
+
+// Installs `handler` (not owned) and returns the previous one; nullptr restores the default.
+PopupHandler* SetPopupHandler(PopupHandler* handler);
+
+int MessagePopup(const char* title, const char* text);
+int ConfirmPopup(const char* title, const char* text);
+// Writes the chosen path into `path` (at most size - 1 characters); result as fileSelect.
+int FileSelectPopup(const FileSelectRequest& request, char* path, std::size_t size);
+
+// ---------------------------------------------------------------- event loop, cursor, clock
+
+int RunUserInterface();            // returns the code given to QuitUserInterface
+int QuitUserInterface(int code);
+int ProcessSystemEvents();         // dispatches everything pending
+int ProcessDrawEvents();           // repaints only: no input events, no timer ticks
+
+enum : int { VAL_DEFAULT_CURSOR = 0, VAL_HOUR_GLASS_CURSOR = 17 };
+int GetMouseCursor(int* style);
+int SetMouseCursor(int style);
+
+// Monotonic seconds since the first call.
+double Timer();
+
+// ---------------------------------------------------------------- files
+
+// Folder of the executable, unless a test has set another one. At most size - 1 characters.
+int GetProjectDir(char* dir, std::size_t size);
+void SetProjectDirForTesting(const std::string& dir);
+// Joins with the platform's separator; at most size - 1 characters, negative when it does not fit.
+int MakePathname(const char* dir, const char* file, char* path, std::size_t size);
+// Splits into drive (may be ""), directory (with its trailing separator) and file name; any of
+// the outputs may be null. Each output holds at most size - 1 characters.
+int SplitPath(const char* path, char* drive, char* dir, char* file, std::size_t size);
+// Reads exactly `count` bytes from the start of the file; 0 on success, negative when the file
+// cannot be read or is shorter.
+int FileToArray(const char* path, void* data, std::size_t count);
+// Replaces the file atomically with `count` bytes: a failed write leaves the old file intact.
+// 0 on success.
+int ArrayToFile(const char* path, const void* data, std::size_t count);
+int RemoveFile(const char* path);  // 0 on success
+
+}  // namespace ui

@@ -1,0 +1,48 @@
+// Answers the program's popups from a script and records every one of them, so a test can
+// check titles and texts exactly and never blocks on a modal dialog.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+
+namespace testing_support {
+
+struct Popup {
+  enum Kind { Message, Confirm, FileSelect } kind;
+  std::string title;
+  std::string text;  // for FileSelect: the proposed file spec
+  ui::FileSelectRequest request;  // FileSelect only
+};
+
+class RecordingPopups : public ui::PopupHandler {
+ public:
+  RecordingPopups();   // installs itself
+  ~RecordingPopups() override;  // restores the previous handler
+
+  // Scripted answers, used in order; a confirm without a scripted answer says no, a file
+  // dialog without one is cancelled.
+  void answerConfirm(int yesOrNo) { confirms_.push_back(yesOrNo); }
+  void answerFile(int result, const std::string& path) { files_.push_back({result, path}); }
+
+  const std::vector<Popup>& seen() const { return seen_; }
+  void clear() { seen_.clear(); }
+
+  void message(const std::string& title, const std::string& text) override;
+  int confirm(const std::string& title, const std::string& text) override;
+  int fileSelect(const ui::FileSelectRequest& request, std::string& path) override;
+
+ private:
+  struct FileAnswer {
+    int result;
+    std::string path;
+  };
+  ui::PopupHandler* previous_;
+  std::deque<int> confirms_;
+  std::deque<FileAnswer> files_;
+  std::vector<Popup> seen_;
+};
+
+}  // namespace testing_support
