@@ -1,7 +1,9 @@
 // Start-up and shutdown of the program.
 #pragma once
 
-// Registers every callback the forms name, then runs the start-up steps up to showing MAIN.
+// Registers every callback the forms name with the platform (LoadPanel resolves them by name).
+void RegisterCallbacks();
+// RegisterCallbacks, then runs the start-up steps up to showing MAIN.
 // Returns 0, or -1 when a step that must not fail failed (no window is shown then).
 int StartUp();
 // After the event loop: closes an open link and writes the settings file.

@@ -101,6 +101,8 @@ enum CtrlAttr : int {
   ATTR_MAX_ENTRY_LENGTH,   // int: strings
   ATTR_MAX_ENTRY_CHARS,    // int: strings
   ATTR_LABEL_TEXT,         // text
+  ATTR_ENABLED,            // int 0/1: whether the timer control ticks
+  ATTR_INTERVAL,           // double seconds: the timer control's interval
 };
 enum : int { VAL_DOUBLE = 4, VAL_FLOATING_PT_FORMAT = 1 };
 
@@ -113,7 +115,8 @@ int SetCtrlAttribute(int panel, int control, int attr, const char* value);
 int GetCtrlAttribute(int panel, int control, int attr, int* value);
 int GetCtrlAttribute(int panel, int control, int attr, double* value);
 
-// Bounding rectangle of the control with its label, in the panel's scrolled coordinates.
+// Bounding rectangle of the control with its label, in the coordinates of the panel's whole
+// (unscrolled) content, so it does not change when the panel scrolls.
 int GetCtrlBoundingRect(int panel, int control, int* top, int* left, int* height, int* width);
 
 // Colours are 0xRRGGBB.
