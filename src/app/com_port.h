@@ -17,4 +17,4 @@ void PurgeRxBuffer();
 void PurgeTxBuffer();
 
 // The open link, or nullptr.
-link::Link* CurrentLink();
+devlink::Link* CurrentLink();

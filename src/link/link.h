@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace link {
+// Not `link`: that would clash with the POSIX function link() that <unistd.h> declares (and
+// that the standard headers pull in).
+namespace devlink {
 
 // Fixed settings of the two kinds of link.
 inline constexpr int kSerialBaud = 19200;          // 8N1
@@ -64,4 +66,4 @@ UsbDriver& CurrentUsbDriver();
 // Installs `driver` (not owned); nullptr restores libftdi1.
 void SetUsbDriverForTesting(UsbDriver* driver);
 
-}  // namespace link
+}  // namespace devlink
