@@ -1,0 +1,53 @@
+#include "app/event_pump.h"
+
+#include "app/panels.h"
+#include "platform/ui.h"
+#include "screen.h"
+
+bool fBusy = false;
+
+namespace {
+
+// Seconds clock at the last full dispatch of a non-forced pump; 0.0 before the first one.
+double lastDispatchTime = 0.0;
+
+// fBusy marks exactly the nested dispatch, so callbacks reached from here ignore their events
+// instead of starting a second operation in the middle of this one.
+void DispatchPendingEvents() {
+  fBusy = true;
+  ui::ProcessSystemEvents();
+  fBusy = false;
+}
+
+}  // namespace
+
+bool CheckfBusy() {
+  return fBusy;
+}
+
+void ProcessMyEvents(bool force) {
+  if (force) {
+    DispatchPendingEvents();
+    return;
+  }
+  if (ui::Timer() - lastDispatchTime >= kEventPumpPeriod) {
+    DispatchPendingEvents();
+    // Read again: the dispatch itself may have taken a while.
+    lastDispatchTime = ui::Timer();
+  } else {
+    ui::ProcessDrawEvents();
+  }
+}
+
+void SetProgressBar(std::uint32_t done, std::uint32_t total) {
+  if (total == 0) {
+    ui::SetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, ui::ATTR_VISIBLE, 0);
+    ProcessMyEvents(true);
+    return;
+  }
+  // 64-bit so that done * 100 cannot wrap; the integer division truncates, never rounds up.
+  const auto percent = static_cast<int>(std::uint64_t{done} * 100 / total);
+  ui::SetCtrlVal(hMainPanel, MainCtl::NSprogressBar, percent);
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, ui::ATTR_VISIBLE, 1);
+  ProcessMyEvents(false);
+}

@@ -1,0 +1,117 @@
+#include "app/panels.h"
+
+#include "app/bypass.h"
+#include "app/event_pump.h"
+#include "app/param_panel.h"
+#include "core/identity.h"
+#include "platform/ui.h"
+#include "screen.h"
+
+int hMainPanel = -1;
+int hCurrPanel = -1;
+
+namespace {
+
+constexpr const char* kPanelFile = "screen.uir";
+constexpr const char* kPanelChangeTitle = "Panel Change";
+constexpr const char* kQuitTitle = "Quit Application";
+
+// MAIN is never hidden; PARAM and LIVE are never in front together.
+void BringToFront(int panel) {
+  if (hCurrPanel != hMainPanel) ui::HidePanel(hCurrPanel);
+  hCurrPanel = panel;
+  if (panel != hMainPanel) ui::DisplayPanel(panel);
+}
+
+// The switch has already happened; the operator only learns that the records may not hold
+// what the panel showed.
+void ReportPanelChange(bool gathered) {
+  if (!gathered) ui::MessagePopup(kPanelChangeTitle, GENERIC_ERROR_TEXT);
+}
+
+bool IsCommit(int event) {
+  return event == ui::EVENT_COMMIT;
+}
+
+}  // namespace
+
+bool LoadMainPanel() {
+  hMainPanel = ui::LoadPanel(0, kPanelFile, screen::MAIN);
+  return hMainPanel > 0;
+}
+
+void ShowConfigName(const char* name) {
+  ui::SetCtrlVal(hMainPanel, MainCtl::TMparName, name != nullptr ? name : "");
+}
+
+void GetConfigName(char* name, std::size_t size) {
+  if (name == nullptr || size == 0) return;
+  name[0] = '\0';
+  ui::GetCtrlVal(hMainPanel, MainCtl::TMparName, name, size);
+}
+
+bool ScrollToShowCtrl(int panel, int control) {
+  int top = 0, left = 0, height = 0, width = 0;
+  if (ui::GetCtrlBoundingRect(panel, control, &top, &left, &height, &width) < 0) return false;
+  int offset = 0;
+  if (ui::GetPanelAttribute(panel, ui::ATTR_VSCROLL_OFFSET, &offset) < 0) return false;
+  if (offset > top) return ui::SetPanelAttribute(panel, ui::ATTR_VSCROLL_OFFSET, top) >= 0;
+  int visible = 0;
+  if (ui::GetPanelAttribute(panel, ui::ATTR_HEIGHT, &visible) < 0) return false;
+  const int bottom = top + height;
+  if (bottom > offset + visible &&
+      ui::SetPanelAttribute(panel, ui::ATTR_VSCROLL_OFFSET, bottom - visible) < 0) {
+    return false;
+  }
+  return true;
+}
+
+int Param(int, int, int event, void*, int, int) {
+  if (CheckfBusy() || !IsCommit(event) || hCurrPanel == hParamPanel) return 0;
+  const bool gathered = GatherAllPanels() && ScatterParPanel();
+  BringToFront(hParamPanel);
+  ReportPanelChange(gathered);
+  return 0;
+}
+
+int Live(int, int, int event, void*, int, int) {
+  if (CheckfBusy() || !IsCommit(event) || hCurrPanel == hLivePanel) return 0;
+  const bool gathered = GatherAllPanels();
+  BringToFront(hLivePanel);
+  ReportPanelChange(gathered);
+  return 0;
+}
+
+int Info(int, int, int event, void*, int, int) {
+  if (CheckfBusy() || !IsCommit(event) || hCurrPanel == hMainPanel) return 0;
+  const bool gathered = GatherAllPanels();
+  BringToFront(hMainPanel);
+  ReportPanelChange(gathered);
+  return 0;
+}
+
+int Exit(int, int, int event, void*, int, int) {
+  if (CheckfBusy() || !IsCommit(event)) return 0;
+  if (!GatherAllPanels()) {
+    // The records cannot be compared with what was saved; the operator is told and the program
+    // ends all the same, as it would have without the failure.
+    ui::MessagePopup(kQuitTitle, GENERIC_ERROR_TEXT);
+    ui::QuitUserInterface(0);
+    return 0;
+  }
+  if (!DiscardNewData()) return 1;
+  ui::QuitUserInterface(0);
+  return 0;
+}
+
+int DlgGenericPanel(int panel, int event, void* callbackData, int, int) {
+  if (CheckfBusy() || event != ui::EVENT_CLOSE) return 0;
+  // A refusal simply leaves the program running.
+  Exit(panel, MainCtl::CBexit, ui::EVENT_COMMIT, callbackData, 0, 0);
+  return 0;
+}
+
+int MainCallBack(int, int, int event, void* callbackData, int, int) {
+  if (CheckfBusy() || event != ui::EVENT_END_TASK) return 0;
+  return Exit(hMainPanel, MainCtl::CBexit, ui::EVENT_COMMIT, callbackData, 0, 0) != 0 ? 1 : 0;
+}

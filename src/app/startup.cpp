@@ -1,0 +1,107 @@
+#include "app/startup.h"
+
+#include <cstdio>
+
+#include "app/bypass.h"
+#include "app/com_port.h"
+#include "app/connection.h"
+#include "app/live_forced.h"
+#include "app/live_poll.h"
+#include "app/panels.h"
+#include "app/par_files.h"
+#include "app/param_panel.h"
+#include "app/settings.h"
+#include "core/identity.h"
+#include "core/records.h"
+#include "core/utils.h"
+#include "platform/ui.h"
+#include "screen.h"
+
+namespace {
+
+constexpr std::size_t kTitleSize = 64;
+
+// The configuration name is the bare name of the file loaded at start-up, or empty when none
+// was loaded.
+void ShowStartConfigName(int loadResult) {
+  char name[LAST_PAR_FILE_SIZE] = "";
+  if (loadResult == 0) SplitFileName(InitData.lastParFile, name);
+  ShowConfigName(name);
+}
+
+void SetMainTitle() {
+  char title[kTitleSize];
+  std::snprintf(title, sizeof title, "%s %04u %1s%1s-%1s%1s", TITLE_PREFIX,
+                static_cast<unsigned>(FIRMWARE_CODE), VERSION_STRINGS[0], VERSION_STRINGS[1],
+                VERSION_STRINGS[2], VERSION_STRINGS[3]);
+  ui::SetPanelAttribute(hMainPanel, ui::ATTR_TITLE, title);
+}
+
+void HideDebugInfo() {
+  for (int control : {MainCtl::TMdebug1, MainCtl::TMdebug2, MainCtl::TMdebug3, MainCtl::TMdebug4,
+                      MainCtl::TMdebug5}) {
+    ui::SetCtrlAttribute(hMainPanel, control, ui::ATTR_VISIBLE, 0);
+  }
+}
+
+// The records, the panel and the reference copies agree before the operator touches anything,
+// so leaving right after start-up asks nothing.
+void SettleRecords() {
+  ScatterAllPanels();
+  GatherAllPanels();
+  InitRefData();
+}
+
+}  // namespace
+
+void RegisterCallbacks() {
+  ui::RegisterCtrlCallback("SetComPort", SetComPort);
+  ui::RegisterCtrlCallback("Rescan", Rescan);
+  ui::RegisterCtrlCallback("CommOnOff", CommOnOff);
+  ui::RegisterCtrlCallback("Param", Param);
+  ui::RegisterCtrlCallback("Store", Store);
+  ui::RegisterCtrlCallback("Load", Load);
+  ui::RegisterCtrlCallback("Live", Live);
+  ui::RegisterCtrlCallback("Info", Info);
+  ui::RegisterCtrlCallback("Exit", Exit);
+  ui::RegisterCtrlCallback("MainTimer", MainTimer);
+  ui::RegisterCtrlCallback("DoPrmEvent", DoPrmEvent);
+  ui::RegisterCtrlCallback("SetForcedFunction", SetForcedFunction);
+  ui::RegisterPanelCallback("DlgGenericPanel", DlgGenericPanel);
+}
+
+int StartUp() {
+  RegisterCallbacks();
+  if (ui::InstallMainCallback(MainCallBack, nullptr) != 0) return -1;
+  if (!LoadMainPanel()) return -1;
+  if (!InitParPanel(hMainPanel)) return -1;
+  if (!InitLivPanel(hMainPanel)) return -1;
+  hCurrPanel = hMainPanel;
+
+  ReadInitFile();
+  InitPortList();
+  ShowStartConfigName(LoadPar(false));
+  SettleRecords();
+  SetMainTitle();
+  HideDebugInfo();
+  ui::Timer();  // the seconds clock counts from here
+  ui::DisplayPanel(hMainPanel);
+  return 0;
+}
+
+void ShutDown() {
+  if (fCommOpen) CloseCommPort();
+  WriteInitFile();
+}
+
+int RunProgram(int argc, char** argv) {
+  if (ui::InitRunTime(argc, argv) != 0) return -1;
+  if (StartUp() != 0) {
+    ui::CloseRunTime();
+    return -1;
+  }
+  ui::RunUserInterface();
+  ShutDown();
+  ui::CloseRunTime();
+  return 0;
+}
