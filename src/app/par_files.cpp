@@ -1,0 +1,191 @@
+// Parameter files (*.prd): loading and storing a whole parameter set through ParFileImage, and
+// the Load and Store buttons of MAIN.
+#include "app/par_files.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/event_pump.h"
+#include "app/panels.h"
+#include "app/param_panel.h"
+#include "app/settings.h"
+#include "core/identity.h"
+#include "core/par_file_image.h"
+#include "core/records.h"
+#include "core/utils.h"
+#include "platform/ui.h"
+#include "screen.h"
+
+namespace {
+
+constexpr const char* kExtension = "prd";
+constexpr const char* kWildcardSpec = "*.prd";
+// Room for any path a dialog may hand back, plus an added extension; a path that does not fit
+// lastParFile once its extension is forced is refused rather than remembered cut short.
+constexpr std::size_t kPathBufferSize = 4096;
+constexpr std::size_t kExtensionRoom = 8;
+
+// The header of the file read last, for the signature message.
+std::uint8_t lastHeader[PARFILE_HEADER_SIZE];
+
+// Forces the extension "prd"; false when the result would not fit lastParFile.
+bool ForcePrdExtension(char* path) {
+  SetFileExtension(path, kExtension);
+  return std::strlen(path) < LAST_PAR_FILE_SIZE;
+}
+
+// The file becomes the remembered one and the reference state; its base name is shown.
+void AdoptFile(const char* path) {
+  std::snprintf(InitData.lastParFile, LAST_PAR_FILE_SIZE, "%s", path);
+  WriteInitFile();
+  CopyParRefData();
+  CopyByPassRefData();
+  char name[LAST_PAR_FILE_SIZE];
+  SplitFileName(path, name);
+  ShowConfigName(name);
+}
+
+// 0 cancelled, 1 a file was chosen, -5 the dialog failed.
+int ChooseFileToLoad(char* path, std::size_t size) {
+  ui::FileSelectRequest request;
+  if (InitData.lastParFile[0] != '\0') {
+    char spec[LAST_PAR_FILE_SIZE + kExtensionRoom];
+    std::snprintf(spec, sizeof spec, "%s", InitData.lastParFile);
+    request.fileSpec = SetFileExtension(spec, kExtension);
+  } else {
+    request.fileSpec = kWildcardSpec;
+  }
+  request.title = "Load parameters data";
+  request.button = ui::VAL_LOAD_BUTTON;
+  request.restrictExtension = true;
+  request.allowMakeDirectory = false;
+  const int result = ui::FileSelectPopup(request, path, size);
+  return result == 0 ? 0 : result == 1 ? 1 : -5;
+}
+
+// 0 cancelled, 1 a file was chosen, -1 the dialog failed.
+int ChooseFileToStore(char* path, std::size_t size) {
+  ui::FileSelectRequest request;
+  char drive[LAST_PAR_FILE_SIZE] = "";
+  char dir[LAST_PAR_FILE_SIZE] = "";
+  if (InitData.lastParFile[0] != '\0' &&
+      ui::SplitPath(InitData.lastParFile, drive, dir, nullptr, LAST_PAR_FILE_SIZE) >= 0) {
+    request.defaultDirectory = std::string(drive) + dir;
+  }
+  char name[256 + kExtensionRoom];
+  GetConfigName(name, 256);
+  request.fileSpec = name[0] != '\0' ? SetFileExtension(name, kExtension) : kWildcardSpec;
+  request.title = "Store parameters data";
+  request.button = ui::VAL_SAVE_BUTTON;
+  request.restrictExtension = true;
+  request.allowMakeDirectory = true;
+  const int result = ui::FileSelectPopup(request, path, size);
+  return result == 0 ? 0 : (result == 1 || result == 2) ? 1 : -1;
+}
+
+void ShowLoadMessage(int code) {
+  char text[128];
+  switch (code) {
+    case 2:
+    case 3: {
+      const std::uint8_t* h = lastHeader;
+      std::snprintf(text, sizeof text, "File not valid!\nSignature error - [%c%c%c%c] %c[%c]-%c%c",
+                    h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]);
+      break;
+    }
+    case -1:
+      std::snprintf(text, sizeof text, "File not valid!\nChecksum error - PARAM");
+      break;
+    case -2:
+      std::snprintf(text, sizeof text, "File not valid!\nChecksum error - CALIB");
+      break;
+    case -3:
+      std::snprintf(text, sizeof text, "File not valid!\nChecksum error - INFO");
+      break;
+    case -4:
+      std::snprintf(text, sizeof text, "File not valid!\nChecksum error (ByPass mask)");
+      break;
+    default:
+      std::snprintf(text, sizeof text, "%s", GENERIC_ERROR_TEXT);
+      break;
+  }
+  ui::MessagePopup("Load", text);
+}
+
+int ShowWaitCursor() {
+  int cursor = ui::VAL_DEFAULT_CURSOR;
+  ui::GetMouseCursor(&cursor);
+  ui::SetMouseCursor(ui::VAL_HOUR_GLASS_CURSOR);
+  return cursor;
+}
+
+}  // namespace
+
+int LoadPar(bool interactive) {
+  std::memset(ParFileImage, 0, sizeof ParFileImage);
+  char path[kPathBufferSize] = "";
+  if (interactive) {
+    const int chosen = ChooseFileToLoad(path, sizeof path - kExtensionRoom);
+    if (chosen != 1) return chosen;
+  } else {
+    std::snprintf(path, sizeof path, "%s", InitData.lastParFile);
+  }
+  if (path[0] == '\0' || !ForcePrdExtension(path)) return -5;
+  if (ui::FileToArray(path, ParFileImage, PARFILE_SIZE) != 0) {
+    InitData.lastParFile[0] = '\0';
+    ShowConfigName("");
+    return -5;
+  }
+  std::memcpy(lastHeader, ParFileImage, PARFILE_HEADER_SIZE);
+  const int check = CheckParFileImage(ParFileImage);
+  if (check != 0) return check;
+  ParFileImageToRecords(ParFileImage);
+  AdoptFile(path);
+  return 0;
+}
+
+int StorePar() {
+  RecordsToParFileImage(ParFileImage);
+  char path[kPathBufferSize] = "";
+  const int chosen = ChooseFileToStore(path, sizeof path - kExtensionRoom);
+  if (chosen == 0) return 1;
+  if (chosen < 0 || !ForcePrdExtension(path)) return 0;
+  if (ui::ArrayToFile(path, ParFileImage, PARFILE_SIZE) != 0) return 0;
+  AdoptFile(path);
+  return 1;
+}
+
+int Load(int, int, int event, void*, int, int) {
+  if (CheckfBusy() || event != ui::EVENT_COMMIT) return 0;
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::CBload, ui::ATTR_DIMMED, 1);
+  ui::ProcessDrawEvents();
+  const int cursor = ShowWaitCursor();
+  ui::ProcessDrawEvents();
+  GatherAllPanels();  // the records keep what the panel shows if nothing replaces them
+  const int code = LoadPar(true);
+  if (code == 0) {
+    const bool shown = ScatterAllPanels();
+    ui::SetMouseCursor(cursor);
+    if (!shown) ui::MessagePopup("Load", GENERIC_ERROR_TEXT);
+  } else {
+    ui::SetMouseCursor(cursor);
+    ShowLoadMessage(code);
+  }
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::CBload, ui::ATTR_DIMMED, 0);
+  return 0;
+}
+
+int Store(int, int, int event, void*, int, int) {
+  if (CheckfBusy() || event != ui::EVENT_COMMIT) return 0;
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::CBstore, ui::ATTR_DIMMED, 1);
+  ui::ProcessDrawEvents();
+  bool stored = false;
+  if (GatherAllPanels()) {
+    const int cursor = ShowWaitCursor();
+    stored = StorePar() == 1 && ScatterAllPanels();
+    ui::SetMouseCursor(cursor);
+  }
+  if (!stored) ui::MessagePopup("Store", GENERIC_ERROR_TEXT);
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::CBstore, ui::ATTR_DIMMED, 0);
+  return 0;
+}

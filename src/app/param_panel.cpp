@@ -1,0 +1,269 @@
+// The binding between the PARAM, CALIB and INFO records and the PARAM panel. Every walk is
+// driven by ParTable; the only controls named here are the six command buttons.
+#include "app/param_panel.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/panels.h"
+#include "core/par_table.h"
+#include "core/records.h"
+#include "platform/ui.h"
+#include "screen.h"
+
+int hParamPanel = -1;
+
+namespace {
+
+constexpr int kDisplayClasses = 5;
+// Colours of a row that is not bypassed, as the panel resource draws it, and of a bypassed row.
+int DefBkgColor[kDisplayClasses];
+int ByPassColor[kDisplayClasses];
+
+// The longest table of the descriptor table has 128 elements; a count byte cannot exceed 255.
+constexpr int kMaxElements = 255;
+
+int ClassIndex(DisplayClass cls) {
+  return static_cast<int>(cls);
+}
+
+DisplayClass ClassOfKind(std::uint8_t kind, std::uint8_t count) {
+  ParDescriptor row{};
+  row.kind = static_cast<ParKind>(kind);
+  row.count = count;
+  return DisplayClassOf(row);
+}
+
+ui::Rect CellsOf(const ParDescriptor& row) {
+  return ui::MakeRect(1, 1, row.count, 1);
+}
+
+// Reads the colour of the first row of `cls`, the way that class draws its background.
+bool ReadClassColor(DisplayClass cls) {
+  for (const ParDescriptor& row : ParTable) {
+    if (DisplayClassOf(row) != cls) continue;
+    int* color = &DefBkgColor[ClassIndex(cls)];
+    switch (cls) {
+      case DisplayClass::Toggle:
+        return ui::GetCtrlAttribute(hParamPanel, row.control, ui::ATTR_OFF_COLOR, color) >= 0;
+      case DisplayClass::Table:
+        return ui::GetTableCellAttribute(hParamPanel, row.control, ui::MakePoint(1, 1),
+                                         ui::ATTR_TEXT_BGCOLOR, color) >= 0;
+      default:
+        return ui::GetCtrlAttribute(hParamPanel, row.control, ui::ATTR_TEXT_BGCOLOR, color) >= 0;
+    }
+  }
+  return true;
+}
+
+bool FormatString(const ParDescriptor& row) {
+  const int n = row.count == 0 ? 1 : row.count;
+  return ui::SetCtrlAttribute(hParamPanel, row.control, ui::ATTR_MAX_ENTRY_LENGTH, n) >= 0 &&
+         ui::SetCtrlAttribute(hParamPanel, row.control, ui::ATTR_MAX_ENTRY_CHARS, n) >= 0;
+}
+
+bool FormatScalar(const ParDescriptor& row) {
+  const int c = row.control;
+  if (ui::SetCtrlAttribute(hParamPanel, c, ui::ATTR_DATA_TYPE, ui::VAL_DOUBLE) < 0) return false;
+  if (row.kind == PAR_RING) return true;
+  return ui::SetCtrlAttribute(hParamPanel, c, ui::ATTR_FORMAT, ui::VAL_FLOATING_PT_FORMAT) >= 0 &&
+         ui::SetCtrlAttribute(hParamPanel, c, ui::ATTR_PRECISION, row.decimals) >= 0 &&
+         ui::SetCtrlAttribute(hParamPanel, c, ui::ATTR_MIN_VALUE, row.min) >= 0 &&
+         ui::SetCtrlAttribute(hParamPanel, c, ui::ATTR_MAX_VALUE, row.max) >= 0;
+}
+
+bool FormatTable(const ParDescriptor& row) {
+  const int c = row.control;
+  int rows = 0;
+  ui::GetNumTableRows(hParamPanel, c, &rows);  // only the count is used
+  if (rows < row.count) return false;
+  if (rows > row.count && ui::DeleteTableRows(hParamPanel, c, row.count + 1, -1) < 0) return false;
+  const ui::Rect cells = CellsOf(row);
+  return ui::SetTableCellRangeAttribute(hParamPanel, c, cells, ui::ATTR_DATA_TYPE,
+                                        ui::VAL_DOUBLE) >= 0 &&
+         ui::SetTableCellRangeAttribute(hParamPanel, c, cells, ui::ATTR_FORMAT,
+                                        ui::VAL_FLOATING_PT_FORMAT) >= 0 &&
+         ui::SetTableCellRangeAttribute(hParamPanel, c, cells, ui::ATTR_PRECISION, row.decimals) >=
+             0 &&
+         ui::SetTableCellRangeAttribute(hParamPanel, c, cells, ui::ATTR_MIN_VALUE, row.min) >= 0 &&
+         ui::SetTableCellRangeAttribute(hParamPanel, c, cells, ui::ATTR_MAX_VALUE, row.max) >= 0;
+}
+
+bool FormatRow(const ParDescriptor& row) {
+  switch (DisplayClassOf(row)) {
+    case DisplayClass::Toggle:
+      return true;
+    case DisplayClass::String:
+      return FormatString(row);
+    case DisplayClass::Table:
+      return FormatTable(row);
+    default:
+      return FormatScalar(row);
+  }
+}
+
+// A string field shows its bytes up to the first zero byte; a one-character field (count 0)
+// shows its single byte.
+void ScatterString(const ParDescriptor& row) {
+  const std::uint8_t* field = FieldOf(row);
+  const std::size_t n = row.count == 0 ? 1 : row.count;
+  char text[kMaxElements + 1] = {};
+  for (std::size_t i = 0; i < n && field[i] != 0; ++i) text[i] = static_cast<char>(field[i]);
+  ui::SetCtrlVal(hParamPanel, row.control, text);  // not examined
+}
+
+bool ScatterTable(const ParDescriptor& row) {
+  double values[kMaxElements];
+  for (int k = 0; k < row.count; ++k) values[k] = StoredToDisplayed(row, k);
+  return ui::SetTableCellRangeVals(hParamPanel, row.control, CellsOf(row), values) >= 0;
+}
+
+bool ScatterRow(const ParDescriptor& row, std::uint8_t flag) {
+  if (row.byPassEnabled && !SetByPassColor(flag, row.control, row.count, row.kind)) return false;
+  switch (DisplayClassOf(row)) {
+    case DisplayClass::String:
+      ScatterString(row);
+      return true;
+    case DisplayClass::Toggle:
+      return ui::SetCtrlVal(hParamPanel, row.control, static_cast<int>(FieldOf(row)[0])) >= 0;
+    case DisplayClass::Table:
+      return ScatterTable(row);
+    default:
+      return ui::SetCtrlVal(hParamPanel, row.control, StoredToDisplayed(row, 0)) >= 0;
+  }
+}
+
+// A text that cannot be read leaves the field as it was rather than taking undefined bytes.
+void GatherString(const ParDescriptor& row) {
+  char text[kMaxElements + 1] = {};
+  if (ui::GetCtrlVal(hParamPanel, row.control, text, sizeof text) < 0) return;
+  std::uint8_t* field = FieldOf(row);
+  if (row.count == 0) {
+    field[0] = static_cast<std::uint8_t>(text[0]);
+    return;
+  }
+  const std::size_t used = std::min<std::size_t>(std::strlen(text), row.count);
+  std::memset(field, 0, row.count);
+  std::memcpy(field, text, used);
+}
+
+bool GatherRow(const ParDescriptor& row) {
+  switch (DisplayClassOf(row)) {
+    case DisplayClass::String:
+      GatherString(row);
+      return true;
+    case DisplayClass::Toggle: {
+      int value = 0;
+      if (ui::GetCtrlVal(hParamPanel, row.control, &value) < 0) return false;
+      FieldOf(row)[0] = static_cast<std::uint8_t>(value & 0xFF);
+      return true;
+    }
+    case DisplayClass::Table: {
+      double values[kMaxElements];
+      if (ui::GetTableCellRangeVals(hParamPanel, row.control, CellsOf(row), values) < 0)
+        return false;
+      for (int k = 0; k < row.count; ++k) DisplayedToStored(row, k, values[k]);
+      return true;
+    }
+    default: {
+      double value = 0.0;
+      if (ui::GetCtrlVal(hParamPanel, row.control, &value) < 0) return false;
+      DisplayedToStored(row, 0, value);
+      return true;
+    }
+  }
+}
+
+}  // namespace
+
+bool InitParPanel(int parent) {
+  const int panel = ui::LoadPanel(parent, "screen.uir", screen::PARAM);
+  if (panel < 0) return false;
+  hParamPanel = panel;
+  if (!ReadDefBkgColor()) return false;
+  if (!InitByPassColor()) return false;
+  SetVisibleControl();
+  InitParData();
+  return true;
+}
+
+bool ReadDefBkgColor() {
+  for (DisplayClass cls : {DisplayClass::Toggle, DisplayClass::Ring, DisplayClass::String,
+                           DisplayClass::Table, DisplayClass::Numeric}) {
+    if (!ReadClassColor(cls)) return false;
+  }
+  return true;
+}
+
+bool InitByPassColor() {
+  struct Made {
+    DisplayClass cls;
+    int red, green, blue;
+  };
+  static constexpr Made kColors[] = {
+      {DisplayClass::Numeric, 190, 220, 240}, {DisplayClass::Ring, 190, 220, 240},
+      {DisplayClass::String, 190, 220, 240},  {DisplayClass::Toggle, 140, 190, 230},
+      {DisplayClass::Table, 190, 220, 240},
+  };
+  for (const Made& made : kColors) {
+    const int color = ui::MakeColor(made.red, made.green, made.blue);
+    if (color < 0) return false;
+    ByPassColor[ClassIndex(made.cls)] = color;
+  }
+  return true;
+}
+
+void SetVisibleControl() {
+  for (const ParDescriptor& row : ParTable) {
+    if (!row.editable) ui::SetCtrlAttribute(hParamPanel, row.control, ui::ATTR_DIMMED, 1);
+  }
+  ui::SetCtrlAttribute(hParamPanel, ParamCtl::CBsendCalib, ui::ATTR_VISIBLE, 0);
+  ui::SetCtrlAttribute(hParamPanel, ParamCtl::CBsendInfo, ui::ATTR_VISIBLE, 0);
+}
+
+bool SetByPassColor(std::uint8_t bypassed, int control, std::uint8_t count, std::uint8_t kind) {
+  const DisplayClass cls = ClassOfKind(kind, count);
+  const int color = bypassed ? ByPassColor[ClassIndex(cls)] : DefBkgColor[ClassIndex(cls)];
+  switch (cls) {
+    case DisplayClass::Toggle:
+      return ui::SetCtrlAttribute(hParamPanel, control, ui::ATTR_OFF_COLOR, color) >= 0 &&
+             ui::SetCtrlAttribute(hParamPanel, control, ui::ATTR_ON_COLOR, color) >= 0;
+    case DisplayClass::Table:
+      return ui::SetTableCellRangeAttribute(hParamPanel, control, ui::MakeRect(1, 1, count, 1),
+                                            ui::ATTR_TEXT_BGCOLOR, color) >= 0;
+    default:
+      return ui::SetCtrlAttribute(hParamPanel, control, ui::ATTR_TEXT_BGCOLOR, color) >= 0;
+  }
+}
+
+bool FormatParPanel() {
+  for (const ParDescriptor& row : ParTable) {
+    if (!FormatRow(row)) return false;
+  }
+  return true;
+}
+
+bool ScatterParPanel() {
+  if (!FormatParPanel()) return false;
+  for (int i = 0; i < PAR_TABLE_ROWS; ++i) {
+    if (!ScatterRow(ParTable[i], ByPassMask[i])) return false;
+  }
+  return true;
+}
+
+bool GatherParPanel() {
+  for (const ParDescriptor& row : ParTable) {
+    if (!GatherRow(row)) return false;
+  }
+  UpdateCheckSums();
+  ScatterParPanel();
+  return true;
+}
+
+bool GatherAllPanels() {
+  return GatherParPanel();
+}
+
+bool ScatterAllPanels() {
+  return ScatterParPanel();
+}

@@ -1,0 +1,198 @@
+// The six flows behind the PARAM panel's buttons: flags, dimming, the wait cursor, the bypass
+// merge with its backup copy on disk, and the closing message.
+#include "app/send_read_flows.h"
+
+#include "app/backup_files.h"
+#include "app/bypass.h"
+#include "app/com_port.h"
+#include "app/connection.h"
+#include "app/event_pump.h"
+#include "app/panels.h"
+#include "app/param_panel.h"
+#include "app/transfer.h"
+#include "core/identity.h"
+#include "core/records.h"
+#include "platform/ui.h"
+#include "screen.h"
+
+bool fSendBusy = false;
+bool fReadBusy = false;
+
+namespace {
+
+constexpr const char* kDoneText = "Done!";
+constexpr const char* kSendErrorText = "Parameters error occurred!";
+constexpr const char* kBackupQuestion =
+    "There is a backup copy on the hard disk.\nDo you want to continue?";
+
+enum class Outcome { Done, Error, None };
+
+struct SendFlow {
+  std::uint16_t area;
+  int button;
+  const std::uint8_t* backup;
+  std::size_t length;
+  const char* confirmTitle;
+  const char* title;
+};
+
+constexpr SendFlow kSendParam = {AREA_PARAM,        ParamCtl::CBsendParam, bakParam,
+                                 PARAM_RECORD_SIZE, "Parameters error!",   "Send PARAM Data"};
+constexpr SendFlow kSendCalib = {AREA_CALIB,        ParamCtl::CBsendCalib, bakCalib,
+                                 CALIB_RECORD_SIZE, "Calibrations error!", "Send CALIB Data"};
+
+struct ReadFlow {
+  std::uint16_t area;
+  int button;
+  bool clearsByPass;
+  const char* title;
+};
+
+constexpr ReadFlow kReadParam = {AREA_PARAM, ParamCtl::CBreadParam, true, "Receive PARAM Data"};
+constexpr ReadFlow kReadCalib = {AREA_CALIB, ParamCtl::CBreadCalib, true, "Receive CALIB Data"};
+constexpr ReadFlow kReadInfo = {AREA_INFO, ParamCtl::CBreadInfo, false, "Receive INFO Data"};
+
+int ShowWaitCursor() {
+  int cursor = ui::VAL_DEFAULT_CURSOR;
+  ui::GetMouseCursor(&cursor);
+  ui::SetMouseCursor(ui::VAL_HOUR_GLASS_CURSOR);
+  return cursor;
+}
+
+void DimButton(int button) {
+  ui::SetCtrlAttribute(hParamPanel, button, ui::ATTR_DIMMED, 1);
+}
+
+bool ReadInfoForSerial() {
+  return RequestPar(AREA_INFO, false);
+}
+
+// The controller's area is damaged or unreadable: a backup file of this unit may stand in for it,
+// if the operator agrees.
+bool UseBackupFile(const SendFlow& flow, char* path) {
+  if (!ReadInfoForSerial()) return false;
+  if (!BackupFileLoad(flow.area, path) || !RecordCheckSumValid(flow.backup, flow.length))
+    return false;
+  return ui::ConfirmPopup(flow.confirmTitle, kBackupQuestion) == 1;
+}
+
+// First phase of a send: with bypass flags set, the controller's own area must be secured (read
+// and saved to its backup file, or found in an earlier one) before it may be overwritten.
+bool SecureControllerArea(const SendFlow& flow, bool bypass, char* path) {
+  if (!fCommOpen) return false;
+  if (!bypass) return true;
+  if (RequestPar(flow.area, true) && RecordCheckSumValid(flow.backup, flow.length)) {
+    return ReadInfoForSerial() && BackupFileSave(flow.area, path);
+  }
+  return UseBackupFile(flow, path);
+}
+
+Outcome SendArea(const SendFlow& flow, bool bypass, const char* path) {
+  if (!GatherAllPanels()) return Outcome::None;
+  if (bypass && !CheckByPass(flow.area)) return Outcome::None;
+  if (!fCommOpen) return Outcome::Error;
+  if (!SendPar(flow.area)) return Outcome::Error;
+  if (bypass) ui::RemoveFile(path);  // not examined
+  return Outcome::Done;
+}
+
+void ReportSend(Outcome outcome, const char* title) {
+  if (outcome == Outcome::Done) {
+    fLiveRefresh = true;
+    ui::MessagePopup(title, kDoneText);
+  } else if (outcome == Outcome::Error) {
+    ui::MessagePopup(title, kSendErrorText);
+  }
+}
+
+std::uint8_t RunSend(const SendFlow& flow) {
+  fSendBusy = true;
+  fReadBusy = true;
+  DimButton(flow.button);
+  const int cursor = ShowWaitCursor();
+  ui::ProcessDrawEvents();
+
+  char path[BACKUP_PATH_SIZE] = "";
+  const bool bypass = fCommOpen && ActiveByPass(flow.area);
+  if (!SecureControllerArea(flow, bypass, path)) {
+    ui::SetMouseCursor(cursor);
+    ui::MessagePopup(flow.title, GENERIC_ERROR_TEXT);
+    fReadBusy = false;
+    fSendBusy = false;
+    SetProgressBar(0, 0);
+    return 0;
+  }
+
+  fReadBusy = false;
+  const Outcome outcome = SendArea(flow, bypass, path);
+  ui::SetMouseCursor(cursor);
+  ReportSend(outcome, flow.title);
+  SetProgressBar(0, 0);
+  fSendBusy = false;
+  return 1;
+}
+
+std::uint8_t RunRead(const ReadFlow& flow) {
+  fReadBusy = true;
+  DimButton(flow.button);
+  ui::ProcessDrawEvents();
+  const int cursor = ShowWaitCursor();
+  ui::ProcessDrawEvents();
+
+  bool done = false;
+  if (fCommOpen) {
+    if (flow.clearsByPass) DeleteByPass();
+    done = RequestPar(flow.area, false);
+  }
+  if (done) {
+    ScatterAllPanels();  // not examined
+    ui::SetMouseCursor(cursor);
+    ui::MessagePopup(flow.title, kDoneText);
+  } else {
+    ui::SetMouseCursor(cursor);
+    ui::MessagePopup(flow.title, GENERIC_ERROR_TEXT);
+  }
+  SetProgressBar(0, 0);
+  fReadBusy = false;
+  return 1;
+}
+
+}  // namespace
+
+std::uint8_t DoSendParam() {
+  return RunSend(kSendParam);
+}
+
+std::uint8_t DoSendCalib() {
+  return RunSend(kSendCalib);
+}
+
+std::uint8_t DoSendInfo() {
+  constexpr const char* kTitle = "Send INFO Data";
+  fSendBusy = true;
+  DimButton(ParamCtl::CBsendInfo);
+  ui::ProcessDrawEvents();
+
+  Outcome outcome = Outcome::None;
+  if (GatherAllPanels()) {
+    const int cursor = ShowWaitCursor();
+    outcome = !fCommOpen ? Outcome::Error : SendPar(AREA_INFO) ? Outcome::Done : Outcome::Error;
+    ui::SetMouseCursor(cursor);
+  }
+  ReportSend(outcome, kTitle);
+  SetProgressBar(0, 0);
+  fSendBusy = false;
+  return 1;
+}
+
+std::uint8_t DoReadParam() {
+  return RunRead(kReadParam);
+}
+
+std::uint8_t DoReadCalib() {
+  return RunRead(kReadCalib);
+}
+
+std::uint8_t DoReadInfo() {
+  return RunRead(kReadInfo);
+}
