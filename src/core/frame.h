@@ -27,4 +27,31 @@ inline constexpr std::uint8_t CMD_ONESHOT_TEST = 10;
 inline constexpr std::uint8_t CMD_INFO_DATA = 11;
 inline constexpr std::uint8_t CMD_DATA_NAME = 14;
 
-// The link implementer adds the pure build / header-check / checksum functions here.
+namespace frame {
+
+// A frame carrying `length` data bytes is this long.
+constexpr std::size_t FrameSize(std::size_t length) {
+  return length + 7;
+}
+
+// The checksum byte of a frame with these fields: the 8-bit sum of the length byte, the command,
+// both code bytes and the `length` data bytes (`data` may be null when `length` is 0).
+std::uint8_t Checksum(std::uint8_t length, std::uint8_t command, std::uint16_t code,
+                      const std::uint8_t* data);
+
+// Builds the frame into `out` (room for FrameSize(length) bytes) and returns its size; 0, with
+// nothing written, when `length` exceeds kMaxData or data is missing for a non-empty frame.
+std::size_t Build(std::uint8_t* out, std::uint16_t code, std::uint8_t command,
+                  const std::uint8_t* data, std::size_t length);
+
+// The verdict on a received 6-byte header, in the order the checks are made: the length is
+// known to fit once the start bytes and the length are past.
+enum class HeaderCheck { Ok, BadStart, TooLong, WrongCommand, WrongCode };
+HeaderCheck CheckHeader(const std::uint8_t* header, std::uint16_t code, std::uint8_t command,
+                        std::size_t maxLength);
+// The data length a header announces.
+inline std::uint8_t HeaderLength(const std::uint8_t* header) {
+  return header[2];
+}
+
+}  // namespace frame

@@ -1,0 +1,18 @@
+// Blocking reads and writes with a deadline on a non-blocking file descriptor (a terminal).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "link/deadline.h"
+
+namespace devlink {
+
+// Reads until `count` bytes have arrived or the deadline passes; returns the count read (fewer
+// at the deadline, 0 when nothing came), negative when the other side hung up or the descriptor
+// failed.
+long ReadUntil(int fd, std::uint8_t* data, std::size_t count, const Deadline& deadline);
+// Writes all bytes before the deadline; returns `count`, negative on error or time-out.
+long WriteAll(int fd, const std::uint8_t* data, std::size_t count, const Deadline& deadline);
+
+}  // namespace devlink

@@ -1,0 +1,99 @@
+// Serial ports through POSIX termios: 19200 8N1, raw, locked against other programs while open.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "link/deadline.h"
+#include "link/fd_io.h"
+#include "link/link.h"
+
+namespace devlink {
+namespace {
+
+static_assert(kSerialBaud == 19200, "the termios speed below must follow kSerialBaud");
+constexpr speed_t kSerialSpeed = B19200;
+
+// O_NONBLOCK: opening a port whose modem lines are down, or a device that does not answer,
+// must never block the probe of 255 ports.
+constexpr int kOpenFlags = O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+
+// Opens and locks the device; -1 when it is missing, not a terminal or in use. TIOCEXCL keeps
+// other programs from opening the terminal, but a privileged one ignores it; the flock keeps out
+// everyone who asks for the lock, root included.
+int OpenLocked(const char* path) {
+  const int fd = ::open(path, kOpenFlags);
+  if (fd < 0) return -1;
+  if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The exclusive flag belongs to the terminal, not to our descriptor: a pseudo-terminal whose
+// other side stays open would keep refusing everyone after we closed it.
+void CloseLocked(int fd) {
+  ioctl(fd, TIOCNXCL);
+  ::close(fd);
+}
+
+bool ApplySettings(int fd) {
+  termios t{};
+  if (tcgetattr(fd, &t) != 0) return false;
+  cfmakeraw(&t);
+  t.c_cflag &= ~(CSIZE | CSTOPB | PARENB | CRTSCTS);
+  t.c_cflag |= CS8 | CLOCAL | CREAD;
+  t.c_iflag &= ~(IXON | IXOFF | IXANY);
+  // The time-outs live in poll(), so read() itself never waits.
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  if (cfsetispeed(&t, kSerialSpeed) != 0 || cfsetospeed(&t, kSerialSpeed) != 0) return false;
+  return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+class SerialLink final : public Link {
+ public:
+  explicit SerialLink(int fd) : fd_(fd) {}
+  ~SerialLink() override { CloseLocked(fd_); }
+  SerialLink(const SerialLink&) = delete;
+  SerialLink& operator=(const SerialLink&) = delete;
+
+  long read(std::uint8_t* data, std::size_t count) override {
+    return ReadUntil(fd_, data, count, Deadline(kLinkTimeoutMs));
+  }
+  long write(const std::uint8_t* data, std::size_t count) override {
+    return WriteAll(fd_, data, count, Deadline(kLinkTimeoutMs));
+  }
+  int flushInput() override { return tcflush(fd_, TCIFLUSH); }
+  int flushOutput() override { return tcflush(fd_, TCOFLUSH); }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<Link> OpenSerial(const std::string& devicePath) {
+  const int fd = OpenLocked(devicePath.c_str());
+  if (fd < 0) return nullptr;
+  if (!ApplySettings(fd) || tcflush(fd, TCIOFLUSH) != 0) {
+    CloseLocked(fd);
+    return nullptr;
+  }
+  return std::make_unique<SerialLink>(fd);
+}
+
+bool ProbeSerial(const std::string& devicePath) {
+  // Most of the 255 names have no device: stat answers that without touching any driver.
+  struct stat st {};
+  if (stat(devicePath.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const int fd = OpenLocked(devicePath.c_str());
+  if (fd < 0) return false;
+  CloseLocked(fd);
+  return true;
+}
+
+}  // namespace devlink
