@@ -1,0 +1,71 @@
+// The parameter file image: header signature, checksum checks and the copy to and from the
+// records.
+#include "core/par_file_image.h"
+
+#include <cstring>
+
+#include "core/identity.h"
+#include "core/utils.h"
+
+std::uint8_t ParFileImage[PARFILE_SIZE];
+
+namespace {
+
+constexpr std::size_t kCodeDigits = 4;
+constexpr std::size_t kParamLetterAt = 5;
+constexpr std::size_t kMagicAt = 14;
+
+void FirmwareCodeDigits(char (&digits)[kCodeDigits]) {
+  Itoa(FIRMWARE_CODE, digits, kCodeDigits, 0, 0, '0');
+}
+
+struct FilePart {
+  std::size_t offset;
+  std::uint8_t* record;
+  std::size_t size;
+  int checksumError;
+};
+
+// In the order the checksums are tested.
+const FilePart kParts[] = {
+    {PARFILE_PARAM_OFFSET, ParamRecord, PARAM_RECORD_SIZE, -1},
+    {PARFILE_CALIB_OFFSET, CalibRecord, CALIB_RECORD_SIZE, -2},
+    {PARFILE_INFO_OFFSET, InfoRecord, INFO_RECORD_SIZE, -3},
+    {PARFILE_MASK_OFFSET, ByPassMask, BYPASS_MASK_SIZE, -4},
+};
+
+}  // namespace
+
+void SetFileSignature(std::uint8_t* header) {
+  char digits[kCodeDigits];
+  FirmwareCodeDigits(digits);
+  std::memcpy(header, digits, kCodeDigits);
+  for (std::size_t i = 0; i < 4; ++i) header[kCodeDigits + i] = VERSION_STRINGS[i][0];
+  SetWordLE(header + kMagicAt, PARFILE_MAGIC);
+}
+
+int CheckFileSignature(const std::uint8_t* header) {
+  char digits[kCodeDigits];
+  FirmwareCodeDigits(digits);
+  if (std::memcmp(header, digits, kCodeDigits) != 0) return 2;
+  if (header[kParamLetterAt] != PARAM_VERSION_LETTER) return 3;
+  return 1;
+}
+
+int CheckParFileImage(const std::uint8_t* image) {
+  const int signature = CheckFileSignature(image);
+  if (signature != 1) return signature;
+  for (const FilePart& part : kParts) {
+    if (!RecordCheckSumValid(image + part.offset, part.size)) return part.checksumError;
+  }
+  return 0;
+}
+
+void ParFileImageToRecords(const std::uint8_t* image) {
+  for (const FilePart& part : kParts) std::memcpy(part.record, image + part.offset, part.size);
+}
+
+void RecordsToParFileImage(std::uint8_t* image) {
+  for (const FilePart& part : kParts) std::memcpy(image + part.offset, part.record, part.size);
+  SetFileSignature(image);
+}
