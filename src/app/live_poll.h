@@ -1,6 +1,17 @@
 // Live polling: the identification record, the live data record, the live switches.
 #pragma once
 
+#include <cstdint>
+
+// Polling state, all zero at start: the next step pings; the next live read expects the 62-byte
+// form; consecutive failed live reads (held at the tolerance once reached).
+extern std::uint8_t pingTurn;
+extern std::uint8_t liveShortForm;
+extern std::uint8_t liveErrCount;
+
+// Failed live reads tolerated in a row before the records are cleared.
+inline constexpr std::uint8_t kLiveErrTolerance = 6;
+
 bool InitLivPanel(int parent);
 bool LivTimer(bool refresh);
 bool ReadInfoData();

@@ -1,0 +1,111 @@
+// The live records on the LIVE panel: measurements, error list, lamps, identification and the
+// forced-function buttons, in that order.
+#include "app/live_display.h"
+
+#include "app/com_port.h"
+#include "app/panels.h"
+#include "core/live_records.h"
+#include "platform/ui.h"
+#include "screen.h"
+
+double vDcBusFilt = 0.0;
+std::uint8_t errListCount = 0;
+
+namespace {
+
+constexpr int kErrListLines[ERR_LIST_LINES] = {
+    LiveCtl::TMerrList1, LiveCtl::TMerrList2, LiveCtl::TMerrList3, LiveCtl::TMerrList4,
+    LiveCtl::TMerrList5, LiveCtl::TMerrList6, LiveCtl::TMerrList7, LiveCtl::TMerrList8,
+    LiveCtl::TMerrList9, LiveCtl::TMerrList10};
+
+// Only these two resets are offered by this tool; the other four stay dimmed.
+constexpr int kOfferedButtons[] = {LiveCtl::CBrstSystem, LiveCtl::CBrstGeneration};
+constexpr int kWithheldButtons[] = {LiveCtl::CBrstLife, LiveCtl::CBrstErrorList,
+                                    LiveCtl::CBrstAlarm, LiveCtl::CBcalAnalog};
+
+double MeasureShown(const LiveMeasure& row, double busVoltage) {
+  switch (row.kind) {
+    case LiveValue::BusFilt:
+      vDcBusFilt = FilterBusVoltage(vDcBusFilt, busVoltage);
+      return vDcBusFilt;
+    case LiveValue::BusCorrCalc: {
+      double reference = 0.0;
+      ui::GetCtrlVal(hLivePanel, LiveCtl::NUMvDcBusRead, &reference);
+      return reference - vDcBusFilt;
+    }
+    default:
+      return LiveMeasureValue(row, LiveData);
+  }
+}
+
+void ShowMeasurements() {
+  double busVoltage = 0.0;
+  for (const LiveMeasure& row : kLiveMeasures) {
+    const double value = MeasureShown(row, busVoltage);
+    if (row.control == LiveCtl::NUMvDcBus) busVoltage = value;
+    ui::SetCtrlVal(hLivePanel, row.control, value);
+  }
+}
+
+void ShowErrList() {
+  char entry[ERR_LIST_TEXT_SIZE];
+  FormatErrListEntry(LiveData, entry);
+  ErrLine lines[ERR_LIST_LINES];
+  CollectErrList(LiveData[LiveField::errListPos], &errListCount, lines);
+  for (int i = 0; i < ERR_LIST_LINES; ++i) {
+    if (lines[i] == ErrLine::Blank)
+      ui::SetCtrlVal(hLivePanel, kErrListLines[i], ERR_LIST_BLANK_TEXT);
+    if (lines[i] == ErrLine::Entry) ui::SetCtrlVal(hLivePanel, kErrListLines[i], entry);
+  }
+}
+
+void ShowLamps() {
+  for (const LiveLamp& lamp : kLiveLamps)
+    ui::SetCtrlVal(hLivePanel, lamp.control, LampState(lamp, LiveData));
+}
+
+void ShowChar(int control, char c) {
+  const char text[2] = {ShownChar(c), '\0'};
+  ui::SetCtrlVal(hLivePanel, control, text);
+}
+
+void ShowCharPair(int control, char first, char second) {
+  char text[4];
+  FormatCharPair(first, second, text);
+  ui::SetCtrlVal(hLivePanel, control, text);
+}
+
+void ShowIdentification() {
+  const InfoDataRecord& info = InfoData;
+  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMfirmwareCode, static_cast<double>(info.firmwareCode()));
+  ShowCharPair(LiveCtl::STRfirmwareRev, info.firmwareRev(0), info.firmwareRev(1));
+  ShowChar(LiveCtl::STRfirmwareVerIO, info.firmwareVerIO());
+  ShowChar(LiveCtl::STRfirmwareVerPar, info.firmwareVerPar());
+  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMproductCode, static_cast<double>(info.productCode()));
+  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMproductVer, static_cast<double>(info.productVer()));
+  ShowCharPair(LiveCtl::NUMproductRev, info.productDevRev(), info.productNumRev());
+  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMproductDay, static_cast<double>(info.productDay()));
+  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMproductMonth, static_cast<double>(info.productMonth()));
+  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMproductYear, static_cast<double>(info.productYear()));
+  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMproductSerialExt,
+                 static_cast<double>(info.productSerialExt()));
+  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMproductSerialNum,
+                 static_cast<double>(info.productSerialNum()));
+}
+
+void DimForcedButtons() {
+  for (int control : kOfferedButtons)
+    ui::SetCtrlAttribute(hLivePanel, control, ui::ATTR_DIMMED, fCommOpen ? 0 : 1);
+  for (int control : kWithheldButtons)
+    ui::SetCtrlAttribute(hLivePanel, control, ui::ATTR_DIMMED, 1);
+}
+
+}  // namespace
+
+void ScatterLivPanel() {
+  ShowMeasurements();
+  ShowErrList();
+  ShowLamps();
+  ShowIdentification();
+  DimForcedButtons();
+}

@@ -1,0 +1,186 @@
+// One polling step of the live monitor: a refresh of the identification, or alternately a ping
+// and a live data request.
+#include "app/live_poll.h"
+
+#include <cstring>
+
+#include "app/com_frame.h"
+#include "app/com_port.h"
+#include "app/connection.h"
+#include "app/live_display.h"
+#include "app/panels.h"
+#include "core/frame.h"
+#include "core/identity.h"
+#include "core/live_records.h"
+#include "platform/ui.h"
+#include "screen.h"
+
+int hLivePanel = -1;
+std::uint8_t pingTurn = 0;
+std::uint8_t liveShortForm = 0;
+std::uint8_t liveErrCount = 0;
+
+namespace {
+
+constexpr const char* kPanelFile = "screen.uir";
+// The data-set name shown on the panel: 31 characters and the terminator.
+constexpr std::size_t kDataNameSize = 32;
+
+constexpr int kRings[] = {LiveCtl::RINGvOutLevel, LiveCtl::RINGpOutLevel};
+struct Switch {
+  int control;
+  std::uint8_t LiveCommandRecord::*field;
+};
+constexpr Switch kSwitches[] = {
+    {LiveCtl::TBactiveGeneration, &LiveCommandRecord::activeGeneration},
+    {LiveCtl::TBstopGeneration, &LiveCommandRecord::stopGeneration},
+    {LiveCtl::TBresetAlarm, &LiveCommandRecord::resetAlarm},
+    {LiveCtl::TBactive60HzOut, &LiveCommandRecord::active60HzOut},
+    {LiveCtl::TBlimPeakCurrent, &LiveCommandRecord::limPeakCurrent},
+};
+
+// Replies land here first and reach a record only when they are good, so a short, long or
+// corrupt reply never leaves unconverted wire bytes in the record on show.
+std::uint8_t replyBuffer[frame::kMaxData];
+
+void ShowLiveCommand() {
+  ui::SetCtrlVal(hLivePanel, LiveCtl::RINGvOutLevel, static_cast<double>(LiveCommand.vOutLevel));
+  ui::SetCtrlVal(hLivePanel, LiveCtl::RINGpOutLevel, static_cast<double>(LiveCommand.pOutLevel));
+  for (const Switch& s : kSwitches)
+    ui::SetCtrlVal(hLivePanel, s.control, int{LiveCommand.*s.field});
+}
+
+// A ring value truncated toward zero to 16 bits, its low byte kept.
+std::int8_t LevelOf(int control) {
+  double value = 0.0;
+  ui::GetCtrlVal(hLivePanel, control, &value);
+  const auto level = static_cast<std::int16_t>(value);
+  return static_cast<std::int8_t>(static_cast<std::uint8_t>(level & 0xFF));
+}
+
+void GatherLivPanel() {
+  LiveCommand.vOutLevel = LevelOf(LiveCtl::RINGvOutLevel);
+  LiveCommand.pOutLevel = LevelOf(LiveCtl::RINGpOutLevel);
+  for (const Switch& s : kSwitches) {
+    int value = 0;
+    ui::GetCtrlVal(hLivePanel, s.control, &value);
+    LiveCommand.*s.field = static_cast<std::uint8_t>(value & 0xFF);
+  }
+  if (!fCommOpen) {
+    SetLiveCommandDefaults();
+    ShowLiveCommand();
+  }
+  const int dimmed = fCommOpen ? 0 : 1;
+  for (int control : kRings) ui::SetCtrlAttribute(hLivePanel, control, ui::ATTR_DIMMED, dimmed);
+  for (const Switch& s : kSwitches)
+    ui::SetCtrlAttribute(hLivePanel, s.control, ui::ATTR_DIMMED, dimmed);
+}
+
+bool ShowDataName() {
+  if (!fCommOpen) {
+    ui::SetCtrlVal(hLivePanel, LiveCtl::TMparData, "");
+    return false;
+  }
+  char name[kDataNameSize];
+  if (!GetDataName(name, sizeof name, 0)) return false;
+  ui::SetCtrlVal(hLivePanel, LiveCtl::TMparData, name);
+  return true;
+}
+
+void ClearLiveData() {
+  std::memset(LiveData, 0, sizeof LiveData);
+  std::memset(InfoData.bytes, 0, sizeof InfoData.bytes);
+  errListCount = 0;
+  liveShortForm = 0;
+}
+
+// Command 6 carries the pending forced request, which goes out with this request only.
+bool RequestLiveData() {
+  std::uint8_t request[FORCED_REQUEST_SIZE];
+  ForcedRequestBytes(request);
+  TxCommand(FIRMWARE_CODE, CMD_LIVE_DATA, request, FORCED_REQUEST_SIZE);
+  ForcedRequest = {};
+  if (errListReset) {
+    errListCount = 0;
+    errListReset = 0;
+  }
+  const auto expected =
+      static_cast<std::uint8_t>(liveShortForm ? LIVE_DATA_SHORT_SIZE : LIVE_DATA_SIZE);
+  std::uint8_t length = 0;
+  if (RxResponse(FIRMWARE_CODE, CMD_LIVE_DATA, replyBuffer, expected, &length) != 0 ||
+      length != expected) {
+    liveShortForm = !liveShortForm;  // a controller of the other form answers the next request
+    return false;
+  }
+  // A short reply leaves the bytes past it as they were.
+  std::memcpy(LiveData, replyBuffer, expected);
+  SwapLiveData();
+  return true;
+}
+
+bool LiveStep() {
+  pingTurn = 1;
+  if (RequestLiveData()) {
+    ScatterLivPanel();
+    liveErrCount = 0;
+    return true;
+  }
+  if (liveErrCount < kLiveErrTolerance) {
+    ++liveErrCount;
+    return true;
+  }
+  ClearLiveData();
+  ScatterLivPanel();
+  return false;
+}
+
+}  // namespace
+
+bool InitLivPanel(int parent) {
+  const int panel = ui::LoadPanel(parent, kPanelFile, screen::LIVE);
+  if (panel < 0) return false;
+  hLivePanel = panel;
+  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMsizeofLiveData, static_cast<double>(LIVE_DATA_SIZE));
+  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMsizeofInfoData, static_cast<double>(INFO_DATA_SIZE));
+  SetLiveCommandDefaults();
+  ShowLiveCommand();
+  return true;
+}
+
+bool LivTimer(bool refresh) {
+  GatherLivPanel();
+  if (refresh) {
+    bool ok = ShowDataName();
+    if (!ReadInfoData()) ok = false;
+    if (!ok) {
+      ClearLiveData();
+      ScatterLivPanel();
+    }
+    return ok;
+  }
+  if (!fCommOpen) {
+    ClearLiveData();
+    ScatterLivPanel();
+    liveErrCount = 0;
+    return false;
+  }
+  if (pingTurn) {
+    pingTurn = 0;
+    return Ping();
+  }
+  return LiveStep();
+}
+
+bool ReadInfoData() {
+  if (!fCommOpen) return false;
+  TxCommand(FIRMWARE_CODE, CMD_INFO_DATA, nullptr, 0);
+  std::uint8_t length = 0;
+  if (RxResponse(FIRMWARE_CODE, CMD_INFO_DATA, replyBuffer, INFO_DATA_SIZE, &length) != 0 ||
+      length != INFO_DATA_SIZE) {
+    return false;
+  }
+  std::memcpy(InfoData.bytes, replyBuffer, INFO_DATA_SIZE);
+  SwapInfoData();
+  ScatterLivPanel();
+  return true;
+}
