@@ -1,0 +1,138 @@
+// Whole-area transfers of PARAM (SendPar, RequestPar) against orvane-sim with line-rate
+// emulation, reported as a ratio to the wire time of every byte exchanged in both directions:
+// 10 bits a byte at 19200 baud over the serial port (8N1), 11 bits at 312500 baud over the USB
+// adapter (8N2; a pseudo-terminal stands in for the adapter).
+//
+// Run: build/bin/transfer_bench        Targets: ratio <= 1.10 at 19200, <= 1.5 at 312500.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/com_port.h"
+#include "app/panels.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/transfer.h"
+#include "core/records.h"
+#include "platform/ui.h"
+#include "project_dir.h"
+#include "pty_usb_driver.h"
+#include "screen.h"
+#include "sim_process.h"
+
+using testing_support::ProjectDir;
+using testing_support::PtyUsbDriver;
+using testing_support::SimProcess;
+
+namespace {
+
+constexpr int kSerialBaud = 19200;
+constexpr int kUsbBaud = 312500;
+constexpr int kComPort = 7;
+constexpr int kUsbComPort = -1;
+constexpr int kIterations = 5;
+
+ProjectDir* projectDir = nullptr;
+
+// The reply the controller gives to each frame the tool sent: an empty reply to the write
+// header, a 2-byte acknowledgement to a block, the requested bytes to a read.
+std::size_t ReplyBytes(const std::vector<std::uint8_t>& request) {
+  constexpr std::size_t kFrameOverhead = 7;
+  switch (request[3]) {
+    case 0x05:
+      return kFrameOverhead + 2;
+    case 0x08:
+      return kFrameOverhead + request[10];
+    default:
+      return kFrameOverhead;
+  }
+}
+
+std::size_t WireBytes(const std::vector<std::vector<std::uint8_t>>& frames) {
+  std::size_t bytes = 0;
+  for (const auto& frame : frames) bytes += frame.size() + ReplyBytes(frame);
+  return bytes;
+}
+
+// A simulator at `baud` and the link to it: COM7 for the serial rate, the adapter for the USB one.
+struct Session {
+  explicit Session(int baud) : sim({"--baud", std::to_string(baud)}) {
+    if (baud == kUsbBaud) {
+      usb = std::make_unique<PtyUsbDriver>(sim.ptyPath());
+      InitData.comPort = kUsbComPort;
+    } else {
+      projectDir->linkPort(kComPort, sim.ptyPath());
+      InitData.comPort = kComPort;
+    }
+    InitPortList();
+    OpenCommPort();
+  }
+  ~Session() { CloseCommPort(); }
+
+  SimProcess sim;
+  std::unique_ptr<PtyUsbDriver> usb;
+};
+
+void Transfer(benchmark::State& state, bool send) {
+  const auto baud = static_cast<int>(state.range(0));
+  Session session(baud);
+  if (!fCommOpen) {
+    state.SkipWithError("the link to the simulator did not open");
+    return;
+  }
+  InitParData();
+  UpdateCheckSums();
+  double total = 0;
+  for (auto _ : state) {
+    session.sim.clearReceivedFrames();
+    const double start = ui::Timer();
+    const bool done = send ? SendPar(AREA_PARAM) : RequestPar(AREA_PARAM, false);
+    const double elapsed = ui::Timer() - start;
+    if (!done) {
+      state.SkipWithError("the transfer failed");
+      return;
+    }
+    state.SetIterationTime(elapsed);
+    total += elapsed;
+  }
+  const double bitsPerByte = baud == kUsbBaud ? 11 : 10;
+  const std::size_t bytes = WireBytes(session.sim.receivedFrames());
+  const double wireSeconds = static_cast<double>(bytes) * bitsPerByte / baud;
+  state.counters["wire_bytes"] = static_cast<double>(bytes);
+  state.counters["wire_ms"] = wireSeconds * 1000;
+  state.counters["ratio"] = total / static_cast<double>(state.iterations()) / wireSeconds;
+}
+
+BENCHMARK_CAPTURE(Transfer, SendPar_PARAM, true)
+    ->Arg(kSerialBaud)
+    ->Arg(kUsbBaud)
+    ->UseManualTime()
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Transfer, RequestPar_PARAM, false)
+    ->Arg(kSerialBaud)
+    ->Arg(kUsbBaud)
+    ->UseManualTime()
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (ui::InitRunTime(argc, argv) != 0) return 1;
+  ProjectDir dir;
+  projectDir = &dir;
+  if (StartUp() != 0) return 1;
+  // The main timer's polls would put frames of their own on the wire.
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  CloseCommPort();
+  return 0;
+}
