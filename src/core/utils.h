@@ -22,13 +22,18 @@ std::uint32_t Swap32(std::uint32_t value);
 std::uint8_t GetChecksum(const std::uint8_t* data, std::uint32_t length);
 
 // Cuts `text` to `length` characters or pads it with `fill`; `text` holds length + 1 bytes.
+// A negative length leaves the text alone.
 void Padr(char* text, int length, char fill);
 // Eight '0'/'1' characters, most significant bit first, and a terminator (9 bytes).
 void Byte2Bin(std::uint8_t value, char* text);
-// Fixed-width decimal text, no terminator (see the module for the exact rules).
-void Itoa(std::int32_t value, char* text, std::int8_t width, std::int8_t decimals, std::uint8_t sign,
-          char fill);
-// Exactly `width` (at most 4) upper-case hexadecimal digits, no terminator.
+// Fixed-width decimal text of `width` characters, no terminator: right-aligned, padded with
+// `fill`, with `decimals` digits after a point and at least one before it; a minus sign only when
+// `sign` is set (otherwise a negative value is taken as unsigned 32-bit). Digits that do not fit
+// are lost from the most significant end (1234 in width 2 gives "34"). Decimals beyond the digit
+// positions leave the point out, and the text is then shorter than `width`.
+void Itoa(std::int32_t value, char* text, std::int8_t width, std::int8_t decimals,
+          std::uint8_t sign, char fill);
+// Exactly `width` upper-case hexadecimal digits of the value's low 4 x width bits, no terminator.
 void Htoa(std::uint32_t value, char* text, std::int8_t width);
 // Linear fill between the first and the last element, in place.
 void InterpArray(double* values, int count);
