@@ -1,0 +1,190 @@
+// Start-up and shutdown of the whole program on the real panels.
+#include "app/startup.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/panels.h"
+#include "platform/ui.h"
+#include "project_dir.h"
+#include "recording_popups.h"
+#include "screen.h"
+
+namespace fs = std::filesystem;
+using testing_support::ProjectDir;
+using testing_support::RecordingPopups;
+
+namespace {
+
+constexpr const char* kTitle = "Orvane_USER 0004 pc-AC";
+constexpr int kNotQuit = 99;
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+}
+
+// A valid parameter file: header "0004pcAC", every record zero with its checksum word FF FF.
+std::vector<std::uint8_t> ZeroParFile() {
+  std::vector<std::uint8_t> file(1194, 0);
+  const char header[] = "0004pcAC";
+  std::copy(header, header + 8, file.begin());
+  for (std::size_t checksumAt : {986u, 1046u, 1062u, 1192u}) {
+    file[checksumAt] = 0xFF;
+    file[checksumAt + 1] = 0xFF;
+  }
+  return file;
+}
+
+// velkaris.ini: comPort 0, then the path, zero-filled to 260 bytes.
+std::vector<std::uint8_t> SettingsNaming(const std::string& lastParFile) {
+  std::vector<std::uint8_t> file(262, 0);
+  std::copy(lastParFile.begin(), lastParFile.end(), file.begin() + 2);
+  return file;
+}
+
+QWidget* VisibleWindowTitled(const char* title) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->windowTitle() == title) return w;
+  }
+  return nullptr;
+}
+
+int VisibleWindowCount() {
+  int count = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) count += w->isVisible() ? 1 : 0;
+  return count;
+}
+
+class StartUpTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // First a start-up in a folder without screen.uir, which must fail before any window shows.
+    char scratch[] = "/tmp/orvane-nouir-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    ui::SetProjectDirForTesting(scratch);
+    failedStart = StartUp();
+    windowsAfterFailedStart = VisibleWindowCount();
+    fs::remove_all(scratch);
+
+    dir = new ProjectDir;
+    WriteBytes(dir->file("myset.prd"), ZeroParFile());
+    WriteBytes(dir->file("velkaris.ini"), SettingsNaming(dir->file("myset.prd")));
+    goodStart = StartUp();
+  }
+  static void TearDownTestSuite() {
+    delete dir;
+    dir = nullptr;
+  }
+
+  static inline ProjectDir* dir = nullptr;
+  static inline int failedStart = 0;
+  static inline int windowsAfterFailedStart = -1;
+  static inline int goodStart = -1;
+};
+
+TEST_F(StartUpTest, ShowsMainWithTitleAndTheLastFilesName) {
+  ASSERT_EQ(goodStart, 0);
+  EXPECT_EQ(hCurrPanel, hMainPanel);
+  char title[64] = "";
+  ASSERT_GE(ui::GetPanelAttribute(hMainPanel, ui::ATTR_TITLE, title, sizeof title), 0);
+  EXPECT_STREQ(title, kTitle);
+  EXPECT_NE(VisibleWindowTitled(kTitle), nullptr);
+
+  char name[256];
+  GetConfigName(name);
+  EXPECT_STREQ(name, "myset");
+  for (int control : {MainCtl::TMdebug1, MainCtl::TMdebug2, MainCtl::TMdebug3, MainCtl::TMdebug4,
+                      MainCtl::TMdebug5}) {
+    int visible = -1;
+    ASSERT_GE(ui::GetCtrlAttribute(hMainPanel, control, ui::ATTR_VISIBLE, &visible), 0);
+    EXPECT_EQ(visible, 0) << control;
+  }
+}
+
+TEST_F(StartUpTest, WithoutThePanelResourceStartUpFailsBeforeAnyWindow) {
+  EXPECT_EQ(failedStart, -1);
+  EXPECT_EQ(windowsAfterFailedStart, 0);
+}
+
+TEST_F(StartUpTest, LeavingRightAfterStartUpAsksNothingAndShutDownWritesTheSettings) {
+  ASSERT_EQ(goodStart, 0);
+  RecordingPopups popups;
+  QWidget* window = VisibleWindowTitled(kTitle);
+  ASSERT_NE(window, nullptr);
+  auto* exitButton = window->findChild<QAbstractButton*>("CBexit");
+  ASSERT_NE(exitButton, nullptr);
+
+  QTimer fallback;
+  fallback.setSingleShot(true);
+  QObject::connect(&fallback, &QTimer::timeout, [] { ui::QuitUserInterface(kNotQuit); });
+  fallback.start(5000);
+  QTimer::singleShot(0, [exitButton] { QTest::mouseClick(exitButton, Qt::LeftButton); });
+  EXPECT_EQ(ui::RunUserInterface(), 0);
+  EXPECT_TRUE(popups.seen().empty());
+
+  fs::remove(dir->file("velkaris.ini"));
+  ShutDown();
+  const std::vector<std::uint8_t> settings = ReadBytes(dir->file("velkaris.ini"));
+  ASSERT_EQ(settings.size(), 262u);
+  EXPECT_EQ(settings[0], 0x00);
+  EXPECT_EQ(settings[1], 0x00);
+  EXPECT_STREQ(reinterpret_cast<const char*>(settings.data() + 2), dir->file("myset.prd").c_str());
+}
+
+// The program itself, copied into a folder without screen.uir: it ends with -1 on its own
+// (a shown window would keep it in its event loop) and never reaches the settings write.
+TEST(StartUpProcess, MissingPanelResourceEndsTheProgramWithMinusOne) {
+  char scratch[] = "/tmp/orvane-nouir-XXXXXX";
+  ASSERT_NE(mkdtemp(scratch), nullptr);
+  const std::string program = std::string(scratch) + "/orvane-user";
+  fs::copy_file(ORVANE_USER_PATH, program);
+  fs::create_directory(std::string(scratch) + "/dati");
+
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(scratch) != 0) _exit(120);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(121);
+  }
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 600 && done == 0; ++i) {  // up to 30 s for a slow machine
+    done = waitpid(pid, &status, WNOHANG);
+    if (done == 0) usleep(50'000);
+  }
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "the program did not end";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_FALSE(fs::exists(std::string(scratch) + "/velkaris.ini"));
+  fs::remove_all(scratch);
+}
+
+}  // namespace
