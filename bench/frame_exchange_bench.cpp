@@ -1,0 +1,154 @@
+// One command frame and its reply through the program's TxCommand / RxResponse, against
+// orvane-sim with line-rate emulation, reported as a ratio to the wire time of the bytes
+// exchanged in both directions: 10 bits a byte at 19200 baud over the serial port (8N1), 11 bits
+// at 312500 baud over the USB adapter (8N2; a pseudo-terminal stands in for the adapter).
+//
+//   ReadBlock:  command 8 asking for 128 bytes of PARAM - a 12-byte frame, a 135-byte reply
+//   WriteBlock: command 5 with 128 bytes - a 135-byte frame, a 9-byte reply
+//
+// Run: build/bin/frame_exchange_bench      Targets: ratio <= 1.05 at 19200, <= 1.3 at 312500.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/com_frame.h"
+#include "app/com_port.h"
+#include "app/panels.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "core/transfer_image.h"
+#include "platform/ui.h"
+#include "project_dir.h"
+#include "pty_usb_driver.h"
+#include "screen.h"
+#include "sim_process.h"
+
+using testing_support::ProjectDir;
+using testing_support::PtyUsbDriver;
+using testing_support::SimProcess;
+
+namespace {
+
+constexpr int kSerialBaud = 19200;
+constexpr int kUsbBaud = 312500;
+constexpr int kComPort = 7;
+constexpr std::uint16_t kCode = 4;
+constexpr std::uint8_t kAreaParam = 1;
+constexpr std::size_t kFrameOverhead = 7;
+constexpr int kIterations = 20;
+
+ProjectDir* projectDir = nullptr;
+
+struct Session {
+  explicit Session(int baud) : sim({"--baud", std::to_string(baud)}) {
+    if (baud == kUsbBaud) {
+      usb = std::make_unique<PtyUsbDriver>(sim.ptyPath());
+      InitData.comPort = -1;
+    } else {
+      projectDir->linkPort(kComPort, sim.ptyPath());
+      InitData.comPort = kComPort;
+    }
+    InitPortList();
+    OpenCommPort();
+  }
+  ~Session() { CloseCommPort(); }
+
+  SimProcess sim;
+  std::unique_ptr<PtyUsbDriver> usb;
+};
+
+struct Request {
+  std::uint8_t command;
+  std::uint8_t data[128];
+  std::uint8_t length;
+  std::uint8_t replyLength;
+};
+
+Request ReadBlock() {
+  return {CMD_READ_BLOCK, {0x00, 0x00, 0x00, kAreaParam, 128}, 5, 128};
+}
+
+Request WriteBlock() {
+  Request r{CMD_WRITE_BLOCK, {}, 128, 2};
+  for (int i = 0; i < 128; ++i) r.data[i] = static_cast<std::uint8_t>(i);
+  return r;
+}
+
+// Announces a PARAM write, so that blocks are taken as a controller would during SendPar.
+bool BeginWrite() {
+  const std::uint8_t begin[4] = {PARAM_IMAGE_SIZE >> 8, PARAM_IMAGE_SIZE & 0xFF, 0, kAreaParam};
+  std::uint8_t reply[128];
+  std::uint8_t length = 0;
+  return TxCommand(kCode, CMD_WRITE_BEGIN, begin, 4) &&
+         RxResponse(kCode, CMD_WRITE_BEGIN, reply, 128, &length) == 0;
+}
+
+void Exchange(benchmark::State& state, Request (*make)()) {
+  const auto baud = static_cast<int>(state.range(0));
+  Session session(baud);
+  if (!fCommOpen) {
+    state.SkipWithError("the link to the simulator did not open");
+    return;
+  }
+  const Request request = make();
+  if (request.command == CMD_WRITE_BLOCK && !BeginWrite()) {
+    state.SkipWithError("the write was not announced");
+    return;
+  }
+  std::uint8_t reply[128];
+  double total = 0;
+  for (auto _ : state) {
+    std::uint8_t length = 0;
+    const double start = ui::Timer();
+    const bool done =
+        TxCommand(kCode, request.command, request.data, request.length) &&
+        RxResponse(kCode, request.command, reply, request.replyLength, &length) == 0 &&
+        length == request.replyLength;
+    const double elapsed = ui::Timer() - start;
+    if (!done) {
+      state.SkipWithError("the exchange failed");
+      return;
+    }
+    state.SetIterationTime(elapsed);
+    total += elapsed;
+  }
+  const std::size_t bytes = 2 * kFrameOverhead + request.length + request.replyLength;
+  const double bitsPerByte = baud == kUsbBaud ? 11 : 10;
+  const double wireSeconds = static_cast<double>(bytes) * bitsPerByte / baud;
+  state.counters["wire_bytes"] = static_cast<double>(bytes);
+  state.counters["wire_ms"] = wireSeconds * 1000;
+  state.counters["ratio"] = total / static_cast<double>(state.iterations()) / wireSeconds;
+}
+
+BENCHMARK_CAPTURE(Exchange, ReadBlock, ReadBlock)
+    ->Arg(kSerialBaud)
+    ->Arg(kUsbBaud)
+    ->UseManualTime()
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Exchange, WriteBlock, WriteBlock)
+    ->Arg(kSerialBaud)
+    ->Arg(kUsbBaud)
+    ->UseManualTime()
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (ui::InitRunTime(argc, argv) != 0) return 1;
+  ProjectDir dir;
+  projectDir = &dir;
+  RegisterCallbacks();
+  if (!LoadMainPanel()) return 1;
+  // No timer ticks: their polls would put frames of their own on the wire.
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

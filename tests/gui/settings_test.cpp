@@ -1,0 +1,179 @@
+// The settings file velkaris.ini, and the two MAIN controls that change the link choice.
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/com_port.h"
+#include "app/panels.h"
+#include "app/startup.h"
+#include "platform/ui.h"
+#include "project_dir.h"
+#include "recording_popups.h"
+#include "screen.h"
+#include "sim_process.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testing_support::ProjectDir;
+using testing_support::RecordingPopups;
+using testing_support::SimProcess;
+
+// 262 bytes: the port low byte first, then the path and zeros.
+Bytes FileImage(std::uint8_t low, std::uint8_t high, const std::string& path) {
+  Bytes image(262, 0);
+  image[0] = low;
+  image[1] = high;
+  std::memcpy(image.data() + 2, path.data(), path.size());
+  return image;
+}
+
+bool RingHolds(int value) {
+  int count = 0;
+  ui::GetNumListItems(hMainPanel, MainCtl::RINGport, &count);
+  for (int i = 0; i < count; ++i) {
+    int itemValue = 0;
+    ui::GetValueFromIndex(hMainPanel, MainCtl::RINGport, i, &itemValue);
+    if (itemValue == value) return true;
+  }
+  return false;
+}
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (hMainPanel <= 0) {
+      RegisterCallbacks();
+      ASSERT_TRUE(LoadMainPanel());
+    }
+    InitData = {};
+  }
+  void TearDown() override { CloseCommPort(); }
+
+  std::string iniPath() const { return dir_.file("velkaris.ini"); }
+  Bytes fileBytes() const {
+    std::ifstream in(iniPath(), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  void writeFile(const Bytes& bytes) const {
+    std::ofstream(iniPath(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  }
+  void setPath(const std::string& path) {
+    std::strncpy(InitData.lastParFile, path.c_str(), sizeof InitData.lastParFile - 1);
+  }
+
+  ProjectDir dir_;
+  RecordingPopups popups_;
+};
+
+TEST_F(Settings, RoundTrip) {
+  const struct {
+    std::int16_t port;
+    std::uint8_t low, high;
+  } cases[] = {{4, 0x04, 0x00}, {-1, 0xFF, 0xFF}, {255, 0xFF, 0x00}, {0, 0x00, 0x00}};
+  const std::string path = "/home/tech/units/inverter 7.prd";
+  for (const auto& c : cases) {
+    InitData.comPort = c.port;
+    setPath(path);
+    WriteInitFile();
+    EXPECT_EQ(fileBytes(), FileImage(c.low, c.high, path)) << c.port;
+
+    InitData = {};
+    InitData.comPort = 99;
+    ReadInitFile();
+    EXPECT_EQ(InitData.comPort, c.port);
+    EXPECT_STREQ(InitData.lastParFile, path.c_str());
+  }
+}
+
+TEST_F(Settings, AFileThatIsNotOursGivesTheDefaults) {
+  const Bytes good = FileImage(0x05, 0x00, "/x/last.prd");
+  Bytes longer = good;
+  longer.push_back(0);
+  const std::vector<Bytes> bad = {{}, Bytes(good.begin(), good.end() - 1), longer};
+  for (const Bytes& bytes : bad) {
+    writeFile(bytes);
+    InitData.comPort = 7;
+    setPath("/old/name.prd");
+    ReadInitFile();
+    EXPECT_EQ(InitData.comPort, 0) << bytes.size();
+    EXPECT_STREQ(InitData.lastParFile, "") << bytes.size();
+  }
+  std::filesystem::remove(iniPath());
+  InitData.comPort = 7;
+  ReadInitFile();
+  EXPECT_EQ(InitData.comPort, 0);
+  EXPECT_STREQ(InitData.lastParFile, "");
+}
+
+TEST_F(Settings, APathWithoutItsTerminatorIsCutInsideTheField) {
+  Bytes bytes(262, 'A');
+  bytes[0] = 0x03;
+  bytes[1] = 0x00;
+  writeFile(bytes);
+  ReadInitFile();
+  EXPECT_EQ(InitData.comPort, 3);
+  EXPECT_EQ(std::string(InitData.lastParFile), std::string(259, 'A'));
+}
+
+TEST_F(Settings, ChoosingAPortWhileDisconnectedIsSavedAtOnce) {
+  SimProcess sim;
+  dir_.linkPort(4, sim.ptyPath());
+  InitPortList();
+  ASSERT_EQ(ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, 4), 0);
+  // Only the operator's commit counts.
+  SetComPort(hMainPanel, MainCtl::RINGport, ui::EVENT_GOT_FOCUS, nullptr, 0, 0);
+  EXPECT_FALSE(std::filesystem::exists(iniPath()));
+  SetComPort(hMainPanel, MainCtl::RINGport, ui::EVENT_COMMIT, nullptr, 0, 0);
+  EXPECT_EQ(InitData.comPort, 4);
+  EXPECT_EQ(fileBytes(), FileImage(0x04, 0x00, ""));
+}
+
+TEST_F(Settings, WhileConnectedTheRingAndRescanChangeNothing) {
+  SimProcess sim;
+  dir_.linkPort(4, sim.ptyPath());
+  dir_.linkPort(5, sim.ptyPath());
+  InitData.comPort = 4;
+  InitPortList();
+  OpenCommPort();
+  ASSERT_TRUE(fCommOpen);
+
+  ASSERT_EQ(ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, 5), 0);
+  SetComPort(hMainPanel, MainCtl::RINGport, ui::EVENT_COMMIT, nullptr, 0, 0);
+  EXPECT_EQ(InitData.comPort, 4);
+  EXPECT_FALSE(std::filesystem::exists(iniPath()));
+
+  // COM4 is ours while connected: a rescan now would drop it from the ring.
+  Rescan(hMainPanel, MainCtl::CBrescan, ui::EVENT_COMMIT, nullptr, 0, 0);
+  EXPECT_TRUE(RingHolds(4));
+  int value = 0;
+  ui::GetCtrlVal(hMainPanel, MainCtl::RINGport, &value);
+  EXPECT_EQ(value, 5);
+
+  CloseCommPort();
+  Rescan(hMainPanel, MainCtl::CBrescan, ui::EVENT_COMMIT, nullptr, 0, 0);
+  ui::GetCtrlVal(hMainPanel, MainCtl::RINGport, &value);
+  EXPECT_EQ(value, 4);  // rebuilt, with the remembered choice selected again
+}
+
+TEST_F(Settings, AFailedConnectLeavesNoChoiceInTheFile) {
+  SimProcess sim;
+  dir_.linkPort(4, sim.ptyPath());
+  InitData.comPort = 4;
+  InitPortList();
+  auto held = devlink::OpenSerial(sim.ptyPath());
+  OpenCommPort();
+  ASSERT_FALSE(fCommOpen);
+  ShutDown();
+  EXPECT_EQ(fileBytes(), FileImage(0x00, 0x00, ""));
+}
+
+}  // namespace
