@@ -62,9 +62,9 @@ int DisplayPanel(int panel);  // shows it and brings it to the front
 int HidePanel(int panel);
 
 enum PanelAttr : int {
-  ATTR_TITLE = 1000,       // text
-  ATTR_HEIGHT,             // int, pixels of the visible area
-  ATTR_VSCROLL_OFFSET,     // int, pixels scrolled down
+  ATTR_TITLE = 1000,    // text
+  ATTR_HEIGHT,          // int, pixels of the visible area
+  ATTR_VSCROLL_OFFSET,  // int, pixels scrolled down
 };
 int SetPanelAttribute(int panel, int attr, int value);
 int SetPanelAttribute(int panel, int attr, const char* value);
@@ -87,22 +87,22 @@ int GetCtrlVal(int panel, int control, double* value);
 int GetCtrlVal(int panel, int control, char* value, std::size_t size);
 
 enum CtrlAttr : int {
-  ATTR_VISIBLE = 2000,     // int 0/1
-  ATTR_DIMMED,             // int 0/1 (see below)
-  ATTR_OFF_COLOR,          // int colour: a toggle's face in the off state
-  ATTR_ON_COLOR,           // int colour: a toggle's face in the on state
-  ATTR_TEXT_BGCOLOR,       // int colour: background of the entry area (numeric, ring, string)
-  ATTR_TEXT_COLOR,         // int colour: text colour
-  ATTR_DATA_TYPE,          // int: VAL_DOUBLE (the only data type numeric controls have here)
-  ATTR_FORMAT,             // int: VAL_FLOATING_PT_FORMAT
-  ATTR_PRECISION,          // int: digits after the point
-  ATTR_MIN_VALUE,          // double
-  ATTR_MAX_VALUE,          // double
-  ATTR_MAX_ENTRY_LENGTH,   // int: strings
-  ATTR_MAX_ENTRY_CHARS,    // int: strings
-  ATTR_LABEL_TEXT,         // text
-  ATTR_ENABLED,            // int 0/1: whether the timer control ticks
-  ATTR_INTERVAL,           // double seconds: the timer control's interval
+  ATTR_VISIBLE = 2000,    // int 0/1
+  ATTR_DIMMED,            // int 0/1 (see below)
+  ATTR_OFF_COLOR,         // int colour: a toggle's face in the off state
+  ATTR_ON_COLOR,          // int colour: a toggle's face in the on state
+  ATTR_TEXT_BGCOLOR,      // int colour: background of the entry area (numeric, ring, string)
+  ATTR_TEXT_COLOR,        // int colour: text colour
+  ATTR_DATA_TYPE,         // int: VAL_DOUBLE (the only data type numeric controls have here)
+  ATTR_FORMAT,            // int: VAL_FLOATING_PT_FORMAT
+  ATTR_PRECISION,         // int: digits after the point
+  ATTR_MIN_VALUE,         // double
+  ATTR_MAX_VALUE,         // double
+  ATTR_MAX_ENTRY_LENGTH,  // int: strings
+  ATTR_MAX_ENTRY_CHARS,   // int: strings
+  ATTR_LABEL_TEXT,        // text
+  ATTR_ENABLED,           // int 0/1: whether the timer control ticks
+  ATTR_INTERVAL,          // double seconds: the timer control's interval
 };
 enum : int { VAL_DOUBLE = 4, VAL_FLOATING_PT_FORMAT = 1 };
 
@@ -141,8 +141,12 @@ struct Rect {
 struct Point {
   int x, y;  // column, row; 1-based
 };
-inline Rect MakeRect(int top, int left, int height, int width) { return {top, left, height, width}; }
-inline Point MakePoint(int x, int y) { return {x, y}; }
+inline Rect MakeRect(int top, int left, int height, int width) {
+  return {top, left, height, width};
+}
+inline Point MakePoint(int x, int y) {
+  return {x, y};
+}
 
 int GetNumTableRows(int panel, int control, int* rows);
 int DeleteTableRows(int panel, int control, int firstRow, int count /* -1 to the end */);
@@ -186,10 +190,10 @@ int FileSelectPopup(const FileSelectRequest& request, char* path, std::size_t si
 
 // ---------------------------------------------------------------- event loop, cursor, clock
 
-int RunUserInterface();            // returns the code given to QuitUserInterface
+int RunUserInterface();  // returns the code given to QuitUserInterface
 int QuitUserInterface(int code);
-int ProcessSystemEvents();         // dispatches everything pending
-int ProcessDrawEvents();           // repaints only: no input events, no timer ticks
+int ProcessSystemEvents();  // dispatches everything pending
+int ProcessDrawEvents();    // repaints only: no input events, no timer ticks
 
 enum : int { VAL_DEFAULT_CURSOR = 0, VAL_HOUR_GLASS_CURSOR = 17 };
 int GetMouseCursor(int* style);

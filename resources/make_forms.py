@@ -1,0 +1,711 @@
+#!/usr/bin/env python3
+"""Writes the three panel forms (main.ui, param.ui, live.ui), the logo and screen.qrc.
+
+The forms are plain Qt Designer XML and can be edited in Designer as well; this script keeps
+them consistent (every control with its objectName, kind, texts, callback and accessible name)
+and is rerun by hand after a change: python3 resources/make_forms.py
+"""
+
+import os
+import struct
+import xml.etree.ElementTree as ET
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# ---------------------------------------------------------------- XML helpers
+
+_names = {}
+
+
+def _auto(prefix):
+    _names[prefix] = _names.get(prefix, 0) + 1
+    return f"{prefix}_{_names[prefix]}"
+
+
+def prop(el, name, kind, value, stdset=True):
+    p = ET.SubElement(el, "property", name=name)
+    if not stdset:
+        p.set("stdset", "0")
+    v = ET.SubElement(p, kind)
+    if kind == "rect":
+        for k, n in zip(("x", "y", "width", "height"), value):
+            ET.SubElement(v, k).text = str(n)
+    elif kind == "size":
+        for k, n in zip(("width", "height"), value):
+            ET.SubElement(v, k).text = str(n)
+    elif kind == "font":
+        for k, n in value.items():
+            ET.SubElement(v, k).text = str(n)
+    elif kind == "color":
+        for k, n in zip(("red", "green", "blue"), value):
+            ET.SubElement(v, k).text = str(n)
+    elif kind == "bool":
+        v.text = "true" if value else "false"
+    else:
+        v.text = str(value)
+    return p
+
+
+class W:
+    """A widget to place in a layout."""
+
+    def __init__(self, cls, name=None, **props):
+        self.el = ET.Element("widget", {"class": cls, "name": name or _auto(cls.lower())})
+        self.layout = None
+        for k, v in props.items():
+            self.set(k, v)
+
+    def set(self, name, value, stdset=True):
+        if isinstance(value, bool):
+            prop(self.el, name, "bool", value, stdset)
+        elif isinstance(value, int):
+            prop(self.el, name, "number", value, stdset)
+        elif isinstance(value, float):
+            prop(self.el, name, "double", value, stdset)
+        elif isinstance(value, tuple) and value[0] in ("enum", "set", "cstring", "pixmap", "size",
+                                                       "font", "color"):
+            prop(self.el, name, value[0], value[1], stdset)
+        else:
+            prop(self.el, name, "string", value, stdset)
+        return self
+
+    def dyn(self, name, value):
+        return self.set(name, value, stdset=False)
+
+    def with_layout(self, lay):
+        self.el.append(lay.el)
+        return self
+
+
+class L:
+    """A layout: vbox, hbox, grid or form."""
+
+    def __init__(self, cls, margins=None, spacing=None):
+        self.el = ET.Element("layout", {"class": cls, "name": _auto(cls.lower())})
+        self.cls = cls
+        if margins is not None:
+            for side in ("leftMargin", "topMargin", "rightMargin", "bottomMargin"):
+                prop(self.el, side, "number", margins)
+        if spacing is not None:
+            prop(self.el, "spacing", "number", spacing)
+
+    def add(self, thing, row=None, col=None, rowspan=1, colspan=1, alignment=None):
+        item = ET.SubElement(self.el, "item")
+        if row is not None:
+            item.set("row", str(row))
+            item.set("column", str(col))
+            if rowspan != 1:
+                item.set("rowspan", str(rowspan))
+            if colspan != 1:
+                item.set("colspan", str(colspan))
+        if alignment:
+            item.set("alignment", alignment)
+        if isinstance(thing, L):
+            item.append(thing.el)
+        elif isinstance(thing, W):
+            item.append(thing.el)
+        else:  # a spacer
+            item.append(thing)
+        return self
+
+    def stretch(self, vertical=True):
+        sp = ET.Element("spacer", name=_auto("spacer"))
+        prop(sp, "orientation", "enum", "Qt::Vertical" if vertical else "Qt::Horizontal")
+        prop(sp, "sizeHint", "size", (0, 0) if not vertical else (0, 0))
+        return self.add(sp)
+
+
+def VBox(*items, margins=None, spacing=None):
+    lay = L("QVBoxLayout", margins, spacing)
+    for i in items:
+        if i == "stretch":
+            lay.stretch(True)
+        else:
+            lay.add(i)
+    return lay
+
+
+def HBox(*items, margins=None, spacing=None):
+    lay = L("QHBoxLayout", margins, spacing)
+    for i in items:
+        if i == "stretch":
+            lay.stretch(False)
+        else:
+            lay.add(i)
+    return lay
+
+
+def write_form(path, root, title_class):
+    ui = ET.Element("ui", version="4.0")
+    ET.SubElement(ui, "class").text = title_class
+    ui.append(root.el)
+    cws = ET.SubElement(ui, "customwidgets")
+    cw = ET.SubElement(cws, "customwidget")
+    ET.SubElement(cw, "class").text = "OrvaneLamp"
+    ET.SubElement(cw, "extends").text = "QWidget"
+    ET.SubElement(cw, "header").text = "platform/widgets.h"
+    ET.SubElement(ui, "resources")
+    ET.SubElement(ui, "connections")
+    ET.indent(ui, space=" ")
+    with open(path, "wb") as f:
+        f.write(b'<?xml version="1.0" encoding="UTF-8"?>\n')
+        f.write(ET.tostring(ui, encoding="utf-8"))
+        f.write(b"\n")
+
+
+# ---------------------------------------------------------------- control builders
+
+BOLD = ("font", {"bold": "true"})
+
+
+def caption(text, name=None, bold=False):
+    w = W("QLabel", name, text=text)
+    if bold:
+        w.set("font", BOLD)
+    return w
+
+
+def label_for(text, buddy):
+    return W("QLabel", text=text).set("buddy", ("cstring", buddy))
+
+
+def numeric(name, label, decimals=0, lo=0.0, hi=65535.0, unit="", indicator=False,
+            callback=None, width=None, arrows=True):
+    w = W("QDoubleSpinBox", name)
+    w.set("accessibleName", label)
+    w.set("alignment", ("set", "Qt::AlignRight|Qt::AlignVCenter"))
+    if unit:
+        w.set("suffix", " " + unit)
+    if indicator:
+        w.set("readOnly", True)
+        w.set("focusPolicy", ("enum", "Qt::NoFocus"))
+    if indicator or not arrows:
+        w.set("buttonSymbols", ("enum", "QAbstractSpinBox::NoButtons"))
+    w.dyn("precision", decimals)
+    w.dyn("entryMin", float(lo))
+    w.dyn("entryMax", float(hi))
+    if callback:
+        w.dyn("callback", callback)
+    if width:
+        w.set("minimumSize", ("size", (width, 0)))
+    return w
+
+
+def string(name, label, callback=None, indicator=False, max_length=None):
+    w = W("QLineEdit", name)
+    w.set("accessibleName", label)
+    if indicator:
+        w.set("readOnly", True)
+        w.set("focusPolicy", ("enum", "Qt::NoFocus"))
+    if max_length:
+        w.set("maxLength", max_length)
+    if callback:
+        w.dyn("callback", callback)
+    return w
+
+
+def toggle(name, label, off, on, callback=None):
+    w = W("QPushButton", name, text=off, checkable=True)
+    w.set("accessibleName", label)
+    w.dyn("offText", off)
+    w.dyn("onText", on)
+    if callback:
+        w.dyn("callback", callback)
+    return w
+
+
+def ring(name, label, items, callback=None):
+    w = W("QComboBox", name)
+    w.set("accessibleName", label)
+    for text, _ in items:
+        it = ET.SubElement(w.el, "item")
+        prop(it, "text", "string", text)
+    w.dyn("itemValues", ",".join(str(v) for _, v in items))
+    if callback:
+        w.dyn("callback", callback)
+    return w
+
+
+def button(name, text, callback=None):
+    w = W("QPushButton", name, text=text)
+    w.set("accessibleName", text)
+    if callback:
+        w.dyn("callback", callback)
+    return w
+
+
+def lamp(name, text):
+    w = W("OrvaneLamp", name, text=text)
+    w.set("accessibleName", text)
+    return w
+
+
+ROW_HEIGHT = 20
+TABLE_VISIBLE_ROWS = 8
+
+
+def table(name, rows, label, decimals=0, callback=None, width=104):
+    w = W("QTableWidget", name)
+    w.set("accessibleName", label)
+    w.set("rowCount", rows)
+    w.set("columnCount", 1)
+    w.dyn("precision", decimals)
+    if callback:
+        w.dyn("callback", callback)
+    for attr, kind, value in (
+        ("horizontalHeaderVisible", "bool", "false"),
+        ("horizontalHeaderStretchLastSection", "bool", "true"),
+        ("verticalHeaderDefaultSectionSize", "number", str(ROW_HEIGHT)),
+        ("verticalHeaderMinimumSectionSize", "number", str(ROW_HEIGHT)),
+    ):
+        a = ET.SubElement(w.el, "attribute", name=attr)
+        ET.SubElement(a, kind).text = value
+    shown = min(rows, TABLE_VISIBLE_ROWS)
+    height = shown * ROW_HEIGHT + 4
+    w.set("minimumSize", ("size", (width, height)))
+    w.set("maximumSize", ("size", (width, height)))
+    w.set("selectionMode", ("enum", "QAbstractItemView::SingleSelection"))
+    w.set("verticalScrollBarPolicy",
+          ("enum", "Qt::ScrollBarAsNeeded" if rows > shown else "Qt::ScrollBarAlwaysOff"))
+    w.set("horizontalScrollBarPolicy", ("enum", "Qt::ScrollBarAlwaysOff"))
+    return w
+
+
+def labelled_grid(pairs, columns=1, margins=None):
+    """pairs: (label text or None, control W, buddy name) laid out label | control per column."""
+    g = L("QGridLayout", margins, None)
+    prop(g.el, "horizontalSpacing", "number", 8)
+    prop(g.el, "verticalSpacing", "number", 4)
+    per_col = (len(pairs) + columns - 1) // columns
+    for i, (text, ctl) in enumerate(pairs):
+        r, c = i % per_col, i // per_col
+        if text is None:
+            g.add(ctl, r, 2 * c, 1, 2)
+        else:
+            name = ctl.el.get("name")
+            g.add(label_for(text, name), r, 2 * c)
+            g.add(ctl, r, 2 * c + 1)
+    return g
+
+
+def group(title, layout):
+    return W("QGroupBox", title=title).with_layout(layout)
+
+
+def framed(caption_widget, *content):
+    box = W("QFrame")
+    box.set("frameShape", ("enum", "QFrame::StyledPanel"))
+    lay = VBox(caption_widget, *content, margins=6, spacing=4)
+    return box.with_layout(lay)
+
+
+# ---------------------------------------------------------------- MAIN
+
+def make_main():
+    logo = W("QLabel", "PIClogo")
+    logo.set("pixmap", ("pixmap", ":/logo.png"))
+    logo.set("alignment", ("set", "Qt::AlignCenter"))
+    logo.set("accessibleName", "Orvane")
+
+    link = labelled_grid([
+        ("Port", ring("RINGport", "Port", [], callback="SetComPort")),
+        ("Link", toggle("TBcom", "Link", "Open", "Close", callback="CommOnOff")),
+    ])
+    link.add(button("CBrescan", "Rescan", callback="Rescan"), 2, 0, 1, 2)
+
+    timer = W("QWidget", "TIMglobal")
+    timer.dyn("interval", 0.2)
+    timer.dyn("callback", "MainTimer")
+    timer.set("visible", False)
+
+    progress = W("QProgressBar", "NSprogressBar", minimum=0, maximum=100, value=0)
+    progress.set("accessibleName", "Progress")
+
+    version = W("QLabel", "TMversion", text="Firmware Version")
+    version.set("accessibleName", "Firmware Version")
+    version.set("wordWrap", True)
+    par_name = W("QLabel", "TMparName", text="Parameters Data")
+    par_name.set("accessibleName", "Parameters Data")
+    par_name.set("wordWrap", True)
+    par_name.set("font", BOLD)
+
+    debug = []
+    for i in range(1, 6):
+        d = W("QLabel", f"TMdebug{i}", text=f"<debug_{i}>")
+        d.set("textFormat", ("enum", "Qt::PlainText"))
+        d.set("accessibleName", f"<debug_{i}>")
+        debug.append(d)
+
+    panels = VBox(button("CBparam", "Parameters", callback="Param"),
+                  button("CBlive", "Monitor", callback="Live"),
+                  button("CBinfo", "Info", callback="Info"), spacing=4)
+    files = VBox(button("CBload", "Load", callback="Load"),
+                 button("CBstore", "Save", callback="Store"), spacing=4)
+
+    root = W("QWidget", "MAIN")
+    root.set("windowTitle", "Orvane_USER")
+    root.dyn("panelCallback", "DlgGenericPanel")
+    root.set("minimumSize", ("size", (200, 0)))
+    lay = VBox(logo, version, par_name,
+               group("Connection", link),
+               group("Panels", panels),
+               group("Parameter File", files),
+               progress, *debug, "stretch",
+               button("CBexit", "Exit", callback="Exit"), timer,
+               margins=8, spacing=6)
+    root.with_layout(lay)
+    write_form(os.path.join(HERE, "main.ui"), root, "MAIN")
+
+
+# ---------------------------------------------------------------- PARAM
+
+PRM = "DoPrmEvent"
+LEVELS = [("LEVEL 1", 0), ("LEVEL 2", 1), ("LEVEL 3", 2), ("LEVEL 4", 3)]
+MODES = [("NORMAL", 0), ("NO_COMM 50Hz", 1), ("NO_COMM 60Hz", 2)]
+
+
+def field_name(name):
+    """The record field a bound control shows: its name without the kind prefix."""
+    for prefix in ("RING", "NUM", "TAB", "STR", "TB"):
+        if name.startswith(prefix):
+            return name[len(prefix):]
+    raise ValueError(name)
+
+
+def prm_control(name, count=0, dec=0):
+    # Kinds come from the prefix. Format and range are set by the program from its descriptor
+    # table; the form only gives a sensible first look.
+    field = field_name(name)
+    if name.startswith("NUM"):
+        return field, numeric(name, field, dec, 0, 65535, callback=PRM, arrows=False)
+    if name.startswith("TAB"):
+        return field, table(name, count, field, dec, callback=PRM)
+    if name.startswith("TB"):
+        return field, toggle(name, field, "OFF", "ON", callback=PRM)
+    if name.startswith("STR"):
+        return field, string(name, field, callback=PRM, max_length=max(count, 1))
+    if name.startswith("RING"):
+        items = MODES if name == "RINGmodeSelection" else LEVELS
+        return field, ring(name, field, items, callback=PRM)
+    raise ValueError(name)
+
+
+def subgroup(title, scalars, tables=(), columns=2):
+    """A captioned group: scalar fields in a grid, tables side by side below them."""
+    parts = []
+    if scalars:
+        pairs = [prm_control(s) for s in scalars]
+        parts.append(labelled_grid(pairs, columns))
+    if tables:
+        row = L("QHBoxLayout", None, 10)
+        for name, count, dec in tables:
+            field, t = prm_control(name, count, dec)
+            col = VBox(label_for(field, name), t, "stretch", spacing=2)
+            row.add(col)
+        row.stretch(False)
+        parts.append(row)
+    lay = VBox(*parts, spacing=8)
+    return group(title, lay)
+
+
+def record_group(title, buttons, subgroups, columns=2):
+    grid = L("QGridLayout", None, 8)
+    r = c = 0
+    for sg, span in subgroups:
+        if span == 2 and c == 1:
+            r, c = r + 1, 0
+        grid.add(sg, r, c, 1, span)
+        c += span
+        if c >= columns:
+            r, c = r + 1, 0
+    top = HBox(*buttons, "stretch", spacing=6)
+    return group(title, VBox(top, grid, spacing=8))
+
+
+def make_param():
+    sc = [
+        ("Operating Mode", ["RINGmodeSelection", "TBresetByFreq", "NUMvDriverOn", "NUMvDriverOff",
+                            "NUMunderVoltDelay", "NUMpar_free_01", "NUMminVac"], [], 1),
+        ("Output Current", ["NUMsumIacMax", "NUMddsLongOverIac"],
+         [("TABiAcMax", 4, 1), ("TABiAcBase", 4, 1), ("TABiClipPerc1_BP", 8, 3),
+          ("TABiClipPerc1_VAL", 8, 1), ("TABiClipPerc2_BP", 8, 3), ("TABiClipPerc2_VAL", 8, 1)],
+         1),
+        ("PWM", ["TBpwmDoublePulse", "NUMpwmDelayOn", "NUMpercHalfSinClip", "NUMddsHalfSinClip",
+                 "NUMpwmCountNoScale", "NUMpwmCompCountsAll", "NUMpwmCountZeroCorr",
+                 "NUMpwmMinValidCounts", "NUMpwmDutyMax", "NUMpwm4erPoints_V50",
+                 "NUMpwm4erPoints_V60", "NUMpwmPeriod_V50", "NUMpwmPeriod_V60"],
+         [("TABscaleIacBp", 8, 1), ("TABscaleIacVal", 8, 1), ("TABvOutReg", 4, 1),
+          ("TABpwmSinTable_V50", 128, 0), ("TABpwmSinTable_V60", 128, 0)], 2),
+        ("Temperature and Derating", ["NUMfanTempHys", "NUMoverTempDelay", "NUMoverTemp",
+                                      "NUMcoolingTemp", "NUMderatIclipTemp_1",
+                                      "NUMderatIclipTemp_2", "NUMderatIclipPerc_1",
+                                      "NUMderatIclipPerc_2", "NUMminIclipPerc", "NUMhiLoadHyst",
+                                      "NUMhiLoadDelay"],
+         [("TABfan_BP", 8, 1), ("TABfan_VAL", 8, 1)], 1),
+        ("DC Bus", ["NUMvBusReg", "NUMvBusStartGen", "NUMvBusOpenAc", "NUMvBusCloseAc"], [], 1),
+        ("Output Levels and Generator", ["TBlimPeakCurrent", "RINGvOutLevel", "RINGpOutLevel",
+                                         "NUMpar_free_02", "NUMwaitOnCalibra",
+                                         "NUMfreqFilterSample", "NUMnumPolarPair",
+                                         "NUMpar_free_03", "NUMfreqStartGen",
+                                         "NUMfreqOverSpeed"], [], 1),
+        ("Nominal Data", ["NUMnominalVoltage", "NUMnominalPower", "NUMnominalFrequency",
+                          "STRinverter", "NUMtypeInverter"],
+         [("TABlnrTemperature_BP", 16, 0), ("TABlnrTemperature_VAL", 16, 1)], 1),
+        ("Current Balance", ["NUMminI4CurrBal", "NUMkICurrBal", "NUMkFCurrBal", "NUMkPCurrBal",
+                             "NUMfiltOrderCurrBal", "NUMmaxDvIntCurrBal", "NUMmaxDvCurrBal",
+                             "NUMmaxDeltaVBus", "NUMmaxRefDuty", "NUMminRefDuty"], [], 1),
+        ("Synchronisation", ["NUMintSyncFine", "NUMintSyncCoarse", "NUMpwmSyncPoints"], [], 1),
+        ("Stop and Alarm", ["NUMvAcStop", "NUMfreqStop", "NUMddsDelayAlarm", "NUMmsVacStop",
+                            "NUMmsFreqStop"], [], 1),
+        ("Output Level Thresholds", ["NUMoutLvlHys", "TBoutLvlFix"],
+         [("TABoutLvlThr", 5, 1), ("TABoutLvlData", 5, 0)], 1),
+        ("Miscellaneous", ["NUMpar_free_04", "NUMprotocolValidCode", "TBreversedVoutPol",
+                           "NUMpar_free_05", "NUMcorMeasureIac", "NUMcorMeasureVac",
+                           "NUMparChecksum"], [("TABpar_spare", 96, 0)], 1),
+    ]
+    param_subs = [(subgroup(t, s, tb, columns=2 if span == 2 else 1), span)
+                  for t, s, tb, span in sc]
+    param = record_group("PARAM Record",
+                         [button("CBsendParam", "Send Param", PRM),
+                          button("CBreadParam", "Read Param", PRM)], param_subs)
+
+    calib_subs = [
+        (subgroup("Zero Offsets", ["NUMvAcNull", "NUMiAcNull", "TBvAcCenterOffset",
+                                   "TBiAcCenterOffset"]), 1),
+        (subgroup("Current Linearisation", ["NUMlnrIac_AD0", "NUMlnrIac_AD1", "NUMlnrIac_AD2",
+                                            "NUMlnrIac_val1", "NUMlnrIac_val2",
+                                            "NUMlnrIac_valMax", "NUMlnrIac_offset2cap1",
+                                            "NUMlnrIac_offset2cap2"]), 1),
+        (subgroup("DC Bus and AC Voltage", ["NUMvBusRef", "NUMvBusRegVout", "NUMvBusRegMeas",
+                                            "NUMvAcZeroCnt", "NUMvAcNmrMul", "NUMvAcDenShift"]),
+         1),
+        (subgroup("Spare and Checksum", ["NUMcalChecksum"], [("TABcal_spare", 27, 0)]), 1),
+    ]
+    calib = record_group("CALIB Record",
+                         [button("CBsendCalib", "Send Calib", PRM),
+                          button("CBreadCalib", "Read Calib", PRM)], calib_subs)
+
+    info_subs = [
+        (subgroup("Product", ["NUMproductCode", "NUMproductVer", "STRproductDevRev",
+                              "STRproductNumRev", "NUMproductDay", "NUMproductMonth",
+                              "NUMproductYear"]), 1),
+        (subgroup("Serial Number and Checksum", ["NUMproductSerialExt", "NUMproductSerialNum",
+                                                 "NUMinfoChecksum"],
+                  [("TABinfo_spare", 2, 0)]), 1),
+    ]
+    info = record_group("INFO Record",
+                        [button("CBsendInfo", "Send Info", PRM),
+                         button("CBreadInfo", "Read Info", PRM)], info_subs)
+
+    root = W("QWidget", "PARAM")
+    root.set("windowTitle", "Parameters")
+    root.with_layout(VBox(param, calib, info, "stretch", margins=8, spacing=10))
+    write_form(os.path.join(HERE, "param.ui"), root, "PARAM")
+
+
+# ---------------------------------------------------------------- LIVE
+
+def ind(name, label, dec=0, unit="", lo=-1e9, hi=1e9):
+    return (label, numeric(name, label, dec, lo, hi, unit, indicator=True))
+
+
+def make_live():
+    measurements = framed(
+        caption("Measurements", "TEXTMSG_17", True),
+        labelled_grid([
+            ind("NUMvAc", "Voltage AC", 1, "V"),
+            ind("NUMiAc", "Current AC", 1, "A"),
+            ind("NUMpAc", "Power AC", 2, "kW"),
+            ind("NUMfreq", "Frequency", 1, "Hz"),
+            ind("NUMrpm", "Speed", 0, "rpm"),
+            ind("NUMtemperature_1", "Temperature 1", 1, "°C"),
+            ind("NUMtemperature_2", "Temperature 2", 1, "°C"),
+            ind("NUMvDcBus", "V DC Bus", 1, "V"),
+            ind("NUMvDcBusFilt", "V DC Bus Filtered", 1, "V"),
+            ("V DC Bus Read", numeric("NUMvDcBusRead", "V DC Bus Read", 1, 0, 1000, "V")),
+            ind("NUMvDcBusCorrCalc", "V DC Bus Correction", 1, "V"),
+        ]))
+    counters = framed(
+        caption("Operating Time", "TEXTMSG_21", True),
+        labelled_grid([
+            ind("NUMpartHours", "Partial Hours", 0, "h"),
+            ind("NUMpartMinutes", "Partial Minutes", 0, "min"),
+            ind("NUMtotHours", "Total Hours", 0, "h"),
+            ind("NUMtotMinutes", "Total Minutes", 0, "min"),
+        ]))
+    internals = framed(
+        caption("Internal Values", "TEXTMSG_18", True),
+        labelled_grid([
+            ind("NUMpwmScale", "PWM Scale"),
+            ind("NUMAD_vAc", "AD V AC"),
+            ind("NUMAD_iAc", "AD I AC"),
+            ind("NUMiAcRx", "I AC Rx", 1, "A"),
+            ind("NUMiAcRef", "I AC Ref", 1, "A"),
+            ind("NUMdeltaI", "Delta I", 1, "A"),
+            ind("NUMdeltaIFilt", "Delta I Filtered", 1, "A"),
+            ind("NUMvDcBusCorr", "V DC Bus Corr.", 2, "V"),
+            ind("NUMdVCurrentBal", "dV Current Bal.", 2, "V"),
+            ind("NUMdVCurrentCorr", "dV Current Corr.", 2, "V"),
+            ind("NUMdCBusBusy", "DC Bus Busy"),
+            ind("NUMsyncroRxError", "Syncro Rx Errors"),
+            ind("NUMsyncroTxError", "Syncro Tx Errors"),
+            ind("NUMcodeErrSyncro", "Syncro Error Code"),
+            ind("NUMlvlIload", "Load Current Level"),
+            ind("NUMlvlVout", "Output Voltage Level"),
+        ]))
+    switches = framed(
+        caption("Live Switches", "TEXTMSG_23", True),
+        labelled_grid([
+            ("Generation Start", toggle("TBactiveGeneration", "Generation Start", "FALSE",
+                                        "TRUE")),
+            ("Generation Stop", toggle("TBstopGeneration", "Generation Stop", "FALSE", "TRUE")),
+            ("Reset Alarm", toggle("TBresetAlarm", "Reset Alarm", "FALSE", "TRUE")),
+            ("Frequency", toggle("TBactive60HzOut", "Frequency", "50 Hz", "60 Hz")),
+            ("No Peak Current", toggle("TBlimPeakCurrent", "No Peak Current", "FALSE", "TRUE")),
+        ]),
+        caption("Output Levels", "TEXTMSG_24", True),
+        labelled_grid([
+            ("V AC - Out", ring("RINGvOutLevel", "V AC - Out", LEVELS)),
+            ("Power - Out", ring("RINGpOutLevel", "Power - Out", LEVELS)),
+        ]))
+    forced_grid = L("QGridLayout", None, 4)
+    for i, (name, text) in enumerate([
+        ("CBrstSystem", "Reset System"), ("CBrstGeneration", "Reset Generation"),
+        ("CBrstAlarm", "Reset Alarm"), ("CBrstLife", "Reset Life"),
+        ("CBrstErrorList", "Reset Error List"), ("CBcalAnalog", "Analog Calibration"),
+    ]):
+        forced_grid.add(button(name, text, "SetForcedFunction"), i // 2, i % 2)
+    forced = framed(caption("Forced Functions", "TEXTMSG_26", True), forced_grid)
+
+    ident = framed(
+        caption("Identification", "TEXTMSG_27", True),
+        caption("Firmware", "TEXTMSG_28"),
+        labelled_grid([
+            ind("NUMfirmwareCode", "Code", 0),
+            ("Revision", string("STRfirmwareRev", "Revision", indicator=True)),
+            ("Version I/O", string("STRfirmwareVerIO", "Version I/O", indicator=True)),
+            ("Version Param.", string("STRfirmwareVerPar", "Version Param.", indicator=True)),
+        ], columns=2),
+        caption("Product", "TEXTMSG_34"),
+        labelled_grid([
+            ind("NUMproductCode", "Code"),
+            ind("NUMproductVer", "Version"),
+            ("Revision", string("NUMproductRev", "Revision", indicator=True)),
+            ind("NUMproductDay", "Day"),
+            ind("NUMproductMonth", "Month"),
+            ind("NUMproductYear", "Year"),
+            ind("NUMproductSerialExt", "Serial Ext."),
+            ind("NUMproductSerialNum", "Serial No."),
+        ], columns=2),
+        labelled_grid([
+            ("Data Set", string("TMparData", "Data Set", indicator=True)),
+        ]),
+        caption("Record Sizes", "TEXTMSG_35"),
+        labelled_grid([
+            ind("NUMsizeofLiveData", "Live Data", 0, "bytes"),
+            ind("NUMsizeofInfoData", "Info Data", 0, "bytes"),
+        ], columns=2))
+
+    def lamps(cap_name, cap_text, items):
+        col = VBox(caption(cap_text, cap_name, True), spacing=2)
+        for name, text in items:
+            col.add(lamp(name, text))
+        return col
+
+    lamp_box = W("QFrame")
+    lamp_box.set("frameShape", ("enum", "QFrame::StyledPanel"))
+    lamp_box.with_layout(VBox(
+        lamps("TEXTMSG_29", "Status", [
+            ("LEDenableStart", "Enable Start"), ("LEDgeneration", "Generation"),
+            ("LEDcalibration", "Calibration"), ("LEDalternator", "Alternator"),
+            ("LEDcooling", "Cooling")]),
+        lamps("TEXTMSG_30", "Alarms", [
+            ("LEDshortCircuit", "Short Circuit"), ("LEDoverLoad", "Over Load"),
+            ("LEDunderVolt", "Under Voltage"), ("LEDoverTemp", "Over Temperature"),
+            ("LEDlostRemote", "Lost Remote"), ("LEDparamError", "Param Error"),
+            ("LEDvDriverLow", "V. Driver Low"), ("LEDmissingPhase", "Missing Phase"),
+            ("LEDoverSpeed", "Over Speed"), ("LEDsyncro", "Syncro Error")]),
+        lamps("TEXTMSG_31", "Warnings", [
+            ("LEDhiCurrent", "HI Current"), ("LEDhiFreq", "HI Freq."),
+            ("LEDlowFreq", "LOW Freq.")]),
+        lamps("TEXTMSG_32", "Parallel", [
+            ("LEDisExternal", "External"), ("LEDisSlave", "Slave"), ("LEDisInit", "Init"),
+            ("LEDisExtGenOn", "External Gen.ON"), ("LEDisReversed", "Reversed"),
+            ("LEDisSyncronized", "Syncronized"), ("LEDisSerialPresent", "Serial Present"),
+            ("LEDisSyncroPresent", "Syncro Present")]),
+        "stretch", margins=6, spacing=8))
+
+    err_lines = VBox(spacing=2)
+    for i in range(1, 11):
+        e = string(f"TMerrList{i}", f"Error List {i}", indicator=True)
+        e.set("font", ("font", {"family": "Monospace", "pointsize": "9"}))
+        err_lines.add(e)
+    errors = framed(caption("Error List", "TEXTMSG_33", True), err_lines)
+
+    col1 = VBox(measurements, counters, errors, "stretch", spacing=8)
+    col2 = VBox(internals, forced, "stretch", spacing=8)
+    col3 = VBox(switches, ident, "stretch", spacing=8)
+    col4 = VBox(lamp_box, spacing=8)
+    root = W("QWidget", "LIVE")
+    root.set("windowTitle", "Monitor")
+    root.with_layout(HBox(col1, col2, col3, col4, "stretch", margins=8, spacing=8))
+    write_form(os.path.join(HERE, "live.ui"), root, "LIVE")
+
+
+# ---------------------------------------------------------------- logo and resource list
+
+def png(width, height, pixel):
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)
+        for x in range(width):
+            raw.extend(pixel(x, y))
+
+    def chunk(kind, data):
+        c = kind + data
+        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0,
+                                                                0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def make_logo():
+    """A sine wave over a ring: the inverter's output, drawn pixel by pixel."""
+    import math
+    w, h = 176, 64
+    cx, cy, r_out, r_in = 32, 32, 28, 21
+
+    def pixel(x, y):
+        d = math.hypot(x - cx + 0.5, y - cy + 0.5)
+        ring = max(0.0, 1.0 - abs(d - (r_out + r_in) / 2) / ((r_out - r_in) / 2))
+        wave_y = cy - 14 * math.sin((x - 8) / 48 * 2 * math.pi)
+        wave = max(0.0, 1.0 - abs(y + 0.5 - wave_y) / 2.2) if 8 <= x <= 168 else 0.0
+        if wave > 0.05:
+            return (230, 120, 20, int(255 * min(1.0, wave * 1.4)))
+        if ring > 0.05:
+            return (20, 70, 140, int(255 * min(1.0, ring * 1.6)))
+        bar = 58 <= x <= 170 and 50 <= y <= 53
+        return (20, 70, 140, 255) if bar else (0, 0, 0, 0)
+
+    with open(os.path.join(HERE, "logo.png"), "wb") as f:
+        f.write(png(w, h, pixel))
+
+
+def make_qrc():
+    with open(os.path.join(HERE, "screen.qrc"), "w") as f:
+        f.write('<!DOCTYPE RCC>\n<RCC version="1.0">\n <qresource prefix="/">\n'
+                '  <file alias="MAIN.ui">main.ui</file>\n'
+                '  <file alias="PARAM.ui">param.ui</file>\n'
+                '  <file alias="LIVE.ui">live.ui</file>\n'
+                '  <file alias="logo.png">logo.png</file>\n'
+                ' </qresource>\n</RCC>\n')
+
+
+if __name__ == "__main__":
+    make_main()
+    make_param()
+    make_live()
+    make_logo()
+    make_qrc()

@@ -1,0 +1,264 @@
+// Attributes of controls: visibility, dimming, colours, numeric format, entry length, the timer.
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <cmath>
+
+#include "platform/panels.h"
+#include "platform/widgets.h"
+
+namespace ui {
+
+using detail::Control;
+using detail::FindControl;
+using screen::Kind;
+
+namespace detail {
+namespace {
+
+constexpr double kMillisecondsPerSecond = 1000.0;
+
+QColor ToColor(int rgb) {
+  return QColor::fromRgb(static_cast<QRgb>(rgb) | 0xFF000000u);
+}
+int FromColor(const QColor& color) {
+  return static_cast<int>(color.rgb() & 0xFFFFFFu);
+}
+
+void SetVisible(Control& c, bool visible) {
+  if (c.kind == Kind::Timer) return;  // the placeholder of a timer is never shown
+  c.widget->setVisible(visible);
+  if (!c.label.isNull()) c.label->setVisible(visible);
+}
+
+int SetColor(Control& c, int attr, int value) {
+  const QColor color = ToColor(value);
+  switch (attr) {
+    case ATTR_TEXT_BGCOLOR:
+      c.bgColor = color;
+      break;
+    case ATTR_TEXT_COLOR:
+      c.textColor = color;
+      break;
+    case ATTR_ON_COLOR:
+      if (c.kind != Kind::Toggle && c.kind != Kind::Led) return kErrBadArgument;
+      c.onColor = color;
+      break;
+    default:  // ATTR_OFF_COLOR
+      if (c.kind != Kind::Toggle && c.kind != Kind::Led) return kErrBadArgument;
+      c.offColor = color;
+      break;
+  }
+  ApplyLook(c);
+  return 0;
+}
+
+int SetTimer(Control& c, int attr, double value) {
+  if (c.timer == nullptr) return kErrBadArgument;
+  if (attr == ATTR_ENABLED) {
+    if (value != 0.0) {
+      c.timer->start();
+    } else {
+      c.timer->stop();
+    }
+    return 0;
+  }
+  if (value <= 0.0) return kErrBadArgument;
+  c.timer->setInterval(static_cast<int>(std::lround(value * kMillisecondsPerSecond)));
+  return 0;
+}
+
+int SetNumericFormat(Control& c, int attr, double value) {
+  if (c.kind != Kind::Numeric) {
+    // Rings accept the data type (their values are integers shown as items).
+    return c.kind == Kind::Ring && attr == ATTR_DATA_TYPE &&
+                   value == static_cast<double>(VAL_DOUBLE)
+               ? 0
+               : kErrBadArgument;
+  }
+  auto* box = static_cast<NumericBox*>(c.widget.data());
+  switch (attr) {
+    case ATTR_DATA_TYPE:
+      return value == static_cast<double>(VAL_DOUBLE) ? 0 : kErrBadArgument;
+    case ATTR_FORMAT:
+      return value == static_cast<double>(VAL_FLOATING_PT_FORMAT) ? 0 : kErrBadArgument;
+    case ATTR_PRECISION:
+      if (value < 0) return kErrBadArgument;
+      box->setPrecision(static_cast<int>(value));
+      return 0;
+    case ATTR_MIN_VALUE:
+      box->setEntryRange(value, box->maximumEntry());
+      return 0;
+    default:  // ATTR_MAX_VALUE
+      box->setEntryRange(box->minimumEntry(), value);
+      return 0;
+  }
+}
+
+int SetAttribute(Control& c, int attr, double value) {
+  switch (attr) {
+    case ATTR_VISIBLE:
+      SetVisible(c, value != 0.0);
+      return 0;
+    case ATTR_DIMMED:
+      c.dimmed = value != 0.0;
+      ApplyLook(c);
+      return 0;
+    case ATTR_OFF_COLOR:
+    case ATTR_ON_COLOR:
+    case ATTR_TEXT_BGCOLOR:
+    case ATTR_TEXT_COLOR:
+      return SetColor(c, attr, static_cast<int>(value));
+    case ATTR_DATA_TYPE:
+    case ATTR_FORMAT:
+    case ATTR_PRECISION:
+    case ATTR_MIN_VALUE:
+    case ATTR_MAX_VALUE:
+      return SetNumericFormat(c, attr, value);
+    case ATTR_MAX_ENTRY_LENGTH:
+    case ATTR_MAX_ENTRY_CHARS:
+      if (c.kind != Kind::String || value < 0) return kErrBadArgument;
+      static_cast<QLineEdit*>(c.widget.data())->setMaxLength(static_cast<int>(value));
+      return 0;
+    case ATTR_ENABLED:
+    case ATTR_INTERVAL:
+      return SetTimer(c, attr, value);
+    default:
+      return kErrBadArgument;
+  }
+}
+
+int GetAttribute(const Control& c, int attr, double* value) {
+  switch (attr) {
+    case ATTR_VISIBLE:
+      *value = c.kind == Kind::Timer || !c.widget->isHidden() ? 1 : 0;
+      return 0;
+    case ATTR_DIMMED:
+      *value = c.dimmed ? 1 : 0;
+      return 0;
+    case ATTR_OFF_COLOR:
+      *value = FromColor(c.offColor);
+      return c.kind == Kind::Toggle || c.kind == Kind::Led ? 0 : kErrBadArgument;
+    case ATTR_ON_COLOR:
+      *value = FromColor(c.onColor);
+      return c.kind == Kind::Toggle || c.kind == Kind::Led ? 0 : kErrBadArgument;
+    case ATTR_TEXT_BGCOLOR:
+      *value = FromColor(c.bgColor);
+      return 0;
+    case ATTR_TEXT_COLOR:
+      *value = FromColor(c.textColor);
+      return 0;
+    default:
+      break;
+  }
+  if (c.kind == Kind::Numeric) {
+    const auto* box = static_cast<const NumericBox*>(c.widget.data());
+    switch (attr) {
+      case ATTR_DATA_TYPE:
+        *value = VAL_DOUBLE;
+        return 0;
+      case ATTR_FORMAT:
+        *value = VAL_FLOATING_PT_FORMAT;
+        return 0;
+      case ATTR_PRECISION:
+        *value = box->precision();
+        return 0;
+      case ATTR_MIN_VALUE:
+        *value = box->minimumEntry();
+        return 0;
+      case ATTR_MAX_VALUE:
+        *value = box->maximumEntry();
+        return 0;
+      default:
+        break;
+    }
+  }
+  if (c.kind == Kind::String && (attr == ATTR_MAX_ENTRY_LENGTH || attr == ATTR_MAX_ENTRY_CHARS)) {
+    *value = static_cast<const QLineEdit*>(c.widget.data())->maxLength();
+    return 0;
+  }
+  if (c.timer != nullptr && attr == ATTR_ENABLED) {
+    *value = c.timer->isActive() ? 1 : 0;
+    return 0;
+  }
+  if (c.timer != nullptr && attr == ATTR_INTERVAL) {
+    *value = c.timer->interval() / kMillisecondsPerSecond;
+    return 0;
+  }
+  return kErrBadArgument;
+}
+
+}  // namespace
+}  // namespace detail
+
+int SetCtrlAttribute(int panel, int control, int attr, int value) {
+  return SetCtrlAttribute(panel, control, attr, static_cast<double>(value));
+}
+
+int SetCtrlAttribute(int panel, int control, int attr, double value) {
+  Control* c = FindControl(panel, control);
+  return c == nullptr ? detail::kErrNoControl : detail::SetAttribute(*c, attr, value);
+}
+
+int SetCtrlAttribute(int panel, int control, int attr, const char* value) {
+  Control* c = FindControl(panel, control);
+  if (c == nullptr) return detail::kErrNoControl;
+  if (value == nullptr || attr != ATTR_LABEL_TEXT) return detail::kErrBadArgument;
+  const QString text = QString::fromUtf8(value);
+  if (!c->label.isNull()) {
+    c->label->setText(text);
+  } else if (auto* button = qobject_cast<QPushButton*>(c->widget);
+             button && !button->isCheckable()) {
+    button->setText(text);
+  } else if (auto* lamp = qobject_cast<detail::Lamp*>(c->widget)) {
+    lamp->setText(text);
+  } else {
+    return detail::kErrBadArgument;
+  }
+  c->widget->setAccessibleName(text);
+  return 0;
+}
+
+int GetCtrlAttribute(int panel, int control, int attr, int* value) {
+  if (value == nullptr) return detail::kErrBadArgument;
+  double v = 0.0;
+  const int rc = GetCtrlAttribute(panel, control, attr, &v);
+  if (rc == 0) *value = static_cast<int>(v);
+  return rc;
+}
+
+int GetCtrlAttribute(int panel, int control, int attr, double* value) {
+  Control* c = FindControl(panel, control);
+  if (c == nullptr) return detail::kErrNoControl;
+  if (value == nullptr) return detail::kErrBadArgument;
+  return detail::GetAttribute(*c, attr, value);
+}
+
+int GetCtrlBoundingRect(int panel, int control, int* top, int* left, int* height, int* width) {
+  detail::Panel* p = detail::FindPanel(panel);
+  Control* c = FindControl(panel, control);
+  if (p == nullptr || c == nullptr) return detail::kErrNoControl;
+  // A panel that was never shown still has to answer with its laid-out geometry.
+  if (p->content->layout() != nullptr) p->content->layout()->activate();
+  QRect r(c->widget->mapTo(p->content, QPoint(0, 0)), c->widget->size());
+  if (!c->label.isNull() && !c->label->isHidden()) {
+    r = r.united(QRect(c->label->mapTo(p->content, QPoint(0, 0)), c->label->size()));
+  }
+  if (top != nullptr) *top = r.top();
+  if (left != nullptr) *left = r.left();
+  if (height != nullptr) *height = r.height();
+  if (width != nullptr) *width = r.width();
+  return 0;
+}
+
+int MakeColor(int red, int green, int blue) {
+  if (red < 0 || red > 255 || green < 0 || green > 255 || blue < 0 || blue > 255) {
+    return detail::kErrBadArgument;
+  }
+  return (red << 16) | (green << 8) | blue;
+}
+
+}  // namespace ui

@@ -1,0 +1,118 @@
+// The program's folder, path names and whole-file byte transfers.
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/panels.h"
+
+namespace ui {
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+std::string& ProjectDirOverride() {
+  static std::string dir;
+  return dir;
+}
+
+bool IsSeparator(char c) {
+  return c == '/' || c == '\\';
+}
+
+// Copies `text` into `out` (size bytes); false when it had to be cut.
+bool CopyOut(const std::string& text, char* out, std::size_t size) {
+  if (out == nullptr) return true;
+  if (size == 0) return text.empty();
+  const std::size_t n = std::min(text.size(), size - 1);
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+  return n == text.size();
+}
+
+std::string ExecutableDir() {
+  if (QCoreApplication::instance() != nullptr) {
+    return QCoreApplication::applicationDirPath().toStdString();
+  }
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : exe.parent_path().string();
+}
+
+}  // namespace
+
+int GetProjectDir(char* dir, std::size_t size) {
+  if (dir == nullptr || size == 0) return detail::kErrBadArgument;
+  const std::string path = ProjectDirOverride().empty() ? ExecutableDir() : ProjectDirOverride();
+  return CopyOut(path, dir, size) ? 0 : detail::kErrBadArgument;
+}
+
+void SetProjectDirForTesting(const std::string& dir) {
+  ProjectDirOverride() = dir;
+}
+
+int MakePathname(const char* dir, const char* file, char* path, std::size_t size) {
+  if (dir == nullptr || file == nullptr || path == nullptr || size == 0) {
+    return detail::kErrBadArgument;
+  }
+  std::string joined = dir;
+  if (!joined.empty() && !IsSeparator(joined.back())) joined += kSeparator;
+  joined += file;
+  if (joined.size() >= size) {
+    path[0] = '\0';
+    return detail::kErrBadArgument;
+  }
+  std::memcpy(path, joined.c_str(), joined.size() + 1);
+  return 0;
+}
+
+int SplitPath(const char* path, char* drive, char* dir, char* file, std::size_t size) {
+  if (path == nullptr) return detail::kErrBadArgument;
+  std::string rest = path;
+  std::string driveText;
+  // A drive letter is recognised on every platform, so Windows-style paths split the same way.
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    driveText = rest.substr(0, 2);
+    rest.erase(0, 2);
+  }
+  std::size_t cut = rest.size();
+  while (cut > 0 && !IsSeparator(rest[cut - 1])) --cut;
+  const bool fits = CopyOut(driveText, drive, size) & CopyOut(rest.substr(0, cut), dir, size) &
+                    CopyOut(rest.substr(cut), file, size);
+  return fits ? 0 : detail::kErrBadArgument;
+}
+
+int FileToArray(const char* path, void* data, std::size_t count) {
+  if (path == nullptr || (data == nullptr && count > 0)) return detail::kErrBadArgument;
+  QFile in(QString::fromLocal8Bit(path));
+  if (!in.open(QIODevice::ReadOnly)) return detail::kErrFile;
+  const qint64 got = in.read(static_cast<char*>(data), static_cast<qint64>(count));
+  return got == static_cast<qint64>(count) ? 0 : detail::kErrFile;
+}
+
+int ArrayToFile(const char* path, const void* data, std::size_t count) {
+  if (path == nullptr || (data == nullptr && count > 0)) return detail::kErrBadArgument;
+  QSaveFile out(QString::fromLocal8Bit(path));
+  if (!out.open(QIODevice::WriteOnly)) return detail::kErrFile;
+  const qint64 written = out.write(static_cast<const char*>(data), static_cast<qint64>(count));
+  if (written != static_cast<qint64>(count)) {
+    out.cancelWriting();
+    out.commit();
+    return detail::kErrFile;
+  }
+  return out.commit() ? 0 : detail::kErrFile;
+}
+
+int RemoveFile(const char* path) {
+  if (path == nullptr) return detail::kErrBadArgument;
+  return QFile::remove(QString::fromLocal8Bit(path)) ? 0 : detail::kErrFile;
+}
+
+}  // namespace ui

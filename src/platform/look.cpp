@@ -1,0 +1,144 @@
+// Colours and the dimmed look of controls. The colours the program sets are kept with the control
+// and read back exactly; the palette is derived from them.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "platform/panels.h"
+#include "platform/widgets.h"
+
+namespace ui::detail {
+
+using screen::Kind;
+
+namespace {
+
+QColor DimmedText() {
+  return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+}
+
+QColor ColorProperty(const QWidget* w, const char* name, const QColor& fallback) {
+  const QVariant v = w->property(name);
+  return v.canConvert<QColor>() && v.value<QColor>().isValid() ? v.value<QColor>() : fallback;
+}
+
+void SetRoles(QWidget* w, std::initializer_list<QPalette::ColorRole> roles, const QColor& color) {
+  QPalette pal = w->palette();
+  for (const QPalette::ColorRole role : roles) {
+    pal.setColor(QPalette::Active, role, color);
+    pal.setColor(QPalette::Inactive, role, color);
+  }
+  w->setPalette(pal);
+}
+
+void ApplyToggle(Control& c) {
+  auto* button = static_cast<QPushButton*>(c.widget.data());
+  const bool on = button->isChecked();
+  button->setText(button->property(on ? "onText" : "offText").toString());
+  SetRoles(button, {QPalette::Button}, on ? c.onColor : c.offColor);
+  SetRoles(button, {QPalette::ButtonText}, c.dimmed ? DimmedText() : c.textColor);
+}
+
+void ApplyEntry(Control& c) {
+  SetRoles(c.widget, {QPalette::Base}, c.bgColor);
+  SetRoles(c.widget, {QPalette::Text}, c.dimmed ? DimmedText() : c.textColor);
+  const bool readOnly = c.dimmed || c.formReadOnly;
+  if (auto* box = qobject_cast<NumericBox*>(c.widget)) box->setReadOnly(readOnly);
+  if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) edit->setReadOnly(readOnly);
+}
+
+void ApplyTable(Control& c) {
+  auto* table = static_cast<QTableWidget*>(c.widget.data());
+  SetRoles(table, {QPalette::Base}, c.bgColor);
+  SetRoles(table, {QPalette::Text}, c.dimmed ? DimmedText() : c.textColor);
+  const auto triggers =
+      c.dimmed || c.formReadOnly
+          ? QAbstractItemView::NoEditTriggers
+          : QAbstractItemView::EditTriggers(table->property("formEditTriggers").toInt());
+  table->setEditTriggers(triggers);
+}
+
+}  // namespace
+
+void ApplyLook(Control& c) {
+  if (c.widget.isNull()) return;
+  switch (c.kind) {
+    case Kind::Toggle:
+      ApplyToggle(c);
+      break;
+    case Kind::Numeric:
+    case Kind::String:
+      ApplyEntry(c);
+      break;
+    case Kind::Ring:
+      SetRoles(c.widget, {QPalette::Base, QPalette::Button}, c.bgColor);
+      SetRoles(c.widget, {QPalette::Text, QPalette::ButtonText},
+               c.dimmed ? DimmedText() : c.textColor);
+      break;
+    case Kind::Table:
+      ApplyTable(c);
+      break;
+    case Kind::Button:
+      SetRoles(c.widget, {QPalette::ButtonText}, c.textColor);
+      c.widget->setEnabled(!c.dimmed);
+      break;
+    case Kind::TextMsg:
+      SetRoles(c.widget, {QPalette::WindowText}, c.dimmed ? DimmedText() : c.textColor);
+      break;
+    case Kind::Led: {
+      auto* lamp = static_cast<Lamp*>(c.widget.data());
+      lamp->setOnColor(c.onColor);
+      lamp->setOffColor(c.offColor);
+      lamp->setEnabled(!c.dimmed);
+      break;
+    }
+    default:
+      c.widget->setEnabled(!c.dimmed);
+      break;
+  }
+}
+
+void ReadDefaultLook(Control& c) {
+  const QWidget* w = c.widget;
+  const QPalette pal = w->palette();
+  switch (c.kind) {
+    case Kind::Toggle:
+    case Kind::Button:
+      c.textColor = pal.color(QPalette::ButtonText);
+      c.bgColor = pal.color(QPalette::Button);
+      c.offColor = ColorProperty(w, "offColor", pal.color(QPalette::Button));
+      c.onColor = ColorProperty(w, "onColor", pal.color(QPalette::Button));
+      break;
+    case Kind::Ring:
+      // A closed combo box is drawn as a button face.
+      c.textColor = pal.color(QPalette::ButtonText);
+      c.bgColor = pal.color(QPalette::Button);
+      break;
+    case Kind::Led: {
+      const auto* lamp = static_cast<const Lamp*>(w);
+      c.onColor = lamp->onColor();
+      c.offColor = lamp->offColor();
+      c.textColor = pal.color(QPalette::WindowText);
+      c.bgColor = pal.color(QPalette::Window);
+      break;
+    }
+    case Kind::TextMsg:
+    case Kind::Picture:
+    case Kind::Slide:
+    case Kind::Timer:
+      c.textColor = pal.color(QPalette::WindowText);
+      c.bgColor = pal.color(QPalette::Window);
+      break;
+    default:
+      c.textColor = pal.color(QPalette::Text);
+      c.bgColor = pal.color(QPalette::Base);
+      break;
+  }
+}
+
+}  // namespace ui::detail

@@ -1,0 +1,187 @@
+#include "platform/panel_frames.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStackedLayout>
+
+#include "platform/widgets.h"
+
+namespace ui {
+namespace detail {
+
+namespace {
+
+// The close box of a panel window asks the program (EVENT_CLOSE); the window stays open, since
+// only the program decides to quit.
+class CloseBox : public QObject {
+ public:
+  CloseBox(int handle, QObject* parent) : QObject(parent), handle_(handle) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Close || discarding_) return false;
+    event->ignore();
+    Panel* p = FindPanel(handle_);
+    if (p != nullptr && p->callback != nullptr) p->callback(handle_, EVENT_CLOSE, nullptr, 0, 0);
+    return true;
+  }
+
+ public:
+  static bool discarding_;
+
+ private:
+  int handle_;
+};
+
+bool CloseBox::discarding_ = false;
+
+void AddChildHost(Panel& parent) {
+  auto* host = new QWidget;
+  parent.children = new QStackedLayout(host);
+  parent.emptyPage = new QWidget;
+  parent.children->addWidget(parent.emptyPage);
+  host->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  auto* row = static_cast<QHBoxLayout*>(parent.frame->layout());
+  row->addWidget(host, 1);
+  // The parent's own controls keep their width; the children take what is left.
+  parent.scroll->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Expanding);
+}
+
+// Opens a top-level window as large as its content wants, within the screen.
+void SizeWindow(Panel& p) {
+  if (p.sizedOnce) return;
+  p.sizedOnce = true;
+  QSize want = p.frame->sizeHint();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    want = want.boundedTo(screen->availableGeometry().size());
+  }
+  p.frame->resize(want);
+}
+
+}  // namespace
+
+void BuildFrame(Panel& panel, Panel* parent) {
+  panel.frame = new QWidget;
+  auto* row = new QHBoxLayout(panel.frame);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  panel.scroll = new PanelScroll;
+  panel.scroll->setWidget(panel.content);
+  row->addWidget(panel.scroll);
+  if (parent == nullptr) {
+    panel.frame->setWindowTitle(panel.title);
+    panel.frame->installEventFilter(new CloseBox(panel.handle, panel.frame));
+    return;
+  }
+  if (parent->children == nullptr) AddChildHost(*parent);
+  parent->children->addWidget(panel.frame);
+  parent->children->setCurrentWidget(parent->emptyPage);
+}
+
+void DiscardAllPanels() {
+  CloseBox::discarding_ = true;
+  auto& panels = Panels();
+  // Children live inside their parents' windows, so deleting the windows deletes them all.
+  for (auto& [handle, panel] : panels) {
+    if (panel->parent == 0 && !panel->frame.isNull()) delete panel->frame.data();
+  }
+  panels.clear();
+  CloseBox::discarding_ = false;
+}
+
+}  // namespace detail
+
+using detail::FindPanel;
+using detail::Panel;
+
+int DisplayPanel(int panel) {
+  Panel* p = FindPanel(panel);
+  if (p == nullptr) return detail::kErrNoPanel;
+  if (p->parent != 0) {
+    Panel* parent = FindPanel(p->parent);
+    if (parent == nullptr) return detail::kErrNoPanel;
+    parent->children->setCurrentWidget(p->frame);
+    return 0;
+  }
+  detail::SizeWindow(*p);
+  p->frame->show();
+  p->frame->raise();
+  p->frame->activateWindow();
+  return 0;
+}
+
+int HidePanel(int panel) {
+  Panel* p = FindPanel(panel);
+  if (p == nullptr) return detail::kErrNoPanel;
+  if (p->parent != 0) {
+    Panel* parent = FindPanel(p->parent);
+    if (parent == nullptr) return detail::kErrNoPanel;
+    if (parent->children->currentWidget() == p->frame) {
+      parent->children->setCurrentWidget(parent->emptyPage);
+    }
+    return 0;
+  }
+  p->frame->hide();
+  return 0;
+}
+
+int SetPanelAttribute(int panel, int attr, int value) {
+  Panel* p = FindPanel(panel);
+  if (p == nullptr) return detail::kErrNoPanel;
+  switch (attr) {
+    case ATTR_VSCROLL_OFFSET:
+      if (value < 0) return detail::kErrBadArgument;
+      p->scroll->verticalScrollBar()->setValue(value);
+      return 0;
+    case ATTR_HEIGHT: {
+      // Only a window can change its height; a child view takes the height of its parent.
+      if (p->parent != 0 || value <= 0) return detail::kErrBadArgument;
+      const int delta = value - p->scroll->viewport()->height();
+      p->frame->resize(p->frame->width(), p->frame->height() + delta);
+      return 0;
+    }
+    default:
+      return detail::kErrBadArgument;
+  }
+}
+
+int SetPanelAttribute(int panel, int attr, const char* value) {
+  Panel* p = FindPanel(panel);
+  if (p == nullptr) return detail::kErrNoPanel;
+  if (attr != ATTR_TITLE || value == nullptr) return detail::kErrBadArgument;
+  p->title = QString::fromUtf8(value);
+  if (p->parent == 0) p->frame->setWindowTitle(p->title);
+  return 0;
+}
+
+int GetPanelAttribute(int panel, int attr, int* value) {
+  Panel* p = FindPanel(panel);
+  if (p == nullptr) return detail::kErrNoPanel;
+  if (value == nullptr) return detail::kErrBadArgument;
+  switch (attr) {
+    case ATTR_VSCROLL_OFFSET:
+      *value = p->scroll->verticalScrollBar()->value();
+      return 0;
+    case ATTR_HEIGHT:
+      *value = p->scroll->viewport()->height();
+      return 0;
+    default:
+      return detail::kErrBadArgument;
+  }
+}
+
+int GetPanelAttribute(int panel, int attr, char* value, std::size_t size) {
+  Panel* p = FindPanel(panel);
+  if (p == nullptr) return detail::kErrNoPanel;
+  if (attr != ATTR_TITLE || value == nullptr || size == 0) return detail::kErrBadArgument;
+  const QByteArray bytes = p->title.toUtf8();
+  const std::size_t n = std::min<std::size_t>(bytes.size(), size - 1);
+  std::copy_n(bytes.constData(), n, value);
+  value[n] = '\0';
+  return 0;
+}
+
+}  // namespace ui

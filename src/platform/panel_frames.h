@@ -1,0 +1,13 @@
+// The windows around panels: a top-level panel is a window; a child panel is a view inside its
+// parent's window, beside the parent's own controls, and only one child is shown at a time.
+#pragma once
+
+#include "platform/panels.h"
+
+namespace ui::detail {
+
+void BuildFrame(Panel& panel, Panel* parent);
+// Closes every window and forgets every panel.
+void DiscardAllPanels();
+
+}  // namespace ui::detail

@@ -1,0 +1,80 @@
+// The loaded panels and their controls, shared by the platform's source files.
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/ui.h"
+#include "screen.h"
+
+class QLabel;
+class QScrollArea;
+class QStackedLayout;
+class QTimer;
+
+namespace ui::detail {
+
+class ControlEvents;
+
+struct Control {
+  int id = 0;
+  screen::Kind kind = screen::Kind::Button;
+  QPointer<QWidget> widget;
+  QPointer<QLabel> label;  // the caption beside the control, when the form gives one
+  CtrlCallback callback = nullptr;
+  bool dimmed = false;
+  bool formReadOnly = false;  // an indicator by design: stays read-only when undimmed
+  QColor textColor;
+  QColor bgColor;
+  QColor onColor;
+  QColor offColor;
+  double lastValue = 0.0;   // numeric: value known to the program, to tell an operator change
+  QString lastText;         // string: likewise
+  QTimer* timer = nullptr;  // timer controls only
+};
+
+struct Panel {
+  int handle = 0;
+  int resource = 0;
+  int parent = 0;
+  PanelCallback callback = nullptr;
+  QString title;
+  QPointer<QWidget> frame;  // the window of a top-level panel, a page of its parent's otherwise
+  QScrollArea* scroll = nullptr;
+  QWidget* content = nullptr;          // the form itself
+  QStackedLayout* children = nullptr;  // created when the first child panel is loaded
+  QWidget* emptyPage = nullptr;
+  std::map<int, Control> controls;
+  ControlEvents* events = nullptr;
+  bool sizedOnce = false;
+};
+
+Panel* FindPanel(int handle);
+Control* FindControl(int panel, int control);
+Control* FindControl(int panel, int control, screen::Kind kind);
+// Every panel, for closing them all.
+std::map<int, std::unique_ptr<Panel>>& Panels();
+
+// Redraws a control from its stored colours and dimmed state.
+void ApplyLook(Control& c);
+// Reads the colours a control has as the form draws it.
+void ReadDefaultLook(Control& c);
+
+CtrlCallback LookUpCtrlCallback(const QString& name, bool* found);
+PanelCallback LookUpPanelCallback(const QString& name, bool* found);
+
+// Negative results of the layer.
+enum : int {
+  kErrNoPanel = -1,
+  kErrNoControl = -2,
+  kErrBadArgument = -3,
+  kErrFile = -4,
+  kErrForm = -5
+};
+
+}  // namespace ui::detail

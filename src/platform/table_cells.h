@@ -1,0 +1,26 @@
+// Cells of the one-column table controls: each cell keeps its double value and its format.
+#pragma once
+
+#include <QTableWidgetItem>
+
+#include "platform/panels.h"
+
+namespace ui::detail {
+
+enum CellRole : int {
+  kCellValue = Qt::UserRole + 1,
+  kCellPrecision,
+  kCellMin,
+  kCellMax,
+  kCellTextColor,
+};
+
+// The cell's item, created when the form left the cell empty.
+QTableWidgetItem* CellItem(Control& table, int row);
+// Takes an edit the operator made in a cell: a number inside the cell's range becomes its value,
+// anything else is refused and the old value shown again. True when the value changed.
+bool AcceptCellEdit(Control& table, QTableWidgetItem* item);
+// Shows a cell's value with the cell's precision.
+void ShowCell(QTableWidgetItem* item);
+
+}  // namespace ui::detail

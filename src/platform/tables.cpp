@@ -1,0 +1,193 @@
+// One-column table controls.
+#include <QLocale>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include "platform/table_cells.h"
+
+namespace ui {
+namespace detail {
+
+namespace {
+
+QTableWidget* Table(Control& c) {
+  return static_cast<QTableWidget*>(c.widget.data());
+}
+
+// Checks that `range` lies inside the table's single column; returns the first row (0-based).
+bool RangeFits(Control& c, const Rect& range) {
+  return range.left == 1 && range.width == 1 && range.top >= 1 && range.height >= 0 &&
+         range.top - 1 + range.height <= Table(c)->rowCount();
+}
+
+}  // namespace
+
+QTableWidgetItem* CellItem(Control& table, int row) {
+  QTableWidget* t = Table(table);
+  QTableWidgetItem* item = t->item(row, 0);
+  if (item == nullptr) {
+    const QSignalBlocker block(t);
+    item = new QTableWidgetItem;
+    item->setData(kCellValue, 0.0);
+    item->setData(kCellPrecision, 0);
+    t->setItem(row, 0, item);
+  }
+  return item;
+}
+
+void ShowCell(QTableWidgetItem* item) {
+  const double v = item->data(kCellValue).toDouble();
+  item->setText(QLocale::c().toString(v, 'f', item->data(kCellPrecision).toInt()));
+}
+
+bool AcceptCellEdit(Control& table, QTableWidgetItem* item) {
+  const QSignalBlocker block(Table(table));
+  bool ok = false;
+  const double entered = QLocale::c().toDouble(item->text().trimmed(), &ok);
+  const QVariant min = item->data(kCellMin);
+  const QVariant max = item->data(kCellMax);
+  const bool inRange = (!min.isValid() || entered >= min.toDouble()) &&
+                       (!max.isValid() || entered <= max.toDouble());
+  const bool changed =
+      ok && !table.dimmed && inRange && entered != item->data(kCellValue).toDouble();
+  if (changed) item->setData(kCellValue, entered);
+  ShowCell(item);
+  return changed;
+}
+
+}  // namespace detail
+
+using detail::CellItem;
+using detail::FindControl;
+using screen::Kind;
+
+int GetNumTableRows(int panel, int control, int* rows) {
+  detail::Control* c = FindControl(panel, control, Kind::Table);
+  if (c == nullptr || rows == nullptr) return detail::kErrNoControl;
+  *rows = detail::Table(*c)->rowCount();
+  return 0;
+}
+
+int DeleteTableRows(int panel, int control, int firstRow, int count) {
+  detail::Control* c = FindControl(panel, control, Kind::Table);
+  if (c == nullptr) return detail::kErrNoControl;
+  QTableWidget* t = detail::Table(*c);
+  const int rows = t->rowCount();
+  if (firstRow < 1 || firstRow > rows) return detail::kErrBadArgument;
+  const int last = count < 0 ? rows : firstRow - 1 + count;
+  if (last > rows) return detail::kErrBadArgument;
+  const QSignalBlocker block(t);
+  for (int r = last - 1; r >= firstRow - 1; --r) t->removeRow(r);
+  return 0;
+}
+
+int SetTableCellRangeVals(int panel, int control, Rect range, const double* values) {
+  detail::Control* c = FindControl(panel, control, Kind::Table);
+  if (c == nullptr) return detail::kErrNoControl;
+  if (values == nullptr || !detail::RangeFits(*c, range)) return detail::kErrBadArgument;
+  const QSignalBlocker block(detail::Table(*c));
+  for (int i = 0; i < range.height; ++i) {
+    QTableWidgetItem* item = CellItem(*c, range.top - 1 + i);
+    item->setData(detail::kCellValue, values[i]);
+    detail::ShowCell(item);
+  }
+  return 0;
+}
+
+int GetTableCellRangeVals(int panel, int control, Rect range, double* values) {
+  detail::Control* c = FindControl(panel, control, Kind::Table);
+  if (c == nullptr) return detail::kErrNoControl;
+  if (values == nullptr || !detail::RangeFits(*c, range)) return detail::kErrBadArgument;
+  for (int i = 0; i < range.height; ++i) {
+    values[i] = CellItem(*c, range.top - 1 + i)->data(detail::kCellValue).toDouble();
+  }
+  return 0;
+}
+
+namespace {
+
+int ApplyToCells(int panel, int control, Rect range, int attr, const QVariant& value) {
+  detail::Control* c = FindControl(panel, control, Kind::Table);
+  if (c == nullptr) return detail::kErrNoControl;
+  if (!detail::RangeFits(*c, range)) return detail::kErrBadArgument;
+  const QSignalBlocker block(detail::Table(*c));
+  for (int i = 0; i < range.height; ++i) {
+    QTableWidgetItem* item = CellItem(*c, range.top - 1 + i);
+    switch (attr) {
+      case ATTR_TEXT_BGCOLOR:
+        item->setBackground(QColor::fromRgb(static_cast<QRgb>(value.toInt())));
+        break;
+      case ATTR_TEXT_COLOR:
+        item->setData(detail::kCellTextColor, value.toInt());
+        item->setForeground(QColor::fromRgb(static_cast<QRgb>(value.toInt())));
+        break;
+      case ATTR_DATA_TYPE:
+        if (value.toInt() != VAL_DOUBLE) return detail::kErrBadArgument;
+        break;
+      case ATTR_FORMAT:
+        if (value.toInt() != VAL_FLOATING_PT_FORMAT) return detail::kErrBadArgument;
+        break;
+      case ATTR_PRECISION:
+        item->setData(detail::kCellPrecision, value.toInt());
+        detail::ShowCell(item);
+        break;
+      case ATTR_MIN_VALUE:
+        item->setData(detail::kCellMin, value.toDouble());
+        break;
+      case ATTR_MAX_VALUE:
+        item->setData(detail::kCellMax, value.toDouble());
+        break;
+      default:
+        return detail::kErrBadArgument;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int SetTableCellRangeAttribute(int panel, int control, Rect range, int attr, int value) {
+  if (attr == ATTR_MIN_VALUE || attr == ATTR_MAX_VALUE) {
+    return ApplyToCells(panel, control, range, attr, static_cast<double>(value));
+  }
+  return ApplyToCells(panel, control, range, attr, value);
+}
+
+int SetTableCellRangeAttribute(int panel, int control, Rect range, int attr, double value) {
+  if (attr == ATTR_MIN_VALUE || attr == ATTR_MAX_VALUE) {
+    return ApplyToCells(panel, control, range, attr, value);
+  }
+  return ApplyToCells(panel, control, range, attr, static_cast<int>(value));
+}
+
+int GetTableCellAttribute(int panel, int control, Point cell, int attr, int* value) {
+  detail::Control* c = FindControl(panel, control, Kind::Table);
+  if (c == nullptr) return detail::kErrNoControl;
+  if (value == nullptr || cell.x != 1 || cell.y < 1 || cell.y > detail::Table(*c)->rowCount()) {
+    return detail::kErrBadArgument;
+  }
+  QTableWidgetItem* item = CellItem(*c, cell.y - 1);
+  switch (attr) {
+    case ATTR_TEXT_BGCOLOR: {
+      const QBrush bg = item->background();
+      *value =
+          static_cast<int>((bg.style() == Qt::NoBrush ? c->bgColor : bg.color()).rgb() & 0xFFFFFF);
+      return 0;
+    }
+    case ATTR_TEXT_COLOR: {
+      const QVariant fg = item->data(detail::kCellTextColor);
+      *value = fg.isValid() ? fg.toInt() : static_cast<int>(c->textColor.rgb() & 0xFFFFFF);
+      return 0;
+    }
+    case ATTR_PRECISION:
+      *value = item->data(detail::kCellPrecision).toInt();
+      return 0;
+    case ATTR_DATA_TYPE:
+      *value = VAL_DOUBLE;
+      return 0;
+    default:
+      return detail::kErrBadArgument;
+  }
+}
+
+}  // namespace ui

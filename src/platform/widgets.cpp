@@ -1,0 +1,160 @@
+#include "platform/widgets.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <algorithm>
+#include <cmath>
+
+namespace ui::detail {
+
+namespace {
+// Far beyond any value the controller can hold, so that the spin box never clamps a value the
+// program sets; the operator's range is enforced separately.
+constexpr double kWideRange = 1e12;
+// Digits the spin box keeps internally; the shown precision is separate.
+constexpr int kInternalDecimals = 9;
+constexpr int kLampDiameter = 14;
+constexpr int kLampGap = 6;
+}  // namespace
+
+NumericBox::NumericBox(QWidget* parent) : QDoubleSpinBox(parent) {
+  setLocale(QLocale::c());
+  setDecimals(kInternalDecimals);
+  setRange(-kWideRange, kWideRange);
+  setKeyboardTracking(false);
+  setAccelerated(true);
+}
+
+void NumericBox::setPrecision(int digits) {
+  precision_ = std::clamp(digits, 0, kInternalDecimals);
+  setSingleStep(std::pow(10.0, -precision_));
+  // The shown text follows the new precision at once. The editor must not report it as typed,
+  // or leaving the control would read the rounded text back as a new value.
+  const QSignalBlocker block(lineEdit());
+  lineEdit()->setText(textFromValue(value()));
+  updateGeometry();
+}
+
+void NumericBox::setEntryRange(double min, double max) {
+  min_ = min;
+  max_ = max;
+  updateGeometry();
+}
+
+QString NumericBox::textFromValue(double value) const {
+  return QLocale::c().toString(value, 'f', precision_);
+}
+
+QSize NumericBox::sizeHint() const {
+  ensurePolished();
+  const QFontMetrics fm(font());
+  int w = std::max(fm.horizontalAdvance(textFromValue(min_)),
+                   fm.horizontalAdvance(textFromValue(max_)));
+  w = std::max(w, fm.horizontalAdvance(QStringLiteral("00000")));
+  w += fm.horizontalAdvance(prefix() + suffix()) + 2;
+  QStyleOptionSpinBox opt;
+  initStyleOption(&opt);
+  const QSize content(w + 4, fm.height() + 4);
+  QSize hint = style()->sizeFromContents(QStyle::CT_SpinBox, &opt, content, this);
+  return hint;
+}
+
+QSize NumericBox::minimumSizeHint() const {
+  return sizeHint();
+}
+
+Lamp::Lamp(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void Lamp::setText(const QString& text) {
+  text_ = text;
+  updateGeometry();
+  update();
+}
+
+void Lamp::setOn(bool on) {
+  if (on_ == on) return;
+  on_ = on;
+  update();
+}
+
+void Lamp::setOnColor(const QColor& color) {
+  onColor_ = color;
+  update();
+}
+
+void Lamp::setOffColor(const QColor& color) {
+  offColor_ = color;
+  update();
+}
+
+QSize Lamp::sizeHint() const {
+  const QFontMetrics fm(font());
+  const int textWidth = text_.isEmpty() ? 0 : kLampGap + fm.horizontalAdvance(text_);
+  return {kLampDiameter + textWidth + 2, std::max(kLampDiameter, fm.height()) + 2};
+}
+
+void Lamp::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const int top = (height() - kLampDiameter) / 2;
+  const QRectF lamp(1, top, kLampDiameter, kLampDiameter);
+  QColor face = on_ ? onColor_ : offColor_;
+  if (!isEnabled()) face = face.lighter(150);
+  p.setPen(QPen(palette().color(QPalette::Shadow), 1));
+  p.setBrush(face);
+  p.drawEllipse(lamp);
+  if (on_) {  // a small highlight so a lit lamp reads as lit even in grey print
+    p.setPen(Qt::NoPen);
+    p.setBrush(face.lighter(160));
+    p.drawEllipse(QRectF(lamp.left() + 3, lamp.top() + 3, 4, 4));
+  }
+  if (!text_.isEmpty()) {
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const QRect textRect(kLampDiameter + kLampGap + 1, 0, width() - kLampDiameter - kLampGap - 1,
+                         height());
+    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text_);
+  }
+}
+
+QWidget* FormLoader::createWidget(const QString& className, QWidget* parent, const QString& name) {
+  QWidget* w = nullptr;
+  if (className == QLatin1String("QDoubleSpinBox")) {
+    w = new NumericBox(parent);
+  } else if (className == QLatin1String("OrvaneLamp")) {
+    w = new Lamp(parent);
+  } else {
+    return QUiLoader::createWidget(className, parent, name);
+  }
+  w->setObjectName(name);
+  return w;
+}
+
+}  // namespace ui::detail
+
+namespace ui::detail {
+
+PanelScroll::PanelScroll(QWidget* parent) : QScrollArea(parent) {
+  setWidgetResizable(true);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+QSize PanelScroll::sizeHint() const {
+  if (widget() == nullptr) return QScrollArea::sizeHint();
+  const QSize content = widget()->sizeHint();
+  const int frame = 2 * frameWidth();
+  return {content.width() + frame + verticalScrollBar()->sizeHint().width(),
+          content.height() + frame};
+}
+
+}  // namespace ui::detail

@@ -1,0 +1,85 @@
+// The widget classes the forms use beyond Qt's own, and the loader that creates them.
+#pragma once
+
+#include <QColor>
+#include <QDoubleSpinBox>
+#include <QScrollArea>
+#include <QUiLoader>
+#include <QWidget>
+
+namespace ui::detail {
+
+// A numeric control. It keeps the full double it was given and shows it with `precision` digits;
+// the spin box's own range is kept wide, because a value set by the program outside the
+// operator's range must be shown as it is, not clamped.
+class NumericBox : public QDoubleSpinBox {
+  Q_OBJECT
+
+ public:
+  explicit NumericBox(QWidget* parent = nullptr);
+  int precision() const { return precision_; }
+  void setPrecision(int digits);
+  double minimumEntry() const { return min_; }
+  double maximumEntry() const { return max_; }
+  void setEntryRange(double min, double max);
+  QString textFromValue(double value) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ private:
+  int precision_ = 2;
+  double min_ = 0.0;
+  double max_ = 100.0;
+};
+
+// A status lamp with its label drawn beside it.
+class Lamp : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString text READ text WRITE setText)
+  Q_PROPERTY(bool on READ isOn WRITE setOn)
+  Q_PROPERTY(QColor onColor READ onColor WRITE setOnColor)
+  Q_PROPERTY(QColor offColor READ offColor WRITE setOffColor)
+
+ public:
+  explicit Lamp(QWidget* parent = nullptr);
+  QString text() const { return text_; }
+  void setText(const QString& text);
+  bool isOn() const { return on_; }
+  void setOn(bool on);
+  QColor onColor() const { return onColor_; }
+  void setOnColor(const QColor& color);
+  QColor offColor() const { return offColor_; }
+  void setOffColor(const QColor& color);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString text_;
+  bool on_ = false;
+  QColor onColor_{0, 200, 0};
+  QColor offColor_{40, 70, 40};
+};
+
+// Builds the forms with the classes above in place of their Qt base classes.
+class FormLoader : public QUiLoader {
+ public:
+  using QUiLoader::QUiLoader;
+  QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override;
+};
+
+}  // namespace ui::detail
+
+namespace ui::detail {
+
+// The scroll area around a panel's form. It asks for the whole form, so a window opens as large
+// as its panels need (up to the screen) and scrolls only when the screen is smaller.
+class PanelScroll : public QScrollArea {
+ public:
+  explicit PanelScroll(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+};
+
+}  // namespace ui::detail

@@ -1,0 +1,45 @@
+#include "project_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/ui.h"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+ProjectDir::ProjectDir() {
+  std::string pattern = (fs::temp_directory_path() / "orvane-project-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "cannot make a scratch project folder";
+    return;
+  }
+  path_ = pattern;
+  std::error_code ec;
+  fs::copy_file(ORVANE_SCREEN_UIR, fs::path(path_) / "screen.uir", ec);
+  if (ec) ADD_FAILURE() << "cannot copy " << ORVANE_SCREEN_UIR << ": " << ec.message();
+  fs::create_directory(fs::path(path_) / "dati");
+  fs::create_directory(fs::path(path_) / "ports");
+  ui::SetProjectDirForTesting(path_);
+}
+
+ProjectDir::~ProjectDir() {
+  ui::SetProjectDirForTesting("");
+  if (path_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void ProjectDir::linkPort(int n, const std::string& device) const {
+  const fs::path link = fs::path(path_) / "ports" / ("com" + std::to_string(n));
+  std::error_code ec;
+  fs::remove(link, ec);
+  fs::create_symlink(device, link, ec);
+  if (ec) ADD_FAILURE() << "cannot link " << link << " to " << device << ": " << ec.message();
+}
+
+}  // namespace testing_support

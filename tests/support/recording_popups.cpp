@@ -1,0 +1,32 @@
+#include "recording_popups.h"
+
+namespace testing_support {
+
+RecordingPopups::RecordingPopups() : previous_(ui::SetPopupHandler(this)) {}
+
+RecordingPopups::~RecordingPopups() {
+  ui::SetPopupHandler(previous_);
+}
+
+void RecordingPopups::message(const std::string& title, const std::string& text) {
+  seen_.push_back({Popup::Message, title, text, {}});
+}
+
+int RecordingPopups::confirm(const std::string& title, const std::string& text) {
+  seen_.push_back({Popup::Confirm, title, text, {}});
+  if (confirms_.empty()) return 0;
+  const int answer = confirms_.front();
+  confirms_.pop_front();
+  return answer;
+}
+
+int RecordingPopups::fileSelect(const ui::FileSelectRequest& request, std::string& path) {
+  seen_.push_back({Popup::FileSelect, request.title, request.fileSpec, request});
+  if (files_.empty()) return 0;
+  const FileAnswer answer = files_.front();
+  files_.pop_front();
+  path = answer.path;
+  return answer.result;
+}
+
+}  // namespace testing_support
