@@ -63,6 +63,23 @@ void SizeWindow(Panel& p) {
 
 }  // namespace
 
+// A child view is as tall as its parent's window, so the window changes height by as much as
+// the view has to.
+int SetViewHeight(Panel& p, int height) {
+  Panel* top = &p;
+  while (top->parent != 0) {
+    top = FindPanel(top->parent);
+    if (top == nullptr) return kErrNoPanel;
+  }
+  QWidget* window = top->frame;
+  const int delta = height - p.scroll->viewport()->height();
+  window->resize(window->width(), window->height() + delta);
+  // The new height reaches the views through layout requests; deliver them now so that the
+  // caller reads the new geometry back at once.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  return p.scroll->viewport()->height() == height ? 0 : kErrBadArgument;
+}
+
 void BuildFrame(Panel& panel, Panel* parent) {
   panel.frame = new QWidget;
   auto* row = new QHBoxLayout(panel.frame);
@@ -136,13 +153,8 @@ int SetPanelAttribute(int panel, int attr, int value) {
       if (value < 0) return detail::kErrBadArgument;
       p->scroll->verticalScrollBar()->setValue(value);
       return 0;
-    case ATTR_HEIGHT: {
-      // Only a window can change its height; a child view takes the height of its parent.
-      if (p->parent != 0 || value <= 0) return detail::kErrBadArgument;
-      const int delta = value - p->scroll->viewport()->height();
-      p->frame->resize(p->frame->width(), p->frame->height() + delta);
-      return 0;
-    }
+    case ATTR_HEIGHT:
+      return value > 0 ? detail::SetViewHeight(*p, value) : detail::kErrBadArgument;
     default:
       return detail::kErrBadArgument;
   }

@@ -7,6 +7,8 @@
 namespace ui::detail {
 
 void BuildFrame(Panel& panel, Panel* parent);
+// Makes the visible height of a panel's view `height` pixels (resizing its window).
+int SetViewHeight(Panel& panel, int height);
 // Closes every window and forgets every panel.
 void DiscardAllPanels();
 
