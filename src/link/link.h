@@ -13,10 +13,10 @@
 namespace devlink {
 
 // Fixed settings of the two kinds of link.
-inline constexpr int kSerialBaud = 19200;          // 8N1
-inline constexpr int kUsbBaud = 312500;            // 8N2
-inline constexpr int kLinkTimeoutMs = 500;         // read and write time-out of both links
-inline constexpr std::size_t kSerialRxQueue = 512; // receive queue of a serial port
+inline constexpr int kSerialBaud = 19200;           // 8N1
+inline constexpr int kUsbBaud = 312500;             // 8N2
+inline constexpr int kLinkTimeoutMs = 500;          // read and write time-out of both links
+inline constexpr std::size_t kSerialRxQueue = 512;  // receive queue of a serial port
 inline constexpr const char* kUsbDescription = "USB LNK_210 Velkaris";
 
 class Link {
