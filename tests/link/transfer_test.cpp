@@ -155,6 +155,28 @@ TEST_F(TransferTest, SilentControllerFailsTheWrite) {
   EXPECT_LE(FramesOf(0x05).size(), 3u);
 }
 
+// A reply later than the link's 0.5 s read time-out is still taken by a write, which asks again
+// until its reply wait is over; a read does not wait beyond one time-out.
+TEST_F(TransferTest, LateReplyIsWaitedForByWritesOnly) {
+  struct Case {
+    const char* fault;
+    double replyWait;
+    bool sent;
+  };
+  for (const Case& c : {Case{"slow@4:700", 2.0, true}, Case{"slow@4:700", kShortReplyWait, false},
+                        Case{"slow@5:700:1", 2.0, true}}) {
+    SCOPED_TRACE(std::string(c.fault) + " wait " + std::to_string(c.replyWait));
+    Open({"--fault", c.fault});
+    kReplyWaitSeconds = c.replyWait;
+    EXPECT_EQ(SendPar(AREA_PARAM), c.sent);
+    kReplyWaitSeconds = kShortReplyWait;
+    TearDown();
+  }
+  Open({"--fault", "slow@8:700:1"});
+  EXPECT_FALSE(RequestPar(AREA_CALIB, false));
+  EXPECT_EQ(FramesOf(0x08).size(), 1u);
+}
+
 TEST_F(TransferTest, CalibReadIsOneRequestAndKeepsTheRecordOnBadChecksum) {
   Open();
   CalibRecord[0] = 0x12;
