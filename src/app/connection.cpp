@@ -79,11 +79,13 @@ void CountTick(bool ok) {
   }
 }
 
-// Forced on every tick, whatever closed or opened the link since the last one.
+// Forced on every tick, whatever closed or opened the link since the last one. Open shows a
+// green face; closed the plain face. The text stays black in both, so the state text can be
+// read (on a black face it could not).
 void ShowLinkState() {
-  const int colour = fCommOpen ? ui::MakeColor(0, 255, 0) : ui::MakeColor(0, 0, 0);
   ui::SetCtrlVal(hMainPanel, MainCtl::TBcom, fCommOpen ? 1 : 0);
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::TBcom, ui::ATTR_TEXT_COLOR, colour);
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::TBcom, ui::ATTR_ON_COLOR, ui::MakeColor(0, 255, 0));
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::TBcom, ui::ATTR_TEXT_COLOR, ui::MakeColor(0, 0, 0));
 }
 
 }  // namespace

@@ -65,12 +65,21 @@ class ConnectionTest : public ::testing::Test {
     MainTimer(hMainPanel, MainCtl::TIMglobal, ui::EVENT_TIMER_TICK, nullptr, 0, 0);
   }
 
+  // Anything else may have changed the toggle since the last tick; the tick puts it right.
+  static void ScrambleToggle() {
+    ui::SetCtrlVal(hMainPanel, MainCtl::TBcom, fCommOpen ? 0 : 1);
+    ui::SetCtrlAttribute(hMainPanel, MainCtl::TBcom, ui::ATTR_ON_COLOR, 0xFF0000);
+    ui::SetCtrlAttribute(hMainPanel, MainCtl::TBcom, ui::ATTR_TEXT_COLOR, 0xFF0000);
+  }
+  // Open: on, with the green face; closed: off. The text is black in both.
   static void ExpectToggleShows(bool open) {
-    int value = -1, colour = -1;
+    int value = -1, face = -1, text = -1;
     ASSERT_GE(ui::GetCtrlVal(hMainPanel, MainCtl::TBcom, &value), 0);
-    ASSERT_GE(ui::GetCtrlAttribute(hMainPanel, MainCtl::TBcom, ui::ATTR_TEXT_COLOR, &colour), 0);
+    ASSERT_GE(ui::GetCtrlAttribute(hMainPanel, MainCtl::TBcom, ui::ATTR_ON_COLOR, &face), 0);
+    ASSERT_GE(ui::GetCtrlAttribute(hMainPanel, MainCtl::TBcom, ui::ATTR_TEXT_COLOR, &text), 0);
     EXPECT_EQ(value, open ? 1 : 0);
-    EXPECT_EQ(colour, open ? kGreen : kBlack);
+    EXPECT_EQ(face, kGreen);
+    EXPECT_EQ(text, kBlack);
   }
   static std::string VersionShown() {
     char text[256] = "";
@@ -115,6 +124,7 @@ TEST_F(ConnectionTest, ConnectVerifiesTheController) {
       EXPECT_EQ(popups.seen()[0].title, c.popupTitle);
       EXPECT_EQ(popups.seen()[0].text, "Wrong Hardware/Firmware Revision");
     }
+    ScrambleToggle();
     Tick();
     ExpectToggleShows(c.staysOpen);
 
@@ -122,6 +132,7 @@ TEST_F(ConnectionTest, ConnectVerifiesTheController) {
     if (c.staysOpen) {
       CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
       EXPECT_FALSE(fCommOpen);
+      ScrambleToggle();
       Tick();
       ExpectToggleShows(false);
     }
