@@ -1,0 +1,318 @@
+// The send and read flows of the PARAM panel against orvane-sim on a pseudo-terminal, with their
+// backup files, messages and the frames on the wire.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/backup_files.h"
+#include "app/connection.h"
+#include "app/transfer.h"
+#include "param_gui_env.h"
+#include "recording_popups.h"
+#include "sim_process.h"
+
+using namespace param_env;
+using testing_support::Popup;
+using testing_support::RecordingPopups;
+using testing_support::SimProcess;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+constexpr const char* kBackupQuestion =
+    "There is a backup copy on the hard disk.\nDo you want to continue?";
+
+class FlowsTest : public ::testing::Test {
+ protected:
+  static void TearDownTestSuite() { FinishOnce(); }
+  static void SetUpTestSuite() {
+    StartOnce();
+    kReplyWaitSeconds = 1.0;
+  }
+  void SetUp() override {
+    ResetRecords();
+    std::filesystem::remove_all(Dati());
+    std::filesystem::create_directory(Dati());
+    Connect();
+    ShowConfigName("unitA");
+    fLiveRefresh = false;
+    popups.clear();
+  }
+  void TearDown() override {
+    if (fCommOpen) CloseCommPort();
+  }
+
+  static std::string Dati() { return Dir()->file("dati"); }
+
+  void Connect() {
+    Dir()->linkPort(7, sim.ptyPath());
+    InitPortList();
+    ASSERT_GE(ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, 7), 0);
+    OpenCommPort();
+    ASSERT_TRUE(fCommOpen);
+  }
+
+  // The data of every frame of `command` the controller has received since the last clear.
+  std::vector<Bytes> Received(int command) {
+    std::vector<Bytes> data;
+    for (const Bytes& frame : sim.receivedFrames()) {
+      if (frame.size() >= 7 && frame[3] == command)
+        data.emplace_back(frame.begin() + 6, frame.begin() + 6 + frame[2]);
+    }
+    return data;
+  }
+
+  // The image the last write carried, block after block.
+  Bytes WrittenImage() {
+    Bytes image;
+    for (const Bytes& block : Received(5)) image.insert(image.end(), block.begin(), block.end());
+    return image;
+  }
+
+  void ExpectOnlyMessage(const char* title, const char* text) {
+    ASSERT_EQ(popups.seen().size(), 1u);
+    EXPECT_EQ(popups.seen()[0].kind, Popup::Message);
+    EXPECT_EQ(popups.seen()[0].title, title);
+    EXPECT_EQ(popups.seen()[0].text, text);
+  }
+
+  SimProcess sim;
+  RecordingPopups popups;
+};
+
+const Bytes kCtrlName = {'C', 'T', 'R', 'L', '-', 'U', 'N', 'I', 'T', 0, 0, 0, 0, 0, 0, 0};
+
+// Values shown on the panel: NUMvDriverOn, TABiAcMax (4 elements) and STRinverter.
+void ShowValues(std::uint8_t driverOn, std::uint16_t iAcMax, const char* inverter) {
+  ParamRecord[2] = driverOn;
+  for (int k = 0; k < 4; ++k) SetWordLE(ParamRecord + 8 + 2 * k, iAcMax);
+  std::memset(ParamRecord + 738, 0, 16);
+  std::memcpy(ParamRecord + 738, inverter, std::strlen(inverter));
+  ASSERT_TRUE(ScatterAllPanels());
+}
+
+Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t count) {
+  return bytes.size() < from + count ? Bytes{}
+                                     : Bytes(bytes.begin() + from, bytes.begin() + from + count);
+}
+
+Bytes FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void FlagInverterFields() {
+  ASSERT_TRUE(ToggleByPass(ParamCtl::TABiAcMax));
+  ASSERT_TRUE(ToggleByPass(ParamCtl::STRinverter));
+}
+
+TEST_F(FlowsTest, SendParamWithoutBypassFlagsSendsThePanelAndTouchesNoFile) {
+  ShowValues(150, 111, "CTRL-UNIT");
+  sim.clearReceivedFrames();
+  EXPECT_EQ(DoSendParam(), 1);
+  ExpectOnlyMessage("Send PARAM Data", "Done!");
+  EXPECT_TRUE(Received(8).empty());
+  ASSERT_EQ(Received(4).size(), 1u);
+  EXPECT_EQ(Received(4)[0], (Bytes{0x03, 0xF0, 0x00, 0x01}));
+  const Bytes image = WrittenImage();
+  ASSERT_EQ(image.size(), 1008u);
+  EXPECT_EQ(image[2], 0x96);
+  EXPECT_EQ(Slice(image, 8, 8), (Bytes{0x00, 0x6F, 0x00, 0x6F, 0x00, 0x6F, 0x00, 0x6F}));
+  EXPECT_EQ(Slice(image, 738, 16), kCtrlName);
+  EXPECT_EQ(Slice(image, 972, 6), (Bytes{'u', 'n', 'i', 't', 'A', 0}));
+  EXPECT_TRUE(std::filesystem::is_empty(Dati()));
+  EXPECT_TRUE(fLiveRefresh);
+  EXPECT_FALSE(fSendBusy);
+  EXPECT_FALSE(fReadBusy);
+}
+
+TEST_F(FlowsTest, SendParamWithBypassFlagsKeepsTheControllersValuesOfFlaggedFields) {
+  ShowValues(150, 111, "CTRL-UNIT");
+  ASSERT_EQ(DoSendParam(), 1);
+  ShowValues(160, 222, "PANEL");
+  FlagInverterFields();
+  popups.clear();
+  sim.clearReceivedFrames();
+
+  EXPECT_EQ(DoSendParam(), 1);
+  ExpectOnlyMessage("Send PARAM Data", "Done!");
+  const std::vector<Bytes> reads = Received(8);
+  ASSERT_EQ(reads.size(), 9u);  // 8 blocks of PARAM, then INFO for the serial number
+  EXPECT_EQ(reads[0], (Bytes{0x00, 0x00, 0x00, 0x01, 0x80}));
+  EXPECT_EQ(reads[8], (Bytes{0x00, 0x00, 0x00, 0x03, 0x14}));
+  const Bytes image = WrittenImage();
+  ASSERT_EQ(image.size(), 1008u);
+  EXPECT_EQ(image[2], 0xA0);  // not flagged: the panel's 16.0
+  EXPECT_EQ(Slice(image, 8, 8), (Bytes{0x00, 0x6F, 0x00, 0x6F, 0x00, 0x6F, 0x00, 0x6F}));
+  EXPECT_EQ(Slice(image, 738, 16), kCtrlName);
+  EXPECT_TRUE(std::filesystem::is_empty(Dati())) << "the backup file is deleted after success";
+}
+
+TEST_F(FlowsTest, AnInterruptedSendLeavesTheBackupFileWhichStandsInForADamagedController) {
+  const std::string backup = Dati() + "/P_SN000001234.tmp";
+  ShowValues(150, 111, "CTRL-UNIT");
+  ASSERT_EQ(DoSendParam(), 1);
+  ShowValues(160, 222, "PANEL");
+  FlagInverterFields();
+  popups.clear();
+
+  ASSERT_EQ(sim.command("fault silence-after-block:3").rfind("ok", 0), 0u);
+  EXPECT_EQ(DoSendParam(), 1);
+  ExpectOnlyMessage("Send PARAM Data", "Parameters error occurred!");
+  const Bytes file = FileBytes(backup);
+  ASSERT_EQ(file.size(), 972u);
+  EXPECT_EQ(file[2], 0x96);
+  EXPECT_EQ(Slice(file, 8, 8), (Bytes{0x6F, 0x00, 0x6F, 0x00, 0x6F, 0x00, 0x6F, 0x00}));
+  EXPECT_EQ(Slice(file, 738, 16), kCtrlName);
+
+  ASSERT_EQ(sim.command("fault damaged-area:1").rfind("ok", 0), 0u);
+  for (int answer : {0, 1}) {
+    popups.clear();
+    sim.clearReceivedFrames();
+    popups.answerConfirm(answer);
+    EXPECT_EQ(DoSendParam(), answer);
+    ASSERT_EQ(popups.seen().size(), 2u);
+    EXPECT_EQ(popups.seen()[0].kind, Popup::Confirm);
+    EXPECT_EQ(popups.seen()[0].title, "Parameters error!");
+    EXPECT_EQ(popups.seen()[0].text, kBackupQuestion);
+    EXPECT_EQ(popups.seen()[1].title, "Send PARAM Data");
+    EXPECT_EQ(popups.seen()[1].text, answer ? "Done!" : "Some error occurred...");
+    if (answer == 0) {
+      EXPECT_TRUE(Received(4).empty());
+      EXPECT_TRUE(std::filesystem::exists(backup));
+    }
+  }
+  const Bytes image = WrittenImage();
+  ASSERT_EQ(image.size(), 1008u);
+  EXPECT_EQ(image[2], 0xA0);
+  EXPECT_EQ(Slice(image, 8, 8), (Bytes{0x00, 0x6F, 0x00, 0x6F, 0x00, 0x6F, 0x00, 0x6F}));
+  EXPECT_EQ(Slice(image, 738, 16), kCtrlName);
+  EXPECT_FALSE(std::filesystem::exists(backup));
+}
+
+TEST_F(FlowsTest, ADamagedControllerWithoutBackupFileRefusesTheSend) {
+  FlagInverterFields();
+  ASSERT_EQ(sim.command("fault damaged-area:1").rfind("ok", 0), 0u);
+  sim.clearReceivedFrames();
+  EXPECT_EQ(DoSendParam(), 0);
+  ExpectOnlyMessage("Send PARAM Data", "Some error occurred...");
+  EXPECT_TRUE(Received(4).empty());
+  EXPECT_TRUE(Received(5).empty());
+  EXPECT_FALSE(fSendBusy);
+  EXPECT_FALSE(fReadBusy);
+}
+
+TEST_F(FlowsTest, ReadingCalibClearsEveryFlagEvenWhenItFailsReadingInfoLeavesThem) {
+  SetWordLE(CalibRecord + 0, 1234);  // NUMvAcNull
+  ASSERT_TRUE(ScatterAllPanels());
+  ASSERT_EQ(DoSendCalib(), 1);
+  SetWordLE(CalibRecord + 0, 7);
+  ASSERT_TRUE(ScatterAllPanels());
+  const Bytes calib(CalibRecord, CalibRecord + CALIB_RECORD_SIZE);
+  popups.clear();
+
+  ASSERT_TRUE(ToggleByPass(ParamCtl::NUMvDriverOn));
+  ASSERT_TRUE(ToggleByPass(ParamCtl::NUMvAcNull));
+  InitRefData();
+  ASSERT_EQ(DoReadInfo(), 1);
+  EXPECT_EQ(ByPassMask[Row(ParamCtl::NUMvDriverOn)], 1);
+  EXPECT_EQ(ByPassMask[Row(ParamCtl::NUMvAcNull)], 1);
+
+  ASSERT_EQ(sim.command("fault damaged-area:2").rfind("ok", 0), 0u);
+  popups.clear();
+  EXPECT_EQ(DoReadCalib(), 1);
+  ExpectOnlyMessage("Receive CALIB Data", "Some error occurred...");
+  EXPECT_EQ(Bytes(CalibRecord, CalibRecord + CALIB_RECORD_SIZE), calib);
+  for (int i = 0; i < 128; ++i) {
+    ASSERT_EQ(ByPassMask[i], 0) << i;
+    ASSERT_EQ(refByPass[i], 0) << i;
+  }
+
+  ASSERT_EQ(sim.command("fault none").rfind("ok", 0), 0u);
+  popups.clear();
+  EXPECT_EQ(DoReadCalib(), 1);
+  ExpectOnlyMessage("Receive CALIB Data", "Done!");
+  EXPECT_EQ(GetWordLE(CalibRecord), 1234);
+  double shown = -1;
+  ASSERT_GE(ui::GetCtrlVal(hParamPanel, ParamCtl::NUMvAcNull, &shown), 0);
+  EXPECT_EQ(shown, 1234.0);
+  EXPECT_FALSE(fReadBusy);
+}
+
+TEST_F(FlowsTest, WithTheLinkClosedEveryFlowReportsWithItsOwnTitle) {
+  CloseCommPort();
+  ASSERT_TRUE(ToggleByPass(ParamCtl::NUMvDriverOn));
+  const struct {
+    std::uint8_t (*flow)();
+    const char* title;
+    const char* text;
+  } cases[] = {{DoReadParam, "Receive PARAM Data", "Some error occurred..."},
+               {DoReadCalib, "Receive CALIB Data", "Some error occurred..."},
+               {DoReadInfo, "Receive INFO Data", "Some error occurred..."},
+               {DoSendParam, "Send PARAM Data", "Some error occurred..."},
+               {DoSendInfo, "Send INFO Data", "Parameters error occurred!"}};
+  for (const auto& c : cases) {
+    popups.clear();
+    c.flow();
+    ExpectOnlyMessage(c.title, c.text);
+    EXPECT_FALSE(fSendBusy);
+    EXPECT_FALSE(fReadBusy);
+  }
+  EXPECT_EQ(ByPassMask[Row(ParamCtl::NUMvDriverOn)], 1) << "no read was started";
+}
+
+TEST_F(FlowsTest, BackupFilesAreNamedByTheSignedSerialNumber) {
+  const struct {
+    std::uint16_t area, ext, num;
+    const char* name;
+  } cases[] = {{1, 0, 1234, "P_SN000001234.tmp"},
+               {2, 0, 1234, "C_SN000001234.tmp"},
+               {1, 1, 0, "P_SN000065536.tmp"},
+               {1, 32768, 0, "P_SN-2147483648.tmp"},
+               {2, 65535, 65535, "C_SN-00000001.tmp"}};
+  for (const auto& c : cases) {
+    SetWordLE(InfoRecord + 8, c.ext);
+    SetWordLE(InfoRecord + 10, c.num);
+    char path[BACKUP_PATH_SIZE] = "";
+    ASSERT_TRUE(BackupPathCreate(c.area, path));
+    EXPECT_EQ(std::string(path), Dati() + "/" + c.name);
+  }
+  char path[BACKUP_PATH_SIZE] = "untouched";
+  EXPECT_FALSE(BackupPathCreate(3, path));
+  EXPECT_FALSE(BackupFileSave(3, path));
+  EXPECT_STREQ(path, "untouched");
+
+  for (std::size_t i = 0; i < CALIB_RECORD_SIZE; ++i)
+    bakCalib[i] = static_cast<std::uint8_t>(i + 1);
+  const Bytes calib(bakCalib, bakCalib + CALIB_RECORD_SIZE);
+  ASSERT_TRUE(BackupFileSave(2, path));
+  EXPECT_EQ(FileBytes(path), calib);
+  std::memset(bakCalib, 0, sizeof bakCalib);
+  ASSERT_TRUE(BackupFileLoad(2, path));
+  EXPECT_EQ(Bytes(bakCalib, bakCalib + CALIB_RECORD_SIZE), calib);
+}
+
+// A project folder that fits but leaves no room for dati/P_SN000001234.tmp within 260
+// characters: the path is refused, never cut or overrun, and the send with bypass flags stops.
+TEST_F(FlowsTest, ABackupPathTooLongRefusesTheSendInsteadOfOverflowing) {
+  const std::string longDir = "/tmp/" + std::string(240, 'x');
+  ui::SetProjectDirForTesting(longDir);
+  char path[BACKUP_PATH_SIZE] = "untouched";
+  const bool created = BackupPathCreate(1, path);
+  FlagInverterFields();
+  sim.clearReceivedFrames();
+  const std::uint8_t result = DoSendParam();
+  ui::SetProjectDirForTesting(Dir()->path());
+
+  EXPECT_FALSE(created);
+  EXPECT_STREQ(path, "untouched");
+  EXPECT_EQ(result, 0);
+  ExpectOnlyMessage("Send PARAM Data", "Some error occurred...");
+  EXPECT_TRUE(Received(4).empty());
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+// Parameter files: Store and Load through the MAIN panel's callbacks, with scripted file dialogs,
+// on the real panels offscreen.
+#include "app/par_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "param_gui_env.h"
+#include "recording_popups.h"
+
+using namespace param_env;
+using testing_support::Popup;
+using testing_support::RecordingPopups;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+class ParFilesTest : public ::testing::Test {
+ protected:
+  static void TearDownTestSuite() { FinishOnce(); }
+  static void SetUpTestSuite() { StartOnce(); }
+  void SetUp() override {
+    ResetRecords();
+    InitData.lastParFile[0] = '\0';
+    sets = Dir()->file("sets");
+    std::filesystem::remove_all(sets);
+    std::filesystem::create_directory(sets);
+  }
+
+  void PressStore(int result, const std::string& path) {
+    popups.answerFile(result, path);
+    Store(hMainPanel, MainCtl::CBstore, ui::EVENT_COMMIT, nullptr, 0, 0);
+  }
+  void PressLoad(int result, const std::string& path) {
+    popups.answerFile(result, path);
+    Load(hMainPanel, MainCtl::CBload, ui::EVENT_COMMIT, nullptr, 0, 0);
+  }
+  // The messages shown, as "title|text".
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const Popup& p : popups.seen())
+      if (p.kind == Popup::Message) texts.push_back(p.title + "|" + p.text);
+    return texts;
+  }
+
+  RecordingPopups popups;
+  std::string sets;
+};
+
+std::string ConfigName() {
+  char name[256] = "?";
+  GetConfigName(name, sizeof name);
+  return name;
+}
+
+Bytes FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Records() {
+  Bytes all(ParamRecord, ParamRecord + PARAM_RECORD_SIZE);
+  all.insert(all.end(), CalibRecord, CalibRecord + CALIB_RECORD_SIZE);
+  all.insert(all.end(), InfoRecord, InfoRecord + INFO_RECORD_SIZE);
+  all.insert(all.end(), ByPassMask, ByPassMask + BYPASS_MASK_SIZE);
+  return all;
+}
+
+// A parameter set unlike the defaults, shown on the panel.
+void ShowASet() {
+  ParamRecord[2] = 150;               // NUMvDriverOn 15.0
+  SetWordLE(CalibRecord + 22, 3000);  // NUMvBusRef 375.0
+  SetWordLE(InfoRecord + 10, 4321);   // NUMproductSerialNum
+  std::memcpy(ParamRecord + 738, "UNIT-A", 6);
+  ASSERT_TRUE(ScatterAllPanels());
+  ASSERT_TRUE(ToggleByPass(ParamCtl::TABiAcMax));
+  ASSERT_TRUE(ToggleByPass(ParamCtl::NUMvBusRef));
+  ASSERT_TRUE(GatherAllPanels());
+}
+
+void ForgetTheSet() {
+  InitParData();
+  std::memset(ByPassMask, 0, sizeof ByPassMask);
+  ASSERT_TRUE(ScatterAllPanels());
+  ASSERT_TRUE(GatherAllPanels());
+  ShowConfigName("other");
+}
+
+TEST_F(ParFilesTest, AStoredSetLoadsBackByteForByteWithItsName) {
+  ShowASet();
+  const Bytes set = Records();
+  const std::string path = sets + "/unitA.prd";
+  PressStore(2, path);
+  EXPECT_TRUE(Messages().empty());
+  const Bytes file = FileBytes(path);
+  ASSERT_EQ(file.size(), 1194u);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 16),
+            (Bytes{'0', '0', '0', '4', 'p', 'c', 'A', 'C', 0, 0, 0, 0, 0, 0, 0xB5, 0xE0}));
+  EXPECT_EQ(Bytes(file.begin() + 16, file.end()), set);
+  EXPECT_EQ(ConfigName(), "unitA");
+  EXPECT_STREQ(InitData.lastParFile, path.c_str());
+  EXPECT_FALSE(ParDataChanged());
+  EXPECT_FALSE(ByPassChanged());
+
+  ForgetTheSet();
+  ASSERT_NE(Records(), set);
+  PressLoad(1, path);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Records(), set);
+  EXPECT_EQ(ConfigName(), "unitA");
+  EXPECT_FALSE(ParDataChanged());
+  EXPECT_FALSE(ByPassChanged());
+  double shown = -1;
+  ASSERT_GE(ui::GetCtrlVal(hParamPanel, ParamCtl::NUMvDriverOn, &shown), 0);
+  EXPECT_EQ(shown, 15.0);
+}
+
+TEST_F(ParFilesTest, TheDialogsProposeTheLastFileAndTheShownName) {
+  PressStore(0, "");
+  PressLoad(0, "");
+  ShowConfigName("unitB");
+  PressStore(2, sets + "/first.prd");
+  ShowConfigName("unitB");
+  PressStore(0, "");
+  PressLoad(0, "");
+
+  ASSERT_EQ(popups.seen().size(), 5u);
+  const ui::FileSelectRequest& store = popups.seen()[0].request;
+  EXPECT_EQ(store.title, "Store parameters data");
+  EXPECT_EQ(store.fileSpec, "*.prd");
+  EXPECT_EQ(store.defaultDirectory, "");
+  EXPECT_EQ(store.button, ui::VAL_SAVE_BUTTON);
+  EXPECT_TRUE(store.restrictExtension);
+  EXPECT_TRUE(store.allowMakeDirectory);
+  const ui::FileSelectRequest& load = popups.seen()[1].request;
+  EXPECT_EQ(load.title, "Load parameters data");
+  EXPECT_EQ(load.fileSpec, "*.prd");
+  EXPECT_EQ(load.button, ui::VAL_LOAD_BUTTON);
+  EXPECT_TRUE(load.restrictExtension);
+  EXPECT_FALSE(load.allowMakeDirectory);
+  EXPECT_EQ(popups.seen()[2].request.fileSpec, "unitB.prd");
+  EXPECT_EQ(popups.seen()[3].request.fileSpec, "unitB.prd");
+  EXPECT_EQ(popups.seen()[3].request.defaultDirectory, sets + "/");
+  EXPECT_EQ(popups.seen()[4].request.fileSpec, sets + "/first.prd");
+  EXPECT_TRUE(Messages().empty()) << "a cancelled dialog is no error";
+}
+
+TEST_F(ParFilesTest, ABadFileIsRefusedWithItsMessageAndChangesNothing) {
+  ShowASet();
+  const std::string good = sets + "/good.prd";
+  PressStore(2, good);
+  const Bytes valid = FileBytes(good);
+  ASSERT_EQ(valid.size(), 1194u);
+  ForgetTheSet();
+  const Bytes before = Records();
+
+  const struct {
+    std::vector<std::pair<std::size_t, std::uint8_t>> changes;
+    const char* text;
+  } cases[] = {
+      {{{3, '5'}, {986, 0}}, "File not valid!\nSignature error - [0005] p[c]-AC"},
+      {{{5, 'd'}}, "File not valid!\nSignature error - [0004] p[d]-AC"},
+      {{{16, 1}}, "File not valid!\nChecksum error - PARAM"},
+      {{{988 + 4, 1}, {1048, 9}}, "File not valid!\nChecksum error - CALIB"},
+      {{{1048, 9}}, "File not valid!\nChecksum error - INFO"},
+      {{{1064 + 5, 2}}, "File not valid!\nChecksum error (ByPass mask)"},
+  };
+  const std::string bad = sets + "/bad.prd";
+  for (const auto& c : cases) {
+    Bytes file = valid;
+    for (const auto& [at, value] : c.changes) file[at] = value;
+    WriteBytes(bad, file);
+    popups.clear();
+    PressLoad(1, bad);
+    EXPECT_EQ(Messages(), std::vector<std::string>{std::string("Load|") + c.text});
+    EXPECT_EQ(Records(), before);
+    EXPECT_EQ(ConfigName(), "other");
+    EXPECT_STREQ(InitData.lastParFile, good.c_str());
+  }
+}
+
+TEST_F(ParFilesTest, OnlyTheFirmwareDigitsAndTheParameterLetterAreTested) {
+  ShowASet();
+  const std::string path = sets + "/letters.prd";
+  PressStore(2, path);
+  Bytes file = FileBytes(path);
+  const Bytes set = Records();
+  for (std::size_t at : {4u, 6u, 7u, 8u, 13u, 14u, 15u}) file[at] = 'x';
+  WriteBytes(path, file);
+  ForgetTheSet();
+  PressLoad(1, path);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Records(), set);
+}
+
+TEST_F(ParFilesTest, AFileThatCannotBeReadForgetsTheLastFile) {
+  ShowASet();
+  PressStore(2, sets + "/kept.prd");
+  WriteBytes(sets + "/short.prd", Bytes(100, 0));
+  const Bytes before = Records();
+  for (const std::string& path : {sets + "/short.prd", sets + "/missing.prd"}) {
+    popups.clear();
+    PressLoad(1, path);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Load|Some error occurred..."});
+    EXPECT_EQ(Records(), before);
+    EXPECT_EQ(ConfigName(), "");
+    EXPECT_STREQ(InitData.lastParFile, "");
+  }
+}
+
+TEST_F(ParFilesTest, TheExtensionIsForcedToPrd) {
+  PressStore(2, sets + "/set.old");
+  PressStore(2, sets + "/set.backup");
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(std::filesystem::exists(sets + "/set.prd"));
+  EXPECT_FALSE(std::filesystem::exists(sets + "/set.old"));
+  EXPECT_TRUE(std::filesystem::exists(sets + "/set.backup.prd"));
+  EXPECT_EQ(ConfigName(), "set.backup");
+}
+
+// A store that fails midway (the process may write only 512 bytes per file) or cannot write at
+// all (the name is a folder) reports it and leaves the file it would have replaced as it was.
+TEST_F(ParFilesTest, AFailedStoreLeavesTheOldFileIntact) {
+  ShowASet();
+  const std::string path = sets + "/set.prd";
+  PressStore(2, path);
+  const Bytes old = FileBytes(path);
+  ASSERT_EQ(old.size(), 1194u);
+  ForgetTheSet();
+  popups.clear();
+
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 512;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  PressStore(2, path);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  EXPECT_EQ(FileBytes(path), old);
+
+  std::filesystem::create_directory(sets + "/folder.prd");
+  PressStore(2, sets + "/folder.prd");
+  EXPECT_TRUE(std::filesystem::is_directory(sets + "/folder.prd"));
+
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Store|Some error occurred...",
+                                                  "Store|Some error occurred..."}));
+  EXPECT_EQ(ConfigName(), "other");
+  EXPECT_STREQ(InitData.lastParFile, path.c_str());
+}
+
+TEST_F(ParFilesTest, StartUpLoadsTheLastFileAgainWithoutADialog) {
+  ShowASet();
+  const std::string path = sets + "/unitC.prd";
+  PressStore(2, path);
+  const Bytes set = Records();
+  ForgetTheSet();
+  popups.clear();
+
+  StartProgram();
+  EXPECT_TRUE(popups.seen().empty());
+  EXPECT_EQ(Records(), set);
+  EXPECT_EQ(ConfigName(), "unitC");
+  EXPECT_FALSE(ParDataChanged());
+
+  InitData.lastParFile[0] = '\0';
+  WriteInitFile();
+  StartProgram();
+  EXPECT_TRUE(popups.seen().empty());
+  EXPECT_EQ(ConfigName(), "");
+}
+
+}  // namespace
