@@ -100,11 +100,14 @@ int FileToArray(const char* path, void* data, std::size_t count) {
 int ArrayToFile(const char* path, const void* data, std::size_t count) {
   if (path == nullptr || (data == nullptr && count > 0)) return detail::kErrBadArgument;
   QSaveFile out(QString::fromLocal8Bit(path));
-  if (!out.open(QIODevice::WriteOnly)) return detail::kErrFile;
+  // Unbuffered, so that a failing write (a full disk, a size limit) is seen by the write itself
+  // and commit() then refuses to replace the old file; a buffered write fails only in the final
+  // flush, which commit() does not treat as an error.
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return detail::kErrFile;
   const qint64 written = out.write(static_cast<const char*>(data), static_cast<qint64>(count));
-  if (written != static_cast<qint64>(count)) {
+  if (written != static_cast<qint64>(count) || out.error() != QFileDevice::NoError) {
     out.cancelWriting();
-    out.commit();
+    out.commit();  // only removes the temporary file
     return detail::kErrFile;
   }
   return out.commit() ? 0 : detail::kErrFile;

@@ -1,11 +1,16 @@
 // The platform layer on the real forms of screen.uir, offscreen.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -65,6 +70,40 @@ TEST_F(PlatformTest, LoadsTheThreePanels) {
   double interval = 0;
   ASSERT_EQ(ui::GetCtrlAttribute(main_, MainCtl::TIMglobal, ui::ATTR_INTERVAL, &interval), 0);
   EXPECT_DOUBLE_EQ(interval, 0.2);
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A write that fails half-way (here the process may write only 512 bytes per file) leaves the
+// file it would have replaced exactly as it was, and reports the failure.
+TEST(PlatformFiles, AFailedArrayToFileLeavesTheOldFile) {
+  ProjectDir dir;
+  const std::string path = dir.file("area.bin");
+  const std::string old(700, 'o');
+  ASSERT_EQ(ui::ArrayToFile(path.c_str(), old.data(), old.size()), 0);
+  ASSERT_EQ(Contents(path), old);
+
+  const std::string fresh(1194, 'n');
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 512;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int rc = ui::ArrayToFile(path.c_str(), fresh.data(), fresh.size());
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  EXPECT_LT(rc, 0);
+  EXPECT_EQ(Contents(path), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            4)
+      << "no temporary file may be left beside screen.uir, dati/, ports/ and the file";
+
+  ASSERT_EQ(ui::ArrayToFile(path.c_str(), fresh.data(), fresh.size()), 0);
+  EXPECT_EQ(Contents(path), fresh);
 }
 
 }  // namespace
