@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/connection.h"
+#include "app/event_pump.h"
 #include "param_gui_env.h"
 #include "recording_popups.h"
 #include "sim_process.h"
@@ -107,6 +108,36 @@ TEST_F(ByPassTest, ControlsThatCannotBeBypassedIgnoreTheDoubleClickAndDoNotSwall
       1);
   EXPECT_EQ(DoPrmEvent(hParamPanel, ParamCtl::NUMvDriverOn, ui::EVENT_RIGHT_CLICK, nullptr, 0, 0),
             1);
+}
+
+// While a long operation lets events through, the panel's callback must start nothing.
+TEST_F(ByPassTest, EventsArriveWhileBusyAreIgnored) {
+  fBusy = true;
+  EXPECT_EQ(
+      DoPrmEvent(hParamPanel, ParamCtl::NUMvDriverOn, ui::EVENT_RIGHT_DOUBLE_CLICK, nullptr, 0, 0),
+      0);
+  EXPECT_EQ(DoPrmEvent(hParamPanel, ParamCtl::NUMvDriverOn, ui::EVENT_RIGHT_CLICK, nullptr, 0, 0),
+            0);
+  EXPECT_EQ(DoPrmEvent(hParamPanel, ParamCtl::CBreadParam, ui::EVENT_COMMIT, nullptr, 0, 0), 0);
+  fBusy = false;
+  EXPECT_EQ(ByPassMask[Row(ParamCtl::NUMvDriverOn)], 0);
+  EXPECT_TRUE(popups.seen().empty()) << "no flow ran";
+}
+
+// A control that takes the focus is scrolled into view.
+TEST_F(ByPassTest, TheFocusedControlIsScrolledIntoView) {
+  int top = 0, left = 0, height = 0, width = 0, panelHeight = 0;
+  ASSERT_GE(
+      ui::GetCtrlBoundingRect(hParamPanel, ParamCtl::NUMinfoChecksum, &top, &left, &height, &width),
+      0);
+  ASSERT_GE(ui::GetPanelAttribute(hParamPanel, ui::ATTR_HEIGHT, &panelHeight), 0);
+  ASSERT_GT(top + height, panelHeight) << "the panel shows everything: nothing to scroll";
+  ASSERT_GE(ui::SetPanelAttribute(hParamPanel, ui::ATTR_VSCROLL_OFFSET, 0), 0);
+  EXPECT_EQ(DoPrmEvent(hParamPanel, ParamCtl::NUMinfoChecksum, ui::EVENT_GOT_FOCUS, nullptr, 0, 0),
+            0);
+  int offset = -1;
+  ASSERT_GE(ui::GetPanelAttribute(hParamPanel, ui::ATTR_VSCROLL_OFFSET, &offset), 0);
+  EXPECT_EQ(offset, top + height - panelHeight);
 }
 
 TEST_F(ByPassTest, ScatterColoursOnlyRowsThatMayBeBypassedAndAnyNonZeroFlagCountsAsSet) {

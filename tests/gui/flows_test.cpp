@@ -243,22 +243,33 @@ TEST_F(FlowsTest, ReadingCalibClearsEveryFlagEvenWhenItFailsReadingInfoLeavesThe
   EXPECT_FALSE(fReadBusy);
 }
 
-TEST_F(FlowsTest, WithTheLinkClosedEveryFlowReportsWithItsOwnTitle) {
+// Each button's commit reaches its own flow, which dims the button (the panel's timer enables it
+// again), restores the cursor and reports under its own title.
+TEST_F(FlowsTest, WithTheLinkClosedEachButtonsFlowReportsUnderItsOwnTitle) {
   CloseCommPort();
   ASSERT_TRUE(ToggleByPass(ParamCtl::NUMvDriverOn));
   const struct {
-    std::uint8_t (*flow)();
+    int button;
     const char* title;
     const char* text;
-  } cases[] = {{DoReadParam, "Receive PARAM Data", "Some error occurred..."},
-               {DoReadCalib, "Receive CALIB Data", "Some error occurred..."},
-               {DoReadInfo, "Receive INFO Data", "Some error occurred..."},
-               {DoSendParam, "Send PARAM Data", "Some error occurred..."},
-               {DoSendInfo, "Send INFO Data", "Parameters error occurred!"}};
+  } cases[] = {{ParamCtl::CBreadParam, "Receive PARAM Data", "Some error occurred..."},
+               {ParamCtl::CBreadCalib, "Receive CALIB Data", "Some error occurred..."},
+               {ParamCtl::CBreadInfo, "Receive INFO Data", "Some error occurred..."},
+               {ParamCtl::CBsendParam, "Send PARAM Data", "Some error occurred..."},
+               {ParamCtl::CBsendCalib, "Send CALIB Data", "Some error occurred..."},
+               {ParamCtl::CBsendInfo, "Send INFO Data", "Parameters error occurred!"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
     popups.clear();
-    c.flow();
+    ui::SetCtrlAttribute(hParamPanel, c.button, ui::ATTR_DIMMED, 0);
+    ui::SetMouseCursor(ui::VAL_DEFAULT_CURSOR);
+    EXPECT_EQ(DoPrmEvent(hParamPanel, c.button, ui::EVENT_COMMIT, nullptr, 0, 0), 0);
     ExpectOnlyMessage(c.title, c.text);
+    int dimmed = 0, cursor = -1;
+    ui::GetCtrlAttribute(hParamPanel, c.button, ui::ATTR_DIMMED, &dimmed);
+    ui::GetMouseCursor(&cursor);
+    EXPECT_EQ(dimmed, 1);
+    EXPECT_EQ(cursor, ui::VAL_DEFAULT_CURSOR);
     EXPECT_FALSE(fSendBusy);
     EXPECT_FALSE(fReadBusy);
   }

@@ -232,6 +232,22 @@ TEST_F(ParFilesTest, TheExtensionIsForcedToPrd) {
   EXPECT_EQ(ConfigName(), "set.backup");
 }
 
+// The remembered file holds 259 characters: a longer path is refused, never remembered cut short.
+TEST_F(ParFilesTest, APathLongerThanTheRememberedFileCanHoldIsRefused) {
+  const std::string deep = sets + "/" + std::string(120, 'd') + "/" + std::string(120, 'e');
+  std::filesystem::create_directories(deep);
+  const std::string path = deep + "/set.prd";
+  ASSERT_GT(path.size(), 259u);
+  PressStore(2, sets + "/short.prd");
+  PressStore(2, path);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  WriteBytes(path, FileBytes(sets + "/short.prd"));
+  PressLoad(1, path);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Store|Some error occurred...",
+                                                  "Load|Some error occurred..."}));
+  EXPECT_EQ(InitData.lastParFile, sets + "/short.prd");
+}
+
 // A store that fails midway (the process may write only 512 bytes per file) or cannot write at
 // all (the name is a folder) reports it and leaves the file it would have replaced as it was.
 TEST_F(ParFilesTest, AFailedStoreLeavesTheOldFileIntact) {
