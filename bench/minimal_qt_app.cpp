@@ -1,15 +1,16 @@
-// The baseline of the start-up benchmark: the least a Qt Widgets program does to show a window.
+// The baseline of the start-up benchmark: Qt's own "Hello world!" - the least a Qt Widgets
+// program does to show a window with text. (An empty window would never load a font, which any
+// window with one word on it must do.)
 #include <QApplication>
-#include <QWidget>
+#include <QPushButton>
 
 #include "first_show.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ReportFirstShow([] { QCoreApplication::exit(0); });
-  QWidget window;
-  window.setWindowTitle("minimal");
-  window.resize(640, 480);
-  window.show();
+  QPushButton hello("Hello world!");
+  hello.resize(100, 30);
+  hello.show();
   return app.exec();
 }

@@ -7,7 +7,8 @@
 int main(int argc, char** argv) {
   if (ui::InitRunTime(argc, argv) != 0) return -1;
   ReportFirstShow([] { ui::QuitUserInterface(0); });
-  if (StartUp() != 0) return -1;
-  ui::RunUserInterface();
-  return 0;
+  const int started = StartUp();
+  if (started == 0) ui::RunUserInterface();
+  ui::CloseRunTime();
+  return started;
 }

@@ -1,6 +1,7 @@
 // Start-up of orvane-user to its first shown MAIN window, and its peak memory, each as a ratio
-// against a minimal Qt Widgets program started the same way: a fresh process, offscreen, which
-// writes "shown" at the first expose of its window and quits (see first_show.h).
+// against a minimal Qt Widgets program (minimal_qt_app: Qt's "Hello world!" button) started the
+// same way: a fresh process, offscreen, which writes "shown" at the first expose of its window and
+// quits (see first_show.h).
 //
 // Targets: start-up time <= 2.0x the minimal program's, peak memory (max RSS) <= 1.5x.
 // Run by hand: build/bin/startup_bench [runs per program, default 15]. The two programs are run
@@ -101,7 +102,7 @@ struct Series {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
-  Series programs[] = {{"minimal Qt Widgets program", MINIMAL_QT_APP_PATH, {}, {}},
+  Series programs[] = {{"Qt Hello world (baseline)", MINIMAL_QT_APP_PATH, {}, {}},
                        {"orvane-user", ORVANE_USER_SHOWN_PATH, {}, {}}};
   for (int run = 0; run < kWarmUpRuns + runs; ++run) {
     for (Series& s : programs) {
