@@ -156,6 +156,23 @@ def write_form(path, root, title_class):
 
 # ---------------------------------------------------------------- control builders
 
+def fixed(w, min_width=None):
+    """Keeps a control at its own width: the layouts give spare room to spacers, not to fields."""
+    p = ET.SubElement(w.el, "property", name="sizePolicy")
+    sp = ET.SubElement(p, "sizepolicy", hsizetype="Fixed", vsizetype="Fixed")
+    ET.SubElement(sp, "horstretch").text = "0"
+    ET.SubElement(sp, "verstretch").text = "0"
+    if min_width:
+        w.set("minimumSize", ("size", (min_width, 0)))
+    return w
+
+
+def exact_width(w, width):
+    fixed(w, width)
+    w.set("maximumSize", ("size", (width, 16777215)))
+    return w
+
+
 BOLD = ("font", {"bold": "true"})
 
 
@@ -187,12 +204,10 @@ def numeric(name, label, decimals=0, lo=0.0, hi=65535.0, unit="", indicator=Fals
     w.dyn("entryMax", float(hi))
     if callback:
         w.dyn("callback", callback)
-    if width:
-        w.set("minimumSize", ("size", (width, 0)))
-    return w
+    return fixed(w, width)
 
 
-def string(name, label, callback=None, indicator=False, max_length=None):
+def string(name, label, callback=None, indicator=False, max_length=None, width=None):
     w = W("QLineEdit", name)
     w.set("accessibleName", label)
     if indicator:
@@ -202,7 +217,7 @@ def string(name, label, callback=None, indicator=False, max_length=None):
         w.set("maxLength", max_length)
     if callback:
         w.dyn("callback", callback)
-    return w
+    return exact_width(w, width) if width else w
 
 
 def toggle(name, label, off, on, callback=None):
@@ -212,10 +227,13 @@ def toggle(name, label, off, on, callback=None):
     w.dyn("onText", on)
     if callback:
         w.dyn("callback", callback)
-    return w
+    return fixed(w, TOGGLE_WIDTH)
 
 
-def ring(name, label, items, callback=None):
+TOGGLE_WIDTH = 80
+
+
+def ring(name, label, items, callback=None, expand=False):
     w = W("QComboBox", name)
     w.set("accessibleName", label)
     for text, _ in items:
@@ -224,7 +242,7 @@ def ring(name, label, items, callback=None):
     w.dyn("itemValues", ",".join(str(v) for _, v in items))
     if callback:
         w.dyn("callback", callback)
-    return w
+    return w if expand else fixed(w)
 
 
 def button(name, text, callback=None):
@@ -272,7 +290,7 @@ def table(name, rows, label, decimals=0, callback=None, width=104):
     return w
 
 
-def labelled_grid(pairs, columns=1, margins=None):
+def labelled_grid(pairs, columns=1, margins=None, stretch=True):
     """pairs: (label text or None, control W, buddy name) laid out label | control per column."""
     g = L("QGridLayout", margins, None)
     prop(g.el, "horizontalSpacing", "number", 8)
@@ -286,7 +304,9 @@ def labelled_grid(pairs, columns=1, margins=None):
             name = ctl.el.get("name")
             g.add(label_for(text, name), r, 2 * c)
             g.add(ctl, r, 2 * c + 1)
-    return g
+    if not stretch:
+        return g
+    return HBox(g, "stretch", spacing=0)
 
 
 def group(title, layout):
@@ -309,9 +329,9 @@ def make_main():
     logo.set("accessibleName", "Orvane")
 
     link = labelled_grid([
-        ("Port", ring("RINGport", "Port", [], callback="SetComPort")),
+        ("Port", ring("RINGport", "Port", [], callback="SetComPort", expand=True)),
         ("Link", toggle("TBcom", "Link", "Open", "Close", callback="CommOnOff")),
-    ])
+    ], stretch=False)
     link.add(button("CBrescan", "Rescan", callback="Rescan"), 2, 0, 1, 2)
 
     timer = W("QWidget", "TIMglobal")
@@ -506,8 +526,11 @@ def make_param():
 
 # ---------------------------------------------------------------- LIVE
 
-def ind(name, label, dec=0, unit="", lo=-1e9, hi=1e9):
-    return (label, numeric(name, label, dec, lo, hi, unit, indicator=True))
+INDICATOR_WIDTH = 84
+
+
+def ind(name, label, dec=0, unit="", lo=-99999, hi=99999):
+    return (label, numeric(name, label, dec, lo, hi, unit, indicator=True, width=INDICATOR_WIDTH))
 
 
 def make_live():
@@ -583,15 +606,16 @@ def make_live():
         caption("Firmware", "TEXTMSG_28"),
         labelled_grid([
             ind("NUMfirmwareCode", "Code", 0),
-            ("Revision", string("STRfirmwareRev", "Revision", indicator=True)),
-            ("Version I/O", string("STRfirmwareVerIO", "Version I/O", indicator=True)),
-            ("Version Param.", string("STRfirmwareVerPar", "Version Param.", indicator=True)),
+            ("Revision", string("STRfirmwareRev", "Revision", indicator=True, width=60)),
+            ("Version I/O", string("STRfirmwareVerIO", "Version I/O", indicator=True, width=60)),
+            ("Version Param.", string("STRfirmwareVerPar", "Version Param.", indicator=True,
+                                      width=60)),
         ], columns=2),
         caption("Product", "TEXTMSG_34"),
         labelled_grid([
             ind("NUMproductCode", "Code"),
             ind("NUMproductVer", "Version"),
-            ("Revision", string("NUMproductRev", "Revision", indicator=True)),
+            ("Revision", string("NUMproductRev", "Revision", indicator=True, width=60)),
             ind("NUMproductDay", "Day"),
             ind("NUMproductMonth", "Month"),
             ind("NUMproductYear", "Year"),
@@ -599,7 +623,7 @@ def make_live():
             ind("NUMproductSerialNum", "Serial No."),
         ], columns=2),
         labelled_grid([
-            ("Data Set", string("TMparData", "Data Set", indicator=True)),
+            ("Data Set", string("TMparData", "Data Set", indicator=True, width=240)),
         ]),
         caption("Record Sizes", "TEXTMSG_35"),
         labelled_grid([
@@ -634,19 +658,19 @@ def make_live():
             ("LEDisExtGenOn", "External Gen.ON"), ("LEDisReversed", "Reversed"),
             ("LEDisSyncronized", "Syncronized"), ("LEDisSerialPresent", "Serial Present"),
             ("LEDisSyncroPresent", "Syncro Present")]),
-        "stretch", margins=6, spacing=8))
+        margins=6, spacing=8))
 
     err_lines = VBox(spacing=2)
     for i in range(1, 11):
-        e = string(f"TMerrList{i}", f"Error List {i}", indicator=True)
+        e = string(f"TMerrList{i}", f"Error List {i}", indicator=True, width=250)
         e.set("font", ("font", {"family": "Monospace", "pointsize": "9"}))
         err_lines.add(e)
     errors = framed(caption("Error List", "TEXTMSG_33", True), err_lines)
 
-    col1 = VBox(measurements, counters, errors, "stretch", spacing=8)
+    col1 = VBox(measurements, errors, "stretch", spacing=8)
     col2 = VBox(internals, forced, "stretch", spacing=8)
-    col3 = VBox(switches, ident, "stretch", spacing=8)
-    col4 = VBox(lamp_box, spacing=8)
+    col3 = VBox(switches, ident, counters, "stretch", spacing=8)
+    col4 = VBox(lamp_box, "stretch", spacing=8)
     root = W("QWidget", "LIVE")
     root.set("windowTitle", "Monitor")
     root.with_layout(HBox(col1, col2, col3, col4, "stretch", margins=8, spacing=8))

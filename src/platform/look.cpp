@@ -18,8 +18,13 @@ using screen::Kind;
 
 namespace {
 
+// Halfway between the normal and the disabled text: a dimmed value is still read by the
+// technician (the parameter panel shows every value dimmed), so it must stay legible.
 QColor DimmedText() {
-  return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+  const QPalette pal = QApplication::palette();
+  const QColor a = pal.color(QPalette::Active, QPalette::Text);
+  const QColor b = pal.color(QPalette::Disabled, QPalette::Text);
+  return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
 }
 
 QColor ColorProperty(const QWidget* w, const char* name, const QColor& fallback) {

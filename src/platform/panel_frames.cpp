@@ -54,6 +54,8 @@ void AddChildHost(Panel& parent) {
 void SizeWindow(Panel& p) {
   if (p.sizedOnce) return;
   p.sizedOnce = true;
+  // Size hints depend on the style's metrics, which hidden views only get when polished.
+  p.frame->ensurePolished();
   QSize want = p.frame->sizeHint();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     want = want.boundedTo(screen->availableGeometry().size());
