@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,10 @@ struct ReplyCase {
   int result;
   std::uint8_t length;  // kUntouched: not written
 };
+
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+  *os << c.fault << ", maxLength " << int{c.maxLength};
+}
 
 class Replies : public LinkFixture,
                 public ::testing::TestWithParam<std::tuple<LinkKind, ReplyCase>> {
