@@ -178,6 +178,7 @@ BOLD = ("font", {"bold": "true"})
 
 def caption(text, name=None, bold=False):
     w = W("QLabel", name, text=text)
+    w.set("accessibleName", text)
     if bold:
         w.set("font", BOLD)
     return w
@@ -384,6 +385,10 @@ PRM = "DoPrmEvent"
 LEVELS = [("LEVEL 1", 0), ("LEVEL 2", 1), ("LEVEL 3", 2), ("LEVEL 4", 3)]
 MODES = [("NORMAL", 0), ("NO_COMM 50Hz", 1), ("NO_COMM 60Hz", 2)]
 
+# Characters of the string fields of the records, and the width that shows them.
+STRING_LENGTHS = {"STRinverter": 16, "STRproductDevRev": 1, "STRproductNumRev": 1}
+STRING_WIDTHS = {16: 150, 1: 40}
+
 
 def field_name(name):
     """The record field a bound control shows: its name without the kind prefix."""
@@ -404,7 +409,8 @@ def prm_control(name, count=0, dec=0):
     if name.startswith("TB"):
         return field, toggle(name, field, "OFF", "ON", callback=PRM)
     if name.startswith("STR"):
-        return field, string(name, field, callback=PRM, max_length=max(count, 1))
+        return field, string(name, field, callback=PRM, max_length=STRING_LENGTHS[name],
+                             width=STRING_WIDTHS[STRING_LENGTHS[name]])
     if name.startswith("RING"):
         items = MODES if name == "RINGmodeSelection" else LEVELS
         return field, ring(name, field, items, callback=PRM)

@@ -241,6 +241,7 @@ int GetCtrlBoundingRect(int panel, int control, int* top, int* left, int* height
   detail::Panel* p = detail::FindPanel(panel);
   Control* c = FindControl(panel, control);
   if (p == nullptr || c == nullptr) return detail::kErrNoControl;
+  detail::SettleLayout();
   // A panel that was never shown still has to answer with its laid-out geometry.
   if (p->content->layout() != nullptr) p->content->layout()->activate();
   QRect r(c->widget->mapTo(p->content, QPoint(0, 0)), c->widget->size());

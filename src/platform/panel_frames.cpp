@@ -76,10 +76,15 @@ int SetViewHeight(Panel& p, int height) {
   QWidget* window = top->frame;
   const int delta = height - p.scroll->viewport()->height();
   window->resize(window->width(), window->height() + delta);
-  // The new height reaches the views through layout requests; deliver them now so that the
-  // caller reads the new geometry back at once.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  SettleLayout();
   return p.scroll->viewport()->height() == height ? 0 : kErrBadArgument;
+}
+
+void SettleLayout() {
+  // A layout pass can post the next one (a form's new size changes its scroll area's range).
+  constexpr int kPasses = 3;
+  for (int i = 0; i < kPasses; ++i)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void BuildFrame(Panel& panel, Panel* parent) {
@@ -153,6 +158,7 @@ int SetPanelAttribute(int panel, int attr, int value) {
   switch (attr) {
     case ATTR_VSCROLL_OFFSET:
       if (value < 0) return detail::kErrBadArgument;
+      detail::SettleLayout();
       p->scroll->verticalScrollBar()->setValue(value);
       return 0;
     case ATTR_HEIGHT:
@@ -175,6 +181,7 @@ int GetPanelAttribute(int panel, int attr, int* value) {
   Panel* p = FindPanel(panel);
   if (p == nullptr) return detail::kErrNoPanel;
   if (value == nullptr) return detail::kErrBadArgument;
+  detail::SettleLayout();
   switch (attr) {
     case ATTR_VSCROLL_OFFSET:
       *value = p->scroll->verticalScrollBar()->value();

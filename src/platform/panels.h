@@ -60,6 +60,10 @@ Control* FindControl(int panel, int control, screen::Kind kind);
 // Every panel, for closing them all.
 std::map<int, std::unique_ptr<Panel>>& Panels();
 
+// Delivers pending layout requests, so that geometry, scroll ranges and view heights read
+// right after a change (a panel shown, a text set, a window resized) are already the new ones.
+void SettleLayout();
+
 // Redraws a control from its stored colours and dimmed state.
 void ApplyLook(Control& c);
 // Reads the colours a control has as the form draws it.

@@ -56,12 +56,21 @@ PanelCallback LookUpPanelCallback(const QString& name, bool* found) {
 
 }  // namespace detail
 
+// Registering nullptr withdraws a name, so that forms naming it fail to load again.
 void RegisterCtrlCallback(const std::string& name, CtrlCallback fn) {
-  detail::CtrlCallbacks()[name] = fn;
+  if (fn == nullptr) {
+    detail::CtrlCallbacks().erase(name);
+  } else {
+    detail::CtrlCallbacks()[name] = fn;
+  }
 }
 
 void RegisterPanelCallback(const std::string& name, PanelCallback fn) {
-  detail::PanelCallbacks()[name] = fn;
+  if (fn == nullptr) {
+    detail::PanelCallbacks().erase(name);
+  } else {
+    detail::PanelCallbacks()[name] = fn;
+  }
 }
 
 }  // namespace ui

@@ -46,6 +46,7 @@ using MainCallback = CtrlCallback;
 // The forms name each control's callback as the string property "callback" and each panel's as
 // "panelCallback". Names are resolved when a panel is loaded; a name that was never registered
 // makes the load fail, so a typo in a form fails at start-up, not at the first click.
+// Registering nullptr withdraws the name.
 void RegisterCtrlCallback(const std::string& name, CtrlCallback fn);
 void RegisterPanelCallback(const std::string& name, PanelCallback fn);
 int InstallMainCallback(MainCallback fn, void* callbackData);  // 0 on success

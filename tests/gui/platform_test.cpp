@@ -2,16 +2,23 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QPushButton>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ui.h"
@@ -20,10 +27,12 @@
 
 namespace {
 
+using screen::Kind;
 using testing_support::ProjectDir;
 
 struct Fired {
   int panel, control, event;
+  bool operator==(const Fired&) const = default;
 };
 std::vector<Fired> gFired;
 
@@ -36,45 +45,580 @@ int RecordPanel(int panel, int event, void*, int, int) {
   return 0;
 }
 
+const char* const kCtrlCallbacks[] = {"SetComPort", "Rescan",    "CommOnOff",  "Param",
+                                      "Store",      "Load",      "Live",       "Info",
+                                      "Exit",       "MainTimer", "DoPrmEvent", "SetForcedFunction"};
+
+std::vector<Fired> Commits() {
+  std::vector<Fired> commits;
+  std::copy_if(gFired.begin(), gFired.end(), std::back_inserter(commits),
+               [](const Fired& f) { return f.event == ui::EVENT_COMMIT; });
+  return commits;
+}
+
 void RegisterRecorders() {
-  for (const char* name : {"SetComPort", "Rescan", "CommOnOff", "Param", "Store", "Load", "Live",
-                           "Info", "Exit", "MainTimer", "DoPrmEvent", "SetForcedFunction"}) {
-    ui::RegisterCtrlCallback(name, Record);
-  }
+  for (const char* name : kCtrlCallbacks) ui::RegisterCtrlCallback(name, Record);
   ui::RegisterPanelCallback("DlgGenericPanel", RecordPanel);
 }
 
-class PlatformTest : public testing::Test {
+// The three panels, loaded once for the suite and shown as the program shows them.
+class Platform : public testing::Test {
  protected:
-  void SetUp() override {
+  static void SetUpTestSuite() {
     RegisterRecorders();
-    gFired.clear();
-    main_ = ui::LoadPanel(0, "screen.uir", screen::MAIN);
-    param_ = ui::LoadPanel(main_, "screen.uir", screen::PARAM);
-    live_ = ui::LoadPanel(main_, "screen.uir", screen::LIVE);
-    ASSERT_GT(main_, 0);
-    ASSERT_GT(param_, 0);
-    ASSERT_GT(live_, 0);
-    // The main timer must not tick into the tests that dispatch events.
-    ui::SetCtrlAttribute(main_, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+    hMain = ui::LoadPanel(0, ORVANE_SCREEN_UIR, screen::MAIN);
+    hParam = ui::LoadPanel(hMain, ORVANE_SCREEN_UIR, screen::PARAM);
+    hLive = ui::LoadPanel(hMain, ORVANE_SCREEN_UIR, screen::LIVE);
+    // Ticks come only where a test asks for them.
+    ui::SetCtrlAttribute(hMain, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+    ui::DisplayPanel(hMain);
+    ui::DisplayPanel(hParam);
+    ui::ProcessSystemEvents();
+    window = QApplication::activeWindow();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible()) window = top;
+    }
   }
 
-  ProjectDir dir_;
-  int main_ = -1, param_ = -1, live_ = -1;
+  void SetUp() override {
+    ASSERT_GT(hMain, 0);
+    ASSERT_GT(hParam, 0);
+    ASSERT_GT(hLive, 0);
+    RegisterRecorders();
+    ui::ProcessSystemEvents();
+    gFired.clear();
+  }
+
+  // The widget of a control, found by the objectName inside its panel's form in the window of
+  // the suite's MAIN panel.
+  static QWidget* Widget(const char* form, const char* name) {
+    QWidget* f = window == nullptr ? nullptr : window->findChild<QWidget*>(form);
+    return f == nullptr ? nullptr : f->findChild<QWidget*>(QString::fromLatin1(name));
+  }
+
+  static int hMain, hParam, hLive;
+  static QWidget* window;
 };
 
-TEST_F(PlatformTest, LoadsTheThreePanels) {
+QWidget* Platform::window = nullptr;
+
+int Platform::hMain = -1;
+int Platform::hParam = -1;
+int Platform::hLive = -1;
+
+const char* FormName(int resource) {
+  return resource == screen::MAIN ? "MAIN" : resource == screen::PARAM ? "PARAM" : "LIVE";
+}
+
+TEST_F(Platform, EveryControlOfTheListsIsInItsFormWithAnAccessibleName) {
+  const struct {
+    int resource;
+    std::span<const screen::ControlSpec> controls;
+  } panels[] = {{screen::MAIN, MainCtl::kControls},
+                {screen::PARAM, ParamCtl::kControls},
+                {screen::LIVE, LiveCtl::kControls}};
+  for (const auto& p : panels) {
+    for (const screen::ControlSpec& spec : p.controls) {
+      QWidget* w = Widget(FormName(p.resource), spec.name);
+      ASSERT_NE(w, nullptr) << spec.name;
+      if (spec.kind != Kind::Timer) EXPECT_FALSE(w->accessibleName().isEmpty()) << spec.name;
+    }
+  }
+}
+
+// Texts of the system exactly as the forms must carry them.
+TEST_F(Platform, TheFormsCarryTheTextsOfTheSystem) {
+  const struct {
+    const char* form;
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"MAIN", "CBrescan", "Rescan"},
+      {"MAIN", "TBcom", "Open"},
+      {"MAIN", "CBparam", "Parameters"},
+      {"MAIN", "CBstore", "Save"},
+      {"MAIN", "CBload", "Load"},
+      {"MAIN", "CBlive", "Monitor"},
+      {"MAIN", "CBinfo", "Info"},
+      {"MAIN", "CBexit", "Exit"},
+      {"MAIN", "TMversion", "Firmware Version"},
+      {"MAIN", "TMparName", "Parameters Data"},
+      {"MAIN", "TMdebug1", "<debug_1>"},
+      {"MAIN", "TMdebug5", "<debug_5>"},
+      {"PARAM", "CBsendParam", "Send Param"},
+      {"PARAM", "CBreadParam", "Read Param"},
+      {"PARAM", "CBsendCalib", "Send Calib"},
+      {"PARAM", "CBreadCalib", "Read Calib"},
+      {"PARAM", "CBsendInfo", "Send Info"},
+      {"PARAM", "CBreadInfo", "Read Info"},
+      {"LIVE", "TBactiveGeneration", "FALSE"},
+      {"LIVE", "TBactive60HzOut", "50 Hz"},
+  };
+  for (const auto& c : cases) {
+    QWidget* w = Widget(c.form, c.name);
+    ASSERT_NE(w, nullptr) << c.name;
+    const auto* button = qobject_cast<QAbstractButton*>(w);
+    const auto* label = qobject_cast<QLabel*>(w);
+    EXPECT_EQ((button ? button->text() : label->text()).toStdString(), c.text) << c.name;
+  }
+  EXPECT_EQ(Widget("MAIN", "TBcom")->property("onText").toString(), "Close");
+  EXPECT_EQ(Widget("LIVE", "TBactive60HzOut")->property("onText").toString(), "60 Hz");
+  EXPECT_EQ(Widget("LIVE", "LEDoverSpeed")->property("text").toString(), "Over Speed");
+  EXPECT_EQ(Widget("LIVE", "LEDisExtGenOn")->property("text").toString(), "External Gen.ON");
+}
+
+TEST_F(Platform, AMissingOrBrokenResourceGivesANegativeHandle) {
+  ProjectDir dir;
+  EXPECT_LT(ui::LoadPanel(0, dir.file("none.uir").c_str(), screen::MAIN), 0);
+  const std::string broken = dir.file("broken.uir");
+  std::ofstream(broken) << "not a resource";
+  EXPECT_LT(ui::LoadPanel(0, broken.c_str(), screen::MAIN), 0);
+  // Relative names are taken from the project folder.
+  EXPECT_GT(ui::LoadPanel(0, "screen.uir", screen::MAIN), 0);
+  EXPECT_LT(ui::LoadPanel(0, "screen.uir", 99), 0);
+}
+
+TEST_F(Platform, ACallbackNameThatWasNeverRegisteredFailsTheLoad) {
+  ui::RegisterCtrlCallback("DoPrmEvent", nullptr);
+  EXPECT_LT(ui::LoadPanel(hMain, ORVANE_SCREEN_UIR, screen::PARAM), 0);
+  ui::RegisterPanelCallback("DlgGenericPanel", nullptr);
+  EXPECT_LT(ui::LoadPanel(0, ORVANE_SCREEN_UIR, screen::MAIN), 0);
+  RegisterRecorders();
+}
+
+// Writes a value of the right type into every control of a panel.
+void SetEverything(int panel, std::span<const screen::ControlSpec> controls) {
+  for (const screen::ControlSpec& spec : controls) {
+    switch (spec.kind) {
+      case Kind::Numeric:
+      case Kind::Slide:
+        EXPECT_EQ(ui::SetCtrlVal(panel, spec.id, 12.5), 0) << spec.name;
+        break;
+      case Kind::Toggle:
+      case Kind::Led:
+        EXPECT_EQ(ui::SetCtrlVal(panel, spec.id, 1), 0) << spec.name;
+        EXPECT_EQ(ui::SetCtrlVal(panel, spec.id, 0), 0) << spec.name;
+        break;
+      case Kind::Ring: {
+        int count = 0;
+        ui::GetNumListItems(panel, spec.id, &count);
+        if (count > 1) EXPECT_EQ(ui::SetCtrlIndex(panel, spec.id, 1), 0) << spec.name;
+        break;
+      }
+      case Kind::String:
+      case Kind::TextMsg:
+        EXPECT_EQ(ui::SetCtrlVal(panel, spec.id, "x"), 0) << spec.name;
+        break;
+      case Kind::Table: {
+        const double values[2] = {3.5, 4.5};
+        EXPECT_EQ(ui::SetTableCellRangeVals(panel, spec.id, ui::MakeRect(1, 1, 2, 1), values), 0)
+            << spec.name;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+TEST_F(Platform, TheProgramsWritesNeverFireACallbackButTheOperatorsActionsDo) {
+  SetEverything(hMain, MainCtl::kControls);
+  SetEverything(hParam, ParamCtl::kControls);
+  SetEverything(hLive, LiveCtl::kControls);
+  ui::SetCtrlVal(hLive, LiveCtl::RINGvOutLevel, 3);
+  ui::ProcessSystemEvents();
+  EXPECT_TRUE(gFired.empty()) << gFired.size() << " callbacks, first control "
+                              << gFired.front().control;
+
+  // The same controls do report the operator.
+  gFired.clear();
+  QTest::mouseClick(Widget("MAIN", "CBrescan"), Qt::LeftButton);
+  QTest::mouseClick(Widget("MAIN", "TBcom"), Qt::LeftButton);
+  int on = 0;
+  ui::GetCtrlVal(hMain, MainCtl::TBcom, &on);
+  EXPECT_EQ(on, 1);
+  EXPECT_EQ(static_cast<QAbstractButton*>(Widget("MAIN", "TBcom"))->text(), "Close");
+  const std::vector<Fired> expected = {{hMain, MainCtl::CBrescan, ui::EVENT_COMMIT},
+                                       {hMain, MainCtl::TBcom, ui::EVENT_COMMIT}};
+  EXPECT_EQ(Commits(), expected);
+  ui::SetCtrlVal(hMain, MainCtl::TBcom, 0);
+  EXPECT_EQ(static_cast<QAbstractButton*>(Widget("MAIN", "TBcom"))->text(), "Open");
+}
+
+TEST_F(Platform, AnEditedNumericCommitsOnlyWhenItsValueChanged) {
+  ui::DisplayPanel(hLive);
+  QWidget* entry = Widget("LIVE", "NUMvDcBusRead");
+  ASSERT_EQ(ui::SetCtrlVal(hLive, LiveCtl::NUMvDcBusRead, 400.0), 0);
+  entry->setFocus();
+  QTest::keyClick(entry, Qt::Key_Return);
+  EXPECT_TRUE(gFired.empty());
+  QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(entry, "410.5");
+  QTest::keyClick(entry, Qt::Key_Return);
+  double v = 0;
+  ui::GetCtrlVal(hLive, LiveCtl::NUMvDcBusRead, &v);
+  EXPECT_DOUBLE_EQ(v, 410.5);
+  ui::DisplayPanel(hParam);
+}
+
+// ProcessDrawEvents repaints, but a pending timer tick and a pending click stay pending until
+// the next full dispatch.
+TEST_F(Platform, ProcessDrawEventsOnlyRepaints) {
+  QWidget* name = Widget("MAIN", "TMparName");
+  int paints = 0;
+  struct PaintCounter : QObject {
+    int* count;
+    explicit PaintCounter(int* c) : count(c) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++*count;
+      return false;
+    }
+  } counter(&paints);
+  name->installEventFilter(&counter);
+
+  ASSERT_EQ(ui::SetCtrlAttribute(hMain, MainCtl::TIMglobal, ui::ATTR_INTERVAL, 0.001), 0);
+  ASSERT_EQ(ui::SetCtrlAttribute(hMain, MainCtl::TIMglobal, ui::ATTR_ENABLED, 1), 0);
+  QWidget* rescan = Widget("MAIN", "CBrescan");
+  const QPointF at = QRectF(rescan->rect()).center();
+  QCoreApplication::postEvent(
+      rescan, new QMouseEvent(QEvent::MouseButtonPress, at, rescan->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(
+      rescan, new QMouseEvent(QEvent::MouseButtonRelease, at, rescan->mapToGlobal(at),
+                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  ui::SetCtrlVal(hMain, MainCtl::TMparName, "repainted");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the tick falls due
+
+  EXPECT_EQ(ui::ProcessDrawEvents(), 0);
+  EXPECT_TRUE(gFired.empty());
+  EXPECT_GT(paints, 0);
+
+  ui::ProcessSystemEvents();
+  ui::SetCtrlAttribute(hMain, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+  name->removeEventFilter(&counter);
+  ASSERT_FALSE(gFired.empty());
+  EXPECT_NE(std::find(gFired.begin(), gFired.end(),
+                      Fired{hMain, MainCtl::TIMglobal, ui::EVENT_TIMER_TICK}),
+            gFired.end());
+  EXPECT_NE(
+      std::find(gFired.begin(), gFired.end(), Fired{hMain, MainCtl::CBrescan, ui::EVENT_COMMIT}),
+      gFired.end());
+  ASSERT_EQ(ui::SetCtrlAttribute(hMain, MainCtl::TIMglobal, ui::ATTR_INTERVAL, 0.2), 0);
+}
+
+// A dimmed parameter cannot be changed by the operator, but still takes the focus and reports
+// right clicks and right double clicks (the bypass mask is switched that way).
+TEST_F(Platform, ADimmedControlIsUnchangeableButStillReportsTheMouse) {
+  ASSERT_EQ(ui::SetCtrlAttribute(hParam, ParamCtl::NUMvDriverOn, ui::ATTR_DIMMED, 1), 0);
+  ASSERT_EQ(ui::SetCtrlAttribute(hParam, ParamCtl::TBresetByFreq, ui::ATTR_DIMMED, 1), 0);
+  ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::NUMvDriverOn, 14.4), 0);
+  QWidget* numeric = Widget("PARAM", "NUMvDriverOn");
+  QWidget* inner = numeric->childAt(numeric->rect().center());
+  ASSERT_NE(inner, nullptr);
+
+  // A right double click: press, release, double click, release.
+  QTest::mouseClick(inner, Qt::RightButton);
+  QTest::mouseDClick(inner, Qt::RightButton);
+  QTest::mouseRelease(inner, Qt::RightButton);
+  QTest::mouseClick(inner, Qt::LeftButton);
+  QTest::keyClick(numeric, Qt::Key_Up);
+  QTest::keyClicks(numeric, "9");
+  numeric->clearFocus();
+  double v = 0;
+  ui::GetCtrlVal(hParam, ParamCtl::NUMvDriverOn, &v);
+  EXPECT_DOUBLE_EQ(v, 14.4);
+
+  QWidget* toggle = Widget("PARAM", "TBresetByFreq");
+  QTest::mouseClick(toggle, Qt::LeftButton);
+  int on = -1;
+  ui::GetCtrlVal(hParam, ParamCtl::TBresetByFreq, &on);
+  EXPECT_EQ(on, 0);
+  QTest::mouseClick(toggle, Qt::RightButton);
+
+  const std::vector<Fired> expected = {
+      {hParam, ParamCtl::NUMvDriverOn, ui::EVENT_GOT_FOCUS},
+      {hParam, ParamCtl::NUMvDriverOn, ui::EVENT_RIGHT_CLICK},
+      {hParam, ParamCtl::NUMvDriverOn, ui::EVENT_RIGHT_DOUBLE_CLICK},
+      {hParam, ParamCtl::TBresetByFreq, ui::EVENT_GOT_FOCUS},
+      {hParam, ParamCtl::TBresetByFreq, ui::EVENT_RIGHT_CLICK},
+  };
+  EXPECT_EQ(gFired, expected);
+
+  // A dimmed command button is simply disabled.
+  ui::SetCtrlAttribute(hParam, ParamCtl::CBreadParam, ui::ATTR_DIMMED, 1);
+  EXPECT_FALSE(Widget("PARAM", "CBreadParam")->isEnabled());
+  ui::SetCtrlAttribute(hParam, ParamCtl::CBreadParam, ui::ATTR_DIMMED, 0);
+  EXPECT_TRUE(Widget("PARAM", "CBreadParam")->isEnabled());
+  ui::SetCtrlAttribute(hParam, ParamCtl::NUMvDriverOn, ui::ATTR_DIMMED, 0);
+  ui::SetCtrlAttribute(hParam, ParamCtl::TBresetByFreq, ui::ATTR_DIMMED, 0);
+}
+
+TEST_F(Platform, ColoursReadBackExactlyAndDefaultsCanBeRestored) {
+  const struct {
+    int panel, control, attr;
+  } cases[] = {
+      {hParam, ParamCtl::NUMvDriverOn, ui::ATTR_TEXT_BGCOLOR},
+      {hParam, ParamCtl::RINGmodeSelection, ui::ATTR_TEXT_BGCOLOR},
+      {hParam, ParamCtl::STRinverter, ui::ATTR_TEXT_BGCOLOR},
+      {hParam, ParamCtl::TBresetByFreq, ui::ATTR_OFF_COLOR},
+      {hParam, ParamCtl::TBresetByFreq, ui::ATTR_ON_COLOR},
+      {hMain, MainCtl::TBcom, ui::ATTR_ON_COLOR},
+      {hLive, LiveCtl::NUMvAc, ui::ATTR_TEXT_COLOR},
+  };
+  const int blue = ui::MakeColor(190, 220, 240);
+  ASSERT_EQ(blue, 0xBEDCF0);
+  for (const auto& c : cases) {
+    int original = -1;
+    ASSERT_EQ(ui::GetCtrlAttribute(c.panel, c.control, c.attr, &original), 0) << c.control;
+    EXPECT_EQ(ui::SetCtrlAttribute(c.panel, c.control, c.attr, blue), 0);
+    int now = -1;
+    ui::GetCtrlAttribute(c.panel, c.control, c.attr, &now);
+    EXPECT_EQ(now, blue) << c.control;
+    ui::SetCtrlAttribute(c.panel, c.control, c.attr, original);
+    ui::GetCtrlAttribute(c.panel, c.control, c.attr, &now);
+    EXPECT_EQ(now, original) << c.control;
+  }
+  // Table cells keep their own colour; the others keep the table's.
+  const ui::Rect rows12 = ui::MakeRect(1, 1, 2, 1);
+  int cell = -1, plain = -1;
+  ASSERT_EQ(ui::GetTableCellAttribute(hParam, ParamCtl::TABiAcMax, ui::MakePoint(1, 3),
+                                      ui::ATTR_TEXT_BGCOLOR, &plain),
+            0);
+  ASSERT_EQ(ui::SetTableCellRangeAttribute(hParam, ParamCtl::TABiAcMax, rows12,
+                                           ui::ATTR_TEXT_BGCOLOR, blue),
+            0);
+  ui::GetTableCellAttribute(hParam, ParamCtl::TABiAcMax, ui::MakePoint(1, 2), ui::ATTR_TEXT_BGCOLOR,
+                            &cell);
+  EXPECT_EQ(cell, blue);
+  ui::GetTableCellAttribute(hParam, ParamCtl::TABiAcMax, ui::MakePoint(1, 3), ui::ATTR_TEXT_BGCOLOR,
+                            &cell);
+  EXPECT_EQ(cell, plain);
+  ui::SetTableCellRangeAttribute(hParam, ParamCtl::TABiAcMax, rows12, ui::ATTR_TEXT_BGCOLOR, plain);
+  EXPECT_LT(ui::MakeColor(256, 0, 0), 0);
+}
+
+std::vector<std::pair<std::string, int>> Items(int panel, int ring) {
+  std::vector<std::pair<std::string, int>> items;
+  int count = 0;
+  EXPECT_EQ(ui::GetNumListItems(panel, ring, &count), 0);
+  for (int i = 0; i < count; ++i) {
+    char label[64];
+    int value = -1;
+    ui::GetLabelFromIndex(panel, ring, i, label, sizeof label);
+    ui::GetValueFromIndex(panel, ring, i, &value);
+    items.emplace_back(label, value);
+  }
+  return items;
+}
+
+TEST_F(Platform, RingsCarryTheirItemsAndSelectByValue) {
+  using Items_ = std::vector<std::pair<std::string, int>>;
+  const Items_ levels = {{"LEVEL 1", 0}, {"LEVEL 2", 1}, {"LEVEL 3", 2}, {"LEVEL 4", 3}};
+  EXPECT_EQ(Items(hParam, ParamCtl::RINGmodeSelection),
+            (Items_{{"NORMAL", 0}, {"NO_COMM 50Hz", 1}, {"NO_COMM 60Hz", 2}}));
+  EXPECT_EQ(Items(hParam, ParamCtl::RINGvOutLevel), levels);
+  EXPECT_EQ(Items(hParam, ParamCtl::RINGpOutLevel), levels);
+  EXPECT_EQ(Items(hLive, LiveCtl::RINGvOutLevel), levels);
+  EXPECT_EQ(Items(hLive, LiveCtl::RINGpOutLevel), levels);
+
+  ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::RINGmodeSelection, 2.0), 0);
+  EXPECT_LT(ui::SetCtrlVal(hParam, ParamCtl::RINGmodeSelection, 7), 0);
+  double value = -1;
+  int index = -1;
+  ui::GetCtrlVal(hParam, ParamCtl::RINGmodeSelection, &value);
+  ui::GetCtrlIndex(hParam, ParamCtl::RINGmodeSelection, &index);
+  EXPECT_EQ(value, 2.0);
+  EXPECT_EQ(index, 2);
+
+  // The port ring is filled by the program.
+  ASSERT_EQ(ui::ClearListCtrl(hMain, MainCtl::RINGport), 0);
+  ui::GetCtrlIndex(hMain, MainCtl::RINGport, &index);
+  EXPECT_EQ(index, -1);
+  ui::InsertListItem(hMain, MainCtl::RINGport, -1, "COM3", 3);
+  ui::InsertListItem(hMain, MainCtl::RINGport, -1, "COM7", 7);
+  EXPECT_EQ(Items(hMain, MainCtl::RINGport), (Items_{{"COM3", 3}, {"COM7", 7}}));
+  EXPECT_TRUE(gFired.empty());
+}
+
+TEST_F(Platform, TablesCountDeleteAndHoldTheirCells) {
+  const struct {
+    int control, rows;
+  } counts[] = {{ParamCtl::TABiAcMax, 4},
+                {ParamCtl::TABiClipPerc1_BP, 8},
+                {ParamCtl::TABpwmSinTable_V60, 128},
+                {ParamCtl::TABpar_spare, 96},
+                {ParamCtl::TABcal_spare, 27},
+                {ParamCtl::TABinfo_spare, 2}};
+  for (const auto& c : counts) {
+    int rows = 0;
+    ASSERT_EQ(ui::GetNumTableRows(hParam, c.control, &rows), 0);
+    EXPECT_GE(rows, c.rows) << c.control;
+  }
+  // Values keep every digit, whatever the precision shows.
+  const double in[4] = {66.0, -10.25, 410.0, 0.125};
+  double out[4] = {};
+  ASSERT_EQ(ui::SetTableCellRangeAttribute(hParam, ParamCtl::TABoutLvlThr, ui::MakeRect(1, 1, 4, 1),
+                                           ui::ATTR_PRECISION, 1),
+            0);
+  ASSERT_EQ(ui::SetTableCellRangeVals(hParam, ParamCtl::TABoutLvlThr, ui::MakeRect(1, 1, 4, 1), in),
+            0);
+  ASSERT_EQ(
+      ui::GetTableCellRangeVals(hParam, ParamCtl::TABoutLvlThr, ui::MakeRect(1, 1, 4, 1), out), 0);
+  EXPECT_EQ(std::vector<double>(out, out + 4), std::vector<double>(in, in + 4));
+
   int rows = 0;
-  ASSERT_EQ(ui::GetNumTableRows(param_, ParamCtl::TABpwmSinTable_V50, &rows), 0);
-  EXPECT_GE(rows, 128);
-  double interval = 0;
-  ASSERT_EQ(ui::GetCtrlAttribute(main_, MainCtl::TIMglobal, ui::ATTR_INTERVAL, &interval), 0);
-  EXPECT_DOUBLE_EQ(interval, 0.2);
+  ui::GetNumTableRows(hParam, ParamCtl::TABoutLvlThr, &rows);
+  ASSERT_EQ(ui::DeleteTableRows(hParam, ParamCtl::TABoutLvlThr, 4, -1), 0);
+  ui::GetNumTableRows(hParam, ParamCtl::TABoutLvlThr, &rows);
+  EXPECT_EQ(rows, 3);
+  EXPECT_LT(
+      ui::GetTableCellRangeVals(hParam, ParamCtl::TABoutLvlThr, ui::MakeRect(1, 1, 4, 1), out), 0);
+  EXPECT_LT(ui::DeleteTableRows(hParam, ParamCtl::TABoutLvlThr, 4, 1), 0);
+  EXPECT_LT(ui::GetNumTableRows(hParam, ParamCtl::NUMvDriverOn, &rows), 0);
+  EXPECT_TRUE(gFired.empty());
+}
+
+TEST_F(Platform, ANumericShowsAValueOutsideItsRangeUnchanged) {
+  ASSERT_EQ(ui::SetCtrlAttribute(hParam, ParamCtl::NUMmaxDvCurrBal, ui::ATTR_PRECISION, 1), 0);
+  ASSERT_EQ(ui::SetCtrlAttribute(hParam, ParamCtl::NUMmaxDvCurrBal, ui::ATTR_MIN_VALUE, 0.0), 0);
+  ASSERT_EQ(ui::SetCtrlAttribute(hParam, ParamCtl::NUMmaxDvCurrBal, ui::ATTR_MAX_VALUE, 15.8), 0);
+  for (const double v : {15.75, 255.0, -3.0}) {
+    ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::NUMmaxDvCurrBal, v), 0);
+    double back = 0;
+    ui::GetCtrlVal(hParam, ParamCtl::NUMmaxDvCurrBal, &back);
+    EXPECT_EQ(back, v);
+  }
+  double max = 0;
+  ui::GetCtrlAttribute(hParam, ParamCtl::NUMmaxDvCurrBal, ui::ATTR_MAX_VALUE, &max);
+  EXPECT_EQ(max, 15.8);
+}
+
+TEST_F(Platform, ChildPanelsShowOneAtATimeAndScrollInside) {
+  QWidget* param = Widget("PARAM", "CBsendParam");
+  QWidget* live = Widget("LIVE", "CBrstSystem");
+  ui::DisplayPanel(hLive);
+  EXPECT_TRUE(live->isVisible());
+  EXPECT_FALSE(param->isVisible());
+  ui::DisplayPanel(hParam);
+  EXPECT_TRUE(param->isVisible());
+  EXPECT_FALSE(live->isVisible());
+
+  int top = 0, left = 0, height = 0, width = 0;
+  ASSERT_EQ(
+      ui::GetCtrlBoundingRect(hParam, ParamCtl::NUMinfoChecksum, &top, &left, &height, &width), 0);
+  int visible = 0;
+  ui::GetPanelAttribute(hParam, ui::ATTR_HEIGHT, &visible);
+  ASSERT_GT(top, visible) << "the parameter panel is taller than its view";
+  // Scrolled so that the control's lower edge meets the lower edge of the view.
+  const int scrolled = top + height - visible;
+  ASSERT_EQ(ui::SetPanelAttribute(hParam, ui::ATTR_VSCROLL_OFFSET, scrolled), 0);
+  int offset = -1;
+  ui::GetPanelAttribute(hParam, ui::ATTR_VSCROLL_OFFSET, &offset);
+  EXPECT_EQ(offset, scrolled);
+  int again = 0;
+  ui::GetCtrlBoundingRect(hParam, ParamCtl::NUMinfoChecksum, &again, &left, &height, &width);
+  EXPECT_EQ(again, top);
+  ui::SetPanelAttribute(hParam, ui::ATTR_VSCROLL_OFFSET, 0);
+
+  ui::HidePanel(hParam);
+  EXPECT_FALSE(param->isVisible());
+  EXPECT_TRUE(Widget("MAIN", "CBexit")->isVisible());
+  ui::DisplayPanel(hParam);
+}
+
+TEST_F(Platform, TheCloseBoxAsksTheProgramAndTheWindowStays) {
+  QWidget* window = Widget("MAIN", "CBexit")->window();
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(gFired, (std::vector<Fired>{{hMain, 0, ui::EVENT_CLOSE}}));
+}
+
+TEST_F(Platform, StringsKeepEveryByteOfARecord) {
+  const char bytes[] = "\xB0\x41z\x7F";
+  ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::STRinverter, bytes), 0);
+  char back[32];
+  ASSERT_EQ(ui::GetCtrlVal(hParam, ParamCtl::STRinverter, back, sizeof back), 0);
+  EXPECT_STREQ(back, bytes);
+  char small[3];
+  ui::GetCtrlVal(hParam, ParamCtl::STRinverter, small, sizeof small);
+  EXPECT_STREQ(small, "\xB0\x41");
+}
+
+TEST(PlatformClock, TimerCountsSecondsFromItsFirstCall) {
+  const double first = ui::Timer();
+  const double later = ui::Timer();
+  EXPECT_GE(first, 0.0);
+  EXPECT_GE(later, first);
+  EXPECT_LT(first, 60.0);
+}
+
+TEST(PlatformCursor, TheWaitCursorIsTheOverrideCursor) {
+  ASSERT_EQ(ui::SetMouseCursor(ui::VAL_HOUR_GLASS_CURSOR), 0);
+  int style = -1;
+  ui::GetMouseCursor(&style);
+  EXPECT_EQ(style, ui::VAL_HOUR_GLASS_CURSOR);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  ui::SetMouseCursor(ui::VAL_DEFAULT_CURSOR);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+struct SplitCase {
+  const char* path;
+  const char* drive;
+  const char* dir;
+  const char* file;
+};
+
+class PlatformSplitPath : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(PlatformSplitPath, AcceptsBothSeparators) {
+  const SplitCase& c = GetParam();
+  char drive[64], dir[64], file[64];
+  ASSERT_EQ(ui::SplitPath(c.path, drive, dir, file, sizeof dir), 0);
+  EXPECT_STREQ(drive, c.drive);
+  EXPECT_STREQ(dir, c.dir);
+  EXPECT_STREQ(file, c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlatformSplitPath,
+    testing::Values(SplitCase{"C:\\Orvane\\dati\\set.prd", "C:", "\\Orvane\\dati\\", "set.prd"},
+                    SplitCase{"/home/tech/sets/set.prd", "", "/home/tech/sets/", "set.prd"},
+                    SplitCase{"D:/mixed\\path/x.prd", "D:", "/mixed\\path/", "x.prd"},
+                    SplitCase{"set.prd", "", "", "set.prd"},
+                    SplitCase{"/only/dir/", "", "/only/dir/", ""}));
+
+TEST(PlatformFiles, SplitPathAndMakePathnameReportWhatDoesNotFit) {
+  char small[8];
+  EXPECT_LT(ui::SplitPath("/a/very/long/folder/f.prd", nullptr, small, nullptr, sizeof small), 0);
+  EXPECT_STREQ(small, "/a/very");
+  char path[16];
+  ASSERT_EQ(ui::MakePathname("/tmp", "a.prd", path, sizeof path), 0);
+  EXPECT_STREQ(path, "/tmp/a.prd");
+  ASSERT_EQ(ui::MakePathname("/tmp/", "a.prd", path, sizeof path), 0);
+  EXPECT_STREQ(path, "/tmp/a.prd");
+  EXPECT_LT(ui::MakePathname("/tmp/folder", "name.prd", path, sizeof path), 0);
 }
 
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PlatformFiles, FileToArrayReadsExactlyCountBytes) {
+  ProjectDir dir;
+  const std::string path = dir.file("area.bin");
+  std::ofstream(path, std::ios::binary) << std::string("\x01\x02\x03\x04\x05", 5);
+  unsigned char four[4] = {};
+  ASSERT_EQ(ui::FileToArray(path.c_str(), four, 4), 0);
+  EXPECT_EQ(std::memcmp(four, "\x01\x02\x03\x04", 4), 0);
+  unsigned char six[6];
+  EXPECT_LT(ui::FileToArray(path.c_str(), six, 6), 0);
+  EXPECT_LT(ui::FileToArray(dir.file("missing.bin").c_str(), four, 4), 0);
+  EXPECT_EQ(ui::RemoveFile(path.c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_LT(ui::RemoveFile(path.c_str()), 0);
 }
 
 // A write that fails half-way (here the process may write only 512 bytes per file) leaves the
