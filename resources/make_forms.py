@@ -431,86 +431,90 @@ def subgroup(title, scalars, tables=(), columns=2):
             row.add(col)
         row.stretch(False)
         parts.append(row)
-    lay = VBox(*parts, spacing=8)
+    # Contents start at the top; a group taller than them (its neighbour in the row is taller)
+    # keeps the spare room at the bottom.
+    lay = VBox(*parts, "stretch", spacing=8)
     return group(title, lay)
 
 
-def record_group(title, buttons, subgroups, columns=2):
+def record_group(title, buttons, subgroups, columns):
+    """A record's group: its buttons on top, then the sub-groups row by row; a sub-group spans
+    `span` columns and starts a new row when it does not fit in the current one."""
     grid = L("QGridLayout", None, 8)
     r = c = 0
     for sg, span in subgroups:
-        if span == 2 and c == 1:
+        if c + span > columns:
             r, c = r + 1, 0
         grid.add(sg, r, c, 1, span)
         c += span
-        if c >= columns:
-            r, c = r + 1, 0
     top = HBox(*buttons, "stretch", spacing=6)
     return group(title, VBox(top, grid, spacing=8))
 
 
 def make_param():
+    # (title, scalar fields, tables as (name, rows, decimals), columns spanned, field columns)
     sc = [
         ("Operating Mode", ["RINGmodeSelection", "TBresetByFreq", "NUMvDriverOn", "NUMvDriverOff",
-                            "NUMunderVoltDelay", "NUMpar_free_01", "NUMminVac"], [], 1),
+                            "NUMunderVoltDelay", "NUMpar_free_01", "NUMminVac"], [], 1, 1),
         ("Output Current", ["NUMsumIacMax", "NUMddsLongOverIac"],
          [("TABiAcMax", 4, 1), ("TABiAcBase", 4, 1), ("TABiClipPerc1_BP", 8, 3),
           ("TABiClipPerc1_VAL", 8, 1), ("TABiClipPerc2_BP", 8, 3), ("TABiClipPerc2_VAL", 8, 1)],
-         1),
+         2, 2),
         ("PWM", ["TBpwmDoublePulse", "NUMpwmDelayOn", "NUMpercHalfSinClip", "NUMddsHalfSinClip",
                  "NUMpwmCountNoScale", "NUMpwmCompCountsAll", "NUMpwmCountZeroCorr",
                  "NUMpwmMinValidCounts", "NUMpwmDutyMax", "NUMpwm4erPoints_V50",
                  "NUMpwm4erPoints_V60", "NUMpwmPeriod_V50", "NUMpwmPeriod_V60"],
          [("TABscaleIacBp", 8, 1), ("TABscaleIacVal", 8, 1), ("TABvOutReg", 4, 1),
-          ("TABpwmSinTable_V50", 128, 0), ("TABpwmSinTable_V60", 128, 0)], 2),
+          ("TABpwmSinTable_V50", 128, 0), ("TABpwmSinTable_V60", 128, 0)], 3, 3),
         ("Temperature and Derating", ["NUMfanTempHys", "NUMoverTempDelay", "NUMoverTemp",
                                       "NUMcoolingTemp", "NUMderatIclipTemp_1",
                                       "NUMderatIclipTemp_2", "NUMderatIclipPerc_1",
                                       "NUMderatIclipPerc_2", "NUMminIclipPerc", "NUMhiLoadHyst",
                                       "NUMhiLoadDelay"],
-         [("TABfan_BP", 8, 1), ("TABfan_VAL", 8, 1)], 1),
-        ("DC Bus", ["NUMvBusReg", "NUMvBusStartGen", "NUMvBusOpenAc", "NUMvBusCloseAc"], [], 1),
+         [("TABfan_BP", 8, 1), ("TABfan_VAL", 8, 1)], 1, 1),
         ("Output Levels and Generator", ["TBlimPeakCurrent", "RINGvOutLevel", "RINGpOutLevel",
                                          "NUMpar_free_02", "NUMwaitOnCalibra",
                                          "NUMfreqFilterSample", "NUMnumPolarPair",
                                          "NUMpar_free_03", "NUMfreqStartGen",
-                                         "NUMfreqOverSpeed"], [], 1),
-        ("Nominal Data", ["NUMnominalVoltage", "NUMnominalPower", "NUMnominalFrequency",
-                          "STRinverter", "NUMtypeInverter"],
-         [("TABlnrTemperature_BP", 16, 0), ("TABlnrTemperature_VAL", 16, 1)], 1),
+                                         "NUMfreqOverSpeed"], [], 1, 1),
         ("Current Balance", ["NUMminI4CurrBal", "NUMkICurrBal", "NUMkFCurrBal", "NUMkPCurrBal",
                              "NUMfiltOrderCurrBal", "NUMmaxDvIntCurrBal", "NUMmaxDvCurrBal",
-                             "NUMmaxDeltaVBus", "NUMmaxRefDuty", "NUMminRefDuty"], [], 1),
-        ("Synchronisation", ["NUMintSyncFine", "NUMintSyncCoarse", "NUMpwmSyncPoints"], [], 1),
+                             "NUMmaxDeltaVBus", "NUMmaxRefDuty", "NUMminRefDuty"], [], 1, 1),
+        ("DC Bus", ["NUMvBusReg", "NUMvBusStartGen", "NUMvBusOpenAc", "NUMvBusCloseAc"], [], 1,
+         1),
+        ("Nominal Data", ["NUMnominalVoltage", "NUMnominalPower", "NUMnominalFrequency",
+                          "STRinverter", "NUMtypeInverter"],
+         [("TABlnrTemperature_BP", 16, 0), ("TABlnrTemperature_VAL", 16, 1)], 1, 1),
         ("Stop and Alarm", ["NUMvAcStop", "NUMfreqStop", "NUMddsDelayAlarm", "NUMmsVacStop",
-                            "NUMmsFreqStop"], [], 1),
+                            "NUMmsFreqStop"], [], 1, 1),
+        ("Synchronisation", ["NUMintSyncFine", "NUMintSyncCoarse", "NUMpwmSyncPoints"], [], 1, 1),
         ("Output Level Thresholds", ["NUMoutLvlHys", "TBoutLvlFix"],
-         [("TABoutLvlThr", 5, 1), ("TABoutLvlData", 5, 0)], 1),
+         [("TABoutLvlThr", 5, 1), ("TABoutLvlData", 5, 0)], 1, 1),
         ("Miscellaneous", ["NUMpar_free_04", "NUMprotocolValidCode", "TBreversedVoutPol",
                            "NUMpar_free_05", "NUMcorMeasureIac", "NUMcorMeasureVac",
-                           "NUMparChecksum"], [("TABpar_spare", 96, 0)], 1),
+                           "NUMparChecksum"], [("TABpar_spare", 96, 0)], 1, 1),
     ]
-    param_subs = [(subgroup(t, s, tb, columns=2 if span == 2 else 1), span)
-                  for t, s, tb, span in sc]
+    param_subs = [(subgroup(t, s, tb, columns=cols), span) for t, s, tb, span, cols in sc]
     param = record_group("PARAM Record",
                          [button("CBsendParam", "Send Param", PRM),
-                          button("CBreadParam", "Read Param", PRM)], param_subs)
+                          button("CBreadParam", "Read Param", PRM)], param_subs, 3)
 
     calib_subs = [
         (subgroup("Zero Offsets", ["NUMvAcNull", "NUMiAcNull", "TBvAcCenterOffset",
-                                   "TBiAcCenterOffset"]), 1),
+                                   "TBiAcCenterOffset"], columns=1), 1),
         (subgroup("Current Linearisation", ["NUMlnrIac_AD0", "NUMlnrIac_AD1", "NUMlnrIac_AD2",
                                             "NUMlnrIac_val1", "NUMlnrIac_val2",
                                             "NUMlnrIac_valMax", "NUMlnrIac_offset2cap1",
-                                            "NUMlnrIac_offset2cap2"]), 1),
+                                            "NUMlnrIac_offset2cap2"], columns=1), 1),
         (subgroup("DC Bus and AC Voltage", ["NUMvBusRef", "NUMvBusRegVout", "NUMvBusRegMeas",
-                                            "NUMvAcZeroCnt", "NUMvAcNmrMul", "NUMvAcDenShift"]),
-         1),
-        (subgroup("Spare and Checksum", ["NUMcalChecksum"], [("TABcal_spare", 27, 0)]), 1),
+                                            "NUMvAcZeroCnt", "NUMvAcNmrMul", "NUMvAcDenShift"],
+                  columns=1), 1),
+        (subgroup("Spare and Checksum", ["NUMcalChecksum"], [("TABcal_spare", 27, 0)],
+                  columns=1), 1),
     ]
     calib = record_group("CALIB Record",
                          [button("CBsendCalib", "Send Calib", PRM),
-                          button("CBreadCalib", "Read Calib", PRM)], calib_subs)
+                          button("CBreadCalib", "Read Calib", PRM)], calib_subs, 4)
 
     info_subs = [
         (subgroup("Product", ["NUMproductCode", "NUMproductVer", "STRproductDevRev",
@@ -522,7 +526,7 @@ def make_param():
     ]
     info = record_group("INFO Record",
                         [button("CBsendInfo", "Send Info", PRM),
-                         button("CBreadInfo", "Read Info", PRM)], info_subs)
+                         button("CBreadInfo", "Read Info", PRM)], info_subs, 2)
 
     root = W("QWidget", "PARAM")
     root.set("windowTitle", "Parameters")

@@ -51,10 +51,12 @@ class DialogPopups : public PopupHandler {
     if (request.restrictExtension && !ext.isEmpty()) dialog.setDefaultSuffix(ext);
     if (!spec.isEmpty() && !spec.contains(QLatin1Char('*'))) dialog.selectFile(spec);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
-    const QString chosen = dialog.selectedFiles().front();
+    QString chosen = dialog.selectedFiles().front();
+    // A restricted extension is forced onto a name typed with another one.
     if (request.restrictExtension && !ext.isEmpty() &&
         QFileInfo(chosen).suffix().compare(ext, Qt::CaseInsensitive) != 0) {
-      return 0;
+      chosen += QLatin1Char('.') + ext;
+      if (!save && !QFileInfo(chosen).isFile()) return 0;
     }
     path = chosen.toStdString();
     return QFileInfo(chosen).isFile() ? 1 : 2;

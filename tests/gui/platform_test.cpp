@@ -121,7 +121,9 @@ TEST_F(Platform, EveryControlOfTheListsIsInItsFormWithAnAccessibleName) {
     for (const screen::ControlSpec& spec : p.controls) {
       QWidget* w = Widget(FormName(p.resource), spec.name);
       ASSERT_NE(w, nullptr) << spec.name;
-      if (spec.kind != Kind::Timer) EXPECT_FALSE(w->accessibleName().isEmpty()) << spec.name;
+      if (spec.kind != Kind::Timer) {
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << spec.name;
+      }
     }
   }
 }
@@ -202,7 +204,9 @@ void SetEverything(int panel, std::span<const screen::ControlSpec> controls) {
       case Kind::Ring: {
         int count = 0;
         ui::GetNumListItems(panel, spec.id, &count);
-        if (count > 1) EXPECT_EQ(ui::SetCtrlIndex(panel, spec.id, 1), 0) << spec.name;
+        if (count > 1) {
+          EXPECT_EQ(ui::SetCtrlIndex(panel, spec.id, 1), 0) << spec.name;
+        }
         break;
       }
       case Kind::String:
