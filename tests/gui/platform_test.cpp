@@ -5,9 +5,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -652,6 +656,71 @@ TEST(PlatformFiles, AFailedArrayToFileLeavesTheOldFile) {
 
   ASSERT_EQ(ui::ArrayToFile(path.c_str(), fresh.data(), fresh.size()), 0);
   EXPECT_EQ(Contents(path), fresh);
+}
+
+// The default popups are real modal dialogs; the test answers them from inside their own loop.
+template <typename Dialog, typename Answer>
+void WhenShown(Answer answer) {
+  QTimer::singleShot(0, [answer] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    answer(dialog);
+  });
+}
+
+TEST(PlatformPopups, MessageAndConfirmAreModalMessageBoxes) {
+  WhenShown<QMessageBox>([](QMessageBox* box) {
+    EXPECT_EQ(box->windowTitle(), "Send PARAM Data");
+    EXPECT_EQ(box->text(), "Done!");
+    box->accept();
+  });
+  EXPECT_EQ(ui::MessagePopup("Send PARAM Data", "Done!"), 0);
+
+  for (const int yes : {1, 0}) {
+    WhenShown<QMessageBox>([yes](QMessageBox* box) {
+      EXPECT_EQ(box->windowTitle(), "Quit Application");
+      box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    EXPECT_EQ(ui::ConfirmPopup("Quit Application", "Discard changes?"), yes);
+  }
+}
+
+TEST(PlatformPopups, TheFileDialogHonoursTheRequestAndTellsNewFromExisting) {
+  ProjectDir dir;
+  const std::string existing = dir.file("dati/set.prd");
+  std::ofstream(existing) << "x";
+  ui::FileSelectRequest load;
+  load.defaultDirectory = dir.file("dati");
+  load.fileSpec = "*.prd";
+  load.title = "Load";
+  char path[512];
+
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "Load");
+    EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_TRUE(d->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(d->directory().absolutePath().toStdString(), load.defaultDirectory);
+    EXPECT_EQ(d->nameFilters(), QStringList{"*.prd (*.prd)"});
+    d->selectFile(QString::fromStdString(existing));
+    static_cast<QDialog*>(d)->accept();  // the dialog's own check of the choice runs
+  });
+  EXPECT_EQ(ui::FileSelectPopup(load, path, sizeof path), 1);
+  EXPECT_STREQ(path, existing.c_str());
+
+  ui::FileSelectRequest save = load;
+  save.title = "Store";
+  save.button = ui::VAL_SAVE_BUTTON;
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+    d->selectFile(QString::fromStdString(dir.file("dati/new")));
+    static_cast<QDialog*>(d)->accept();  // the dialog's own check of the choice runs
+  });
+  EXPECT_EQ(ui::FileSelectPopup(save, path, sizeof path), 2);
+  EXPECT_EQ(std::string(path), dir.file("dati/new.prd"));
+
+  WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
+  EXPECT_EQ(ui::FileSelectPopup(load, path, sizeof path), 0);
+  EXPECT_STREQ(path, "");
 }
 
 }  // namespace
