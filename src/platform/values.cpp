@@ -19,6 +19,7 @@ using detail::FindControl;
 using screen::Kind;
 
 namespace detail {
+namespace {
 
 int FindRingValue(const QComboBox* ring, int value) {
   for (int i = 0; i < ring->count(); ++i) {
@@ -26,8 +27,6 @@ int FindRingValue(const QComboBox* ring, int value) {
   }
   return -1;
 }
-
-namespace {
 
 int SetNumber(Control& c, double value) {
   switch (c.kind) {

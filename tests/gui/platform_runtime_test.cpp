@@ -1,0 +1,196 @@
+// The run-time side of the platform layer: files and paths, the clock, the cursor and the
+// default popups.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/ui.h"
+#include "project_dir.h"
+
+namespace {
+
+using testing_support::ProjectDir;
+
+TEST(PlatformClock, TimerCountsSecondsFromItsFirstCall) {
+  const double first = ui::Timer();
+  const double later = ui::Timer();
+  EXPECT_GE(first, 0.0);
+  EXPECT_GE(later, first);
+  EXPECT_LT(first, 60.0);
+}
+
+TEST(PlatformCursor, TheWaitCursorIsTheOverrideCursor) {
+  ASSERT_EQ(ui::SetMouseCursor(ui::VAL_HOUR_GLASS_CURSOR), 0);
+  int style = -1;
+  ui::GetMouseCursor(&style);
+  EXPECT_EQ(style, ui::VAL_HOUR_GLASS_CURSOR);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  ui::SetMouseCursor(ui::VAL_DEFAULT_CURSOR);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+struct SplitCase {
+  const char* path;
+  const char* drive;
+  const char* dir;
+  const char* file;
+};
+
+class PlatformSplitPath : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(PlatformSplitPath, AcceptsBothSeparators) {
+  const SplitCase& c = GetParam();
+  char drive[64], dir[64], file[64];
+  ASSERT_EQ(ui::SplitPath(c.path, drive, dir, file, sizeof dir), 0);
+  EXPECT_STREQ(drive, c.drive);
+  EXPECT_STREQ(dir, c.dir);
+  EXPECT_STREQ(file, c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlatformSplitPath,
+    testing::Values(SplitCase{"C:\\Orvane\\dati\\set.prd", "C:", "\\Orvane\\dati\\", "set.prd"},
+                    SplitCase{"/home/tech/sets/set.prd", "", "/home/tech/sets/", "set.prd"},
+                    SplitCase{"D:/mixed\\path/x.prd", "D:", "/mixed\\path/", "x.prd"},
+                    SplitCase{"set.prd", "", "", "set.prd"},
+                    SplitCase{"/only/dir/", "", "/only/dir/", ""}));
+
+TEST(PlatformFiles, SplitPathAndMakePathnameReportWhatDoesNotFit) {
+  char small[8];
+  EXPECT_LT(ui::SplitPath("/a/very/long/folder/f.prd", nullptr, small, nullptr, sizeof small), 0);
+  EXPECT_STREQ(small, "/a/very");
+  char path[16];
+  ASSERT_EQ(ui::MakePathname("/tmp", "a.prd", path, sizeof path), 0);
+  EXPECT_STREQ(path, "/tmp/a.prd");
+  ASSERT_EQ(ui::MakePathname("/tmp/", "a.prd", path, sizeof path), 0);
+  EXPECT_STREQ(path, "/tmp/a.prd");
+  EXPECT_LT(ui::MakePathname("/tmp/folder", "name.prd", path, sizeof path), 0);
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PlatformFiles, FileToArrayReadsExactlyCountBytes) {
+  ProjectDir dir;
+  const std::string path = dir.file("area.bin");
+  std::ofstream(path, std::ios::binary) << std::string("\x01\x02\x03\x04\x05", 5);
+  unsigned char four[4] = {};
+  ASSERT_EQ(ui::FileToArray(path.c_str(), four, 4), 0);
+  EXPECT_EQ(std::memcmp(four, "\x01\x02\x03\x04", 4), 0);
+  unsigned char six[6];
+  EXPECT_LT(ui::FileToArray(path.c_str(), six, 6), 0);
+  EXPECT_LT(ui::FileToArray(dir.file("missing.bin").c_str(), four, 4), 0);
+  EXPECT_EQ(ui::RemoveFile(path.c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_LT(ui::RemoveFile(path.c_str()), 0);
+}
+
+// A write that fails half-way (here the process may write only 512 bytes per file) leaves the
+// file it would have replaced exactly as it was, and reports the failure.
+TEST(PlatformFiles, AFailedArrayToFileLeavesTheOldFile) {
+  ProjectDir dir;
+  const std::string path = dir.file("area.bin");
+  const std::string old(700, 'o');
+  ASSERT_EQ(ui::ArrayToFile(path.c_str(), old.data(), old.size()), 0);
+  ASSERT_EQ(Contents(path), old);
+
+  const std::string fresh(1194, 'n');
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 512;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int rc = ui::ArrayToFile(path.c_str(), fresh.data(), fresh.size());
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  EXPECT_LT(rc, 0);
+  EXPECT_EQ(Contents(path), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            4)
+      << "no temporary file may be left beside screen.uir, dati/, ports/ and the file";
+
+  ASSERT_EQ(ui::ArrayToFile(path.c_str(), fresh.data(), fresh.size()), 0);
+  EXPECT_EQ(Contents(path), fresh);
+}
+
+// The default popups are real modal dialogs; the test answers them from inside their own loop.
+template <typename Dialog, typename Answer>
+void WhenShown(Answer answer) {
+  QTimer::singleShot(0, [answer] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    answer(dialog);
+  });
+}
+
+TEST(PlatformPopups, MessageAndConfirmAreModalMessageBoxes) {
+  WhenShown<QMessageBox>([](QMessageBox* box) {
+    EXPECT_EQ(box->windowTitle(), "Send PARAM Data");
+    EXPECT_EQ(box->text(), "Done!");
+    box->accept();
+  });
+  EXPECT_EQ(ui::MessagePopup("Send PARAM Data", "Done!"), 0);
+
+  for (const int yes : {1, 0}) {
+    WhenShown<QMessageBox>([yes](QMessageBox* box) {
+      EXPECT_EQ(box->windowTitle(), "Quit Application");
+      box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    EXPECT_EQ(ui::ConfirmPopup("Quit Application", "Discard changes?"), yes);
+  }
+}
+
+TEST(PlatformPopups, TheFileDialogHonoursTheRequestAndTellsNewFromExisting) {
+  ProjectDir dir;
+  const std::string existing = dir.file("dati/set.prd");
+  std::ofstream(existing) << "x";
+  ui::FileSelectRequest load;
+  load.defaultDirectory = dir.file("dati");
+  load.fileSpec = "*.prd";
+  load.title = "Load";
+  char path[512];
+
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "Load");
+    EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_TRUE(d->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(d->directory().absolutePath().toStdString(), load.defaultDirectory);
+    EXPECT_EQ(d->nameFilters(), QStringList{"*.prd (*.prd)"});
+    d->selectFile(QString::fromStdString(existing));
+    static_cast<QDialog*>(d)->accept();  // the dialog's own check of the choice runs
+  });
+  EXPECT_EQ(ui::FileSelectPopup(load, path, sizeof path), 1);
+  EXPECT_STREQ(path, existing.c_str());
+
+  ui::FileSelectRequest save = load;
+  save.title = "Store";
+  save.button = ui::VAL_SAVE_BUTTON;
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+    d->selectFile(QString::fromStdString(dir.file("dati/new")));
+    static_cast<QDialog*>(d)->accept();  // the dialog's own check of the choice runs
+  });
+  EXPECT_EQ(ui::FileSelectPopup(save, path, sizeof path), 2);
+  EXPECT_EQ(std::string(path), dir.file("dati/new.prd"));
+
+  WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
+  EXPECT_EQ(ui::FileSelectPopup(load, path, sizeof path), 0);
+  EXPECT_STREQ(path, "");
+}
+
+}  // namespace
