@@ -2,10 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "platform/table_cells.h"
@@ -130,6 +133,10 @@ bool ControlEvents::swallowWhileDimmed(Control& c, QEvent* event) {
     case QEvent::MouseButtonRelease:
       return c.kind == Kind::Toggle || c.kind == Kind::Ring;
     case QEvent::Wheel:
+      // A table still scrolls its own rows. Elsewhere the wheel must not step the value, but
+      // passes on to the panel, so a dimmed panel scrolls under the mouse like any other.
+      if (c.kind == Kind::Table) return false;
+      QCoreApplication::sendEvent(panel_.scroll->verticalScrollBar(), event);
       return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {

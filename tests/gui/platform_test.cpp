@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -327,6 +328,19 @@ TEST_F(Platform, ADimmedControlIsUnchangeableButStillReportsTheMouse) {
   double v = 0;
   ui::GetCtrlVal(hParam, ParamCtl::NUMvDriverOn, &v);
   EXPECT_DOUBLE_EQ(v, 14.4);
+
+  // The wheel over a dimmed field scrolls the panel instead of stepping the value.
+  ui::SetPanelAttribute(hParam, ui::ATTR_VSCROLL_OFFSET, 0);
+  const QPoint centre = inner->rect().center();
+  QWheelEvent wheel(centre, inner->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(inner, &wheel);
+  ui::GetCtrlVal(hParam, ParamCtl::NUMvDriverOn, &v);
+  EXPECT_DOUBLE_EQ(v, 14.4);
+  int offset = 0;
+  ui::GetPanelAttribute(hParam, ui::ATTR_VSCROLL_OFFSET, &offset);
+  EXPECT_GT(offset, 0);
+  ui::SetPanelAttribute(hParam, ui::ATTR_VSCROLL_OFFSET, 0);
 
   QWidget* toggle = Widget("PARAM", "TBresetByFreq");
   QTest::mouseClick(toggle, Qt::LeftButton);
