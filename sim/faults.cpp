@@ -85,7 +85,9 @@ bool ParseArgs(ArgKind kind, const std::vector<std::string>& args, Fault& fault)
       return args.empty() || (args.size() == 1 && ParseNumber(args[0], 1000000, fault.remaining) &&
                               fault.remaining > 0);
     case ArgKind::Millis:
-      return args.size() == 1 && ParseNumber(args[0], kMaxSlowMs, fault.arg1);
+      return (args.size() == 1 || args.size() == 2) &&
+             ParseNumber(args[0], kMaxSlowMs, fault.arg1) &&
+             ParseArgs(ArgKind::Count, {args.begin() + 1, args.end()}, fault);
     case ArgKind::Block:
       return args.size() == 1 && ParseNumber(args[0], 65535, fault.arg1) && fault.arg1 > 0;
     case ArgKind::Rewind:

@@ -2,8 +2,9 @@
 // Only one fault is active at a time; setting one replaces the last, "none" clears it.
 //
 // SPEC is NAME[@CMD][:ARG[:ARG]]. "@CMD" limits a reply fault to replies to that command (for
-// example "silence@6" leaves pings alone); ":N" after a reply fault makes it apply to the next N
-// such replies only, after which the fault clears itself; without it the fault stays.
+// example "silence@6" leaves pings alone); a last ":N" on a reply fault (for slow after MS)
+// makes it apply to the next N such replies only, after which the fault clears itself; without
+// it the fault stays.
 //
 // Reply faults (any command):
 //   silence          no reply at all
@@ -18,7 +19,7 @@
 //   unasked          a stale 7-byte reply to command 10 is sent before every reply
 //   unasked-after    that stale frame is sent after every reply, so it waits in the tool's
 //                    receive queue until its next command
-//   slow:MS          every reply starts MS milliseconds late (persistent; MS up to 60000)
+//   slow:MS[:N]      replies start MS milliseconds late (MS up to 60000)
 // Block-transfer faults (persistent unless noted):
 //   silence-after-block:K   no reply to the K-th block of every write (K from 1); the block is
 //                           dropped as if it never arrived

@@ -33,7 +33,7 @@ when it serves, then answers command frames until "quit" on standard input, SIGT
 Control lines on standard input, each answered by one line "ok[ value]" or "error <why>":
   fault SPEC             none | silence | half-header | header-only | bad-start | wrong-command |
                          wrong-code | bad-checksum | too-long | unasked | unasked-after |
-                         slow:MS | silence-after-block:K | rewind:OFFSET:AFTER | rewind-always |
+                         slow:MS[:N] | silence-after-block:K | rewind:OFFSET:AFTER | rewind-always |
                          jump | short-ack | damaged-area:AREA | wrong-read-length
                          reply faults take @CMD (that command only) and :N (next N replies only)
   form 62|120            firmware-code N           par-version C
