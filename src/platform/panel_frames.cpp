@@ -50,6 +50,10 @@ void AddChildHost(Panel& parent) {
   parent.scroll->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Expanding);
 }
 
+// Room the window manager's frame and title bar take around a window, which a window's size
+// does not include and which is unknown before the window is shown.
+constexpr QSize kWindowDecoration(16, 40);
+
 // Opens a top-level window as large as its content wants, within the screen.
 void SizeWindow(Panel& p) {
   if (p.sizedOnce) return;
@@ -58,7 +62,7 @@ void SizeWindow(Panel& p) {
   p.frame->ensurePolished();
   QSize want = p.frame->sizeHint();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    want = want.boundedTo(screen->availableGeometry().size());
+    want = want.boundedTo(screen->availableGeometry().size() - kWindowDecoration);
   }
   p.frame->resize(want);
 }
