@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -77,8 +78,15 @@ struct TickFigures {
   double longestSeconds = 0;
   double longestWireSeconds = 0;
   long long longestBytes = 0;
+  double cpuInTicks = 0;       // of the GUI thread, inside the timer's dispatch
   std::vector<double> ratios;  // reserved before the run: no allocation while it is measured
 };
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 // Times each tick of the main timer around its whole dispatch, by delivering the timer event
 // itself.
@@ -90,9 +98,11 @@ class TickTimer : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Timer) return false;
     const long long before = bytesIn + bytesOut;
+    const double cpuStart = ThreadCpuSeconds();
     const Clock::time_point start = Clock::now();
     watched->event(event);
     const double blocked = std::chrono::duration<double>(Clock::now() - start).count();
+    figures_.cpuInTicks += ThreadCpuSeconds() - cpuStart;
     Note(blocked, bytesIn + bytesOut - before);
     return true;
   }
@@ -166,8 +176,8 @@ int Report(double seconds, double cpu, const TickFigures& f) {
   const bool measured = !f.ratios.empty();
   std::printf("live monitor: %.1f s at %d baud, %ld ticks (%ld without an exchange), link %s\n",
               seconds, kBaud, f.ticks, f.ticksWithoutWire, fCommOpen ? "open" : "CLOSED");
-  std::printf("CPU: %.3f s = %.2f %% of one core (target <= %.0f %%)\n", cpu, cpuShare * 100,
-              kCpuTarget * 100);
+  std::printf("CPU: %.3f s = %.2f %% of one core (target <= %.0f %%); %.3f s of it in the ticks\n",
+              cpu, cpuShare * 100, kCpuTarget * 100, f.cpuInTicks);
   std::printf(
       "longest tick: %.1f ms blocked, wire %.1f ms (%lld bytes): ratio %.3f (target <= %.1f)\n",
       f.longestSeconds * 1000, f.longestWireSeconds * 1000, f.longestBytes, longestRatio,
