@@ -3,6 +3,7 @@
 #include "app/param_panel.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "app/panels.h"
@@ -118,6 +119,18 @@ bool ScatterTable(const ParDescriptor& row) {
   return ui::SetTableCellRangeVals(hParamPanel, row.control, CellsOf(row), values) >= 0;
 }
 
+// A ring byte that matches none of the ring's items (read from a controller or a file) gets an
+// item of its own, so the panel shows it and the next gather stores the same byte again instead
+// of whatever item the ring happened to show.
+bool ScatterRing(const ParDescriptor& row) {
+  const double value = StoredToDisplayed(row, 0);
+  if (ui::SetCtrlVal(hParamPanel, row.control, value) >= 0) return true;
+  char label[32];
+  std::snprintf(label, sizeof label, "%d (unknown)", static_cast<int>(value));
+  return ui::InsertListItem(hParamPanel, row.control, -1, label, static_cast<int>(value)) >= 0 &&
+         ui::SetCtrlVal(hParamPanel, row.control, value) >= 0;
+}
+
 bool ScatterRow(const ParDescriptor& row, std::uint8_t flag) {
   if (row.byPassEnabled && !SetByPassColor(flag, row.control, row.count, row.kind)) return false;
   switch (DisplayClassOf(row)) {
@@ -128,6 +141,8 @@ bool ScatterRow(const ParDescriptor& row, std::uint8_t flag) {
       return ui::SetCtrlVal(hParamPanel, row.control, static_cast<int>(FieldOf(row)[0])) >= 0;
     case DisplayClass::Table:
       return ScatterTable(row);
+    case DisplayClass::Ring:
+      return ScatterRing(row);
     default:
       return ui::SetCtrlVal(hParamPanel, row.control, StoredToDisplayed(row, 0)) >= 0;
   }

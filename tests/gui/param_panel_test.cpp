@@ -187,3 +187,19 @@ TEST_F(ParamPanelTest, ATableWithFewerRowsThanItsCountMakesEveryScatterFailBefor
 }
 
 }  // namespace
+
+// A mode byte from a controller or a file that no ring item stands for must survive the panel:
+// a gather that stored the ring's previous item instead would send a changed parameter back.
+TEST_F(ParamPanelTest, ARingByteWithoutItemIsShownAndGatheredUnchanged) {
+  const ParDescriptor& mode = ParTable[RowOfControl(ParamCtl::RINGmodeSelection)];
+  const ParDescriptor& level = ParTable[RowOfControl(ParamCtl::RINGvOutLevel)];
+  FieldOf(mode)[0] = 7;
+  FieldOf(level)[0] = 200;
+  ASSERT_TRUE(ScatterParPanel());
+  ASSERT_TRUE(GatherParPanel());
+  EXPECT_EQ(FieldOf(mode)[0], 7);
+  EXPECT_EQ(FieldOf(level)[0], 200);
+  int shown = -1;
+  ASSERT_GE(ui::GetCtrlVal(hParamPanel, ParamCtl::RINGmodeSelection, &shown), 0);
+  EXPECT_EQ(shown, 7);
+}
