@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResource>
+#include <QSet>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTimer>
@@ -116,19 +118,32 @@ bool KindMatches(QWidget* w, Kind kind) {
   return false;
 }
 
+// What one walk over a form's widgets gathers for binding.
+struct FormIndex {
+  QHash<QString, QWidget*> byName;
+  QSet<QString> twice;  // names that more than one widget carries
+  QHash<QWidget*, QLabel*> captions;
+  bool callbacksKnown = true;
+};
+
 // Every callback a form names must be registered, whether or not the control is in a list.
-bool CallbacksKnown(QWidget* form) {
-  bool found = true;
+FormIndex IndexForm(QWidget* form) {
+  FormIndex index;
   const QString panelName = form->property("panelCallback").toString();
-  if (!panelName.isEmpty()) LookUpPanelCallback(panelName, &found);
-  if (!found) return false;
+  if (!panelName.isEmpty()) LookUpPanelCallback(panelName, &index.callbacksKnown);
   for (QWidget* w : form->findChildren<QWidget*>()) {
-    const QString name = w->property("callback").toString();
-    if (name.isEmpty()) continue;
-    LookUpCtrlCallback(name, &found);
-    if (!found) return false;
+    const QString name = w->objectName();
+    if (!name.isEmpty() && index.byName.contains(name)) index.twice.insert(name);
+    index.byName.insert(name, w);
+    if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && label->buddy() != nullptr) {
+      index.captions.insert(label->buddy(), label);
+    }
+    const QString callback = w->property("callback").toString();
+    bool found = true;
+    if (!callback.isEmpty()) LookUpCtrlCallback(callback, &found);
+    index.callbacksKnown = index.callbacksKnown && found;
   }
-  return true;
+  return index;
 }
 
 void PrepareRing(QComboBox* ring) {
@@ -208,21 +223,18 @@ void PrepareControl(Panel& p, Control& c) {
 
 // Fills the panel's control table from the form; false when a listed control is missing, twice
 // present or of another kind.
-bool BindControls(Panel& p, std::span<const screen::ControlSpec> specs) {
-  QHash<QWidget*, QLabel*> captions;
-  for (QLabel* label : p.content->findChildren<QLabel*>()) {
-    if (label->buddy() != nullptr) captions.insert(label->buddy(), label);
-  }
+bool BindControls(Panel& p, const FormIndex& index, std::span<const screen::ControlSpec> specs) {
   for (const screen::ControlSpec& spec : specs) {
-    const auto matches = p.content->findChildren<QWidget*>(QString::fromLatin1(spec.name));
-    if (matches.size() != 1 || !KindMatches(matches.front(), spec.kind)) return false;
+    const QString name = QString::fromLatin1(spec.name);
+    QWidget* w = index.byName.value(name, nullptr);
+    if (w == nullptr || index.twice.contains(name) || !KindMatches(w, spec.kind)) return false;
     Control& c = p.controls[spec.id];
     c.id = spec.id;
     c.kind = spec.kind;
-    c.widget = matches.front();
-    c.label = captions.value(c.widget, nullptr);
+    c.widget = w;
+    c.label = index.captions.value(w, nullptr);
     bool found = false;
-    c.callback = LookUpCtrlCallback(c.widget->property("callback").toString(), &found);
+    c.callback = LookUpCtrlCallback(w->property("callback").toString(), &found);
   }
   return true;
 }
@@ -240,7 +252,8 @@ int LoadPanel(int parent, const char* uirFile, int resource) {
   if (form == nullptr) return kErrFile;
   auto panel = std::make_unique<Panel>();
   panel->content = form;
-  if (!CallbacksKnown(form) || !BindControls(*panel, entry->controls)) {
+  const FormIndex index = IndexForm(form);
+  if (!index.callbacksKnown || !BindControls(*panel, index, entry->controls)) {
     delete form;
     return kErrForm;
   }
