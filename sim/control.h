@@ -10,8 +10,9 @@ namespace sim {
 // Answers one control line; sets `quit` for "quit".
 std::string HandleControlLine(const std::string& line, bool& quit);
 
-// Reads what standard input has, answers every complete line. Returns false at the end of
-// the input, after which it is not to be watched any more.
+// Reads once from `fd` (call it when poll() reports it readable, so the read does not block;
+// standard input is shared with the parent and stays blocking) and answers every complete line.
+// Returns false at the end of the input, after which it is not to be watched any more.
 bool ServeControlInput(int fd, bool& quit);
 
 }  // namespace sim

@@ -167,7 +167,6 @@ int Main(int argc, char** argv) {
     ClosePty(run.pty);
     return 1;
   }
-  fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
   std::printf("ready %s\n", run.pty.slavePath.c_str());
   std::fflush(stdout);
   Loop(run);
