@@ -1,7 +1,6 @@
 // LoadPanel: builds a form from the panel resource and checks it against the control lists.
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +18,7 @@
 #include <span>
 
 #include "platform/control_events.h"
+#include "platform/form_reader.h"
 #include "platform/panel_frames.h"
 #include "platform/panels.h"
 #include "platform/table_cells.h"
@@ -68,16 +68,7 @@ QWidget* BuildForm(const QString& uirPath, const char* formName) {
   if (!QResource::registerResource(uirPath)) return nullptr;
   QWidget* form = nullptr;
   QFile file(QString::fromLatin1(formName));
-  if (file.open(QIODevice::ReadOnly)) {
-    // The loader scans the library paths for Designer plugins when it is constructed; the forms
-    // use none, and one of them (the Quick widget's) drags in all of QML. The paths come back at
-    // once, since the run-time still loads its own plugins from them.
-    const QStringList libraryPaths = QCoreApplication::libraryPaths();
-    QCoreApplication::setLibraryPaths({});
-    FormLoader loader;
-    QCoreApplication::setLibraryPaths(libraryPaths);
-    form = loader.load(&file, nullptr);
-  }
+  if (file.open(QIODevice::ReadOnly)) form = ReadForm(&file);
   QResource::unregisterResource(uirPath);
   return form;
 }

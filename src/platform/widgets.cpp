@@ -125,19 +125,6 @@ void Lamp::paintEvent(QPaintEvent*) {
   }
 }
 
-QWidget* FormLoader::createWidget(const QString& className, QWidget* parent, const QString& name) {
-  QWidget* w = nullptr;
-  if (className == QLatin1String("QDoubleSpinBox")) {
-    w = new NumericBox(parent);
-  } else if (className == QLatin1String("OrvaneLamp")) {
-    w = new Lamp(parent);
-  } else {
-    return QUiLoader::createWidget(className, parent, name);
-  }
-  w->setObjectName(name);
-  return w;
-}
-
 }  // namespace ui::detail
 
 namespace ui::detail {

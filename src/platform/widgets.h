@@ -1,10 +1,9 @@
-// The widget classes the forms use beyond Qt's own, and the loader that creates them.
+// The widget classes the forms use beyond Qt's own.
 #pragma once
 
 #include <QColor>
 #include <QDoubleSpinBox>
 #include <QScrollArea>
-#include <QUiLoader>
 #include <QWidget>
 
 namespace ui::detail {
@@ -61,13 +60,6 @@ class Lamp : public QWidget {
   bool on_ = false;
   QColor onColor_{0, 200, 0};
   QColor offColor_{40, 70, 40};
-};
-
-// Builds the forms with the classes above in place of their Qt base classes.
-class FormLoader : public QUiLoader {
- public:
-  using QUiLoader::QUiLoader;
-  QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override;
 };
 
 }  // namespace ui::detail
