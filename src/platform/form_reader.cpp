@@ -24,6 +24,8 @@
 
 namespace ui::detail {
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 template <typename T>
@@ -32,26 +34,26 @@ QWidget* Make(QWidget* parent) {
 }
 
 struct WidgetClass {
-  QStringView name;
+  QLatin1StringView name;
   QWidget* (*make)(QWidget*);
 };
 
 // Designer's spin box is our numeric control; OrvaneLamp is the forms' own lamp.
 const WidgetClass kWidgetClasses[] = {
-    {u"QWidget", Make<QWidget>},
-    {u"QLabel", Make<QLabel>},
-    {u"QPushButton", Make<QPushButton>},
-    {u"QComboBox", Make<QComboBox>},
-    {u"QLineEdit", Make<QLineEdit>},
-    {u"QDoubleSpinBox", Make<NumericBox>},
-    {u"QTableWidget", Make<QTableWidget>},
-    {u"QGroupBox", Make<QGroupBox>},
-    {u"QFrame", Make<QFrame>},
-    {u"QProgressBar", Make<QProgressBar>},
-    {u"OrvaneLamp", Make<Lamp>},
+    {"QWidget"_L1, Make<QWidget>},
+    {"QLabel"_L1, Make<QLabel>},
+    {"QPushButton"_L1, Make<QPushButton>},
+    {"QComboBox"_L1, Make<QComboBox>},
+    {"QLineEdit"_L1, Make<QLineEdit>},
+    {"QDoubleSpinBox"_L1, Make<NumericBox>},
+    {"QTableWidget"_L1, Make<QTableWidget>},
+    {"QGroupBox"_L1, Make<QGroupBox>},
+    {"QFrame"_L1, Make<QFrame>},
+    {"QProgressBar"_L1, Make<QProgressBar>},
+    {"OrvaneLamp"_L1, Make<Lamp>},
 };
 
-QWidget* CreateWidget(QStringView className, QWidget* parent) {
+QWidget* CreateWidget(const QString& className, QWidget* parent) {
   for (const WidgetClass& c : kWidgetClasses) {
     if (className == c.name) return c.make(parent);
   }
@@ -59,10 +61,10 @@ QWidget* CreateWidget(QStringView className, QWidget* parent) {
 }
 
 // A nested layout gets no owner here: it is adopted when its item is added.
-QLayout* CreateLayout(QStringView className, QWidget* owner) {
-  if (className == u"QVBoxLayout") return new QVBoxLayout(owner);
-  if (className == u"QHBoxLayout") return new QHBoxLayout(owner);
-  if (className == u"QGridLayout") return new QGridLayout(owner);
+QLayout* CreateLayout(const QString& className, QWidget* owner) {
+  if (className == "QVBoxLayout"_L1) return new QVBoxLayout(owner);
+  if (className == "QHBoxLayout"_L1) return new QHBoxLayout(owner);
+  if (className == "QGridLayout"_L1) return new QGridLayout(owner);
   return nullptr;
 }
 
@@ -85,7 +87,7 @@ struct Cell {
 
 class FormReader {
  public:
-  explicit FormReader(QIODevice* device) : xml_(device) {}
+  explicit FormReader(QIODevice* device) : xml_(device->readAll()) {}
   QWidget* read();
 
  private:
@@ -98,23 +100,15 @@ class FormReader {
   void readLayoutProperty(QLayout* layout, QMargins& margins);
   void readLayoutItem(QLayout* layout, QWidget* owner);
   QSpacerItem* readSpacer();
-  bool attributesAre(std::initializer_list<QStringView> allowed) const;
   // Reads the one value element of the property the reader stands on, through its end tag.
   QVariant readOnlyValue(const QMetaObject* meta, const char* name);
   void fail() { failed_ = true; }
 
-  QXmlStreamReader xml_;
+  FormXml xml_;
   QHash<QString, QWidget*> widgets_;
   std::vector<std::pair<QLabel*, QString>> buddies_;
   bool failed_ = false;
 };
-
-bool FormReader::attributesAre(std::initializer_list<QStringView> allowed) const {
-  const QXmlStreamAttributes attributes = xml_.attributes();
-  return std::all_of(attributes.begin(), attributes.end(), [&](const QXmlStreamAttribute& a) {
-    return std::find(allowed.begin(), allowed.end(), a.qualifiedName()) != allowed.end();
-  });
-}
 
 QVariant FormReader::readOnlyValue(const QMetaObject* meta, const char* name) {
   if (!xml_.readNextStartElement()) return {};
@@ -123,15 +117,15 @@ QVariant FormReader::readOnlyValue(const QMetaObject* meta, const char* name) {
 }
 
 QWidget* FormReader::read() {
-  if (!xml_.readNextStartElement() || xml_.name() != u"ui") return nullptr;
+  if (!xml_.readNextStartElement() || xml_.name() != "ui"_L1) return nullptr;
   QWidget* form = nullptr;
   while (!failed_ && xml_.readNextStartElement()) {
-    const QStringView tag = xml_.name();
-    if (tag == u"widget" && form == nullptr) {
+    const QLatin1StringView tag = xml_.name();
+    if (tag == "widget"_L1 && form == nullptr) {
       form = readWidget(nullptr);
-    } else if (tag == u"class" || tag == u"customwidgets") {
+    } else if (tag == "class"_L1 || tag == "customwidgets"_L1) {
       xml_.skipCurrentElement();  // the form's name and the declaration of our own classes
-    } else if (tag == u"resources" || tag == u"connections") {
+    } else if (tag == "resources"_L1 || tag == "connections"_L1) {
       if (xml_.readNextStartElement()) fail();  // the forms name neither
     } else {
       fail();
@@ -150,28 +144,28 @@ QWidget* FormReader::read() {
 }
 
 QWidget* FormReader::readWidget(QWidget* parent) {
-  QWidget* w = attributesAre({u"class", u"name"})
-                   ? CreateWidget(xml_.attributes().value(QLatin1StringView("class")), parent)
+  QWidget* w = xml_.attributesAre({"class"_L1, "name"_L1})
+                   ? CreateWidget(xml_.attribute("class"_L1), parent)
                    : nullptr;
   if (w == nullptr) {
     fail();
     return nullptr;
   }
-  const QString name = xml_.attributes().value(QLatin1StringView("name")).toString();
+  const QString name = xml_.attribute("name"_L1);
   w->setObjectName(name);
   widgets_.insert(name, w);
   std::vector<HeaderSetting> headerSettings;
   while (!failed_ && xml_.readNextStartElement()) {
-    const QStringView tag = xml_.name();
-    if (tag == u"property") {
+    const QLatin1StringView tag = xml_.name();
+    if (tag == "property"_L1) {
       readProperty(w);
-    } else if (tag == u"item") {
+    } else if (tag == "item"_L1) {
       readRingItem(qobject_cast<QComboBox*>(w));
-    } else if (tag == u"attribute") {
+    } else if (tag == "attribute"_L1) {
       readHeaderSetting(qobject_cast<QTableWidget*>(w), headerSettings);
-    } else if (tag == u"widget") {
+    } else if (tag == "widget"_L1) {
       readWidget(w);
-    } else if (tag == u"layout") {
+    } else if (tag == "layout"_L1) {
       readLayout(w, false);
     } else {
       fail();
@@ -182,8 +176,8 @@ QWidget* FormReader::readWidget(QWidget* parent) {
 }
 
 void FormReader::readProperty(QObject* target) {
-  if (!attributesAre({u"name", u"stdset"})) return fail();
-  const QByteArray name = xml_.attributes().value(QLatin1StringView("name")).toLatin1();
+  if (!xml_.attributesAre({"name"_L1, "stdset"_L1})) return fail();
+  const QByteArray name = xml_.attribute("name"_L1).toLatin1();
   const QVariant value = readOnlyValue(target->metaObject(), name.constData());
   if (!value.isValid()) return fail();
   auto* label = qobject_cast<QLabel*>(target);
@@ -198,11 +192,10 @@ void FormReader::readProperty(QObject* target) {
 }
 
 void FormReader::readRingItem(QComboBox* ring) {
-  if (ring == nullptr || !attributesAre({})) return fail();
+  if (ring == nullptr || !xml_.attributesAre({})) return fail();
   QString text;
   while (!failed_ && xml_.readNextStartElement()) {
-    if (xml_.name() != u"property" || xml_.attributes().value(QLatin1StringView("name")) != u"text")
-      return fail();
+    if (xml_.name() != "property"_L1 || xml_.attribute("name"_L1) != "text"_L1) return fail();
     const QVariant value = readOnlyValue(&QComboBox::staticMetaObject, "text");
     if (value.typeId() != QMetaType::QString) return fail();
     text = value.toString();
@@ -211,10 +204,10 @@ void FormReader::readRingItem(QComboBox* ring) {
 }
 
 void FormReader::readHeaderSetting(QTableWidget* table, std::vector<HeaderSetting>& settings) {
-  if (table == nullptr || !attributesAre({u"name"})) return fail();
-  const QString name = xml_.attributes().value(QLatin1StringView("name")).toString();
-  const bool vertical = name.startsWith(u"verticalHeader");
-  const QStringView prefix = vertical ? u"verticalHeader" : u"horizontalHeader";
+  if (table == nullptr || !xml_.attributesAre({"name"_L1})) return fail();
+  const QString name = xml_.attribute("name"_L1);
+  const bool vertical = name.startsWith("verticalHeader"_L1);
+  const QLatin1StringView prefix = vertical ? "verticalHeader"_L1 : "horizontalHeader"_L1;
   if (!name.startsWith(prefix) || name.size() == prefix.size()) return fail();
   QString property = name.mid(prefix.size());
   property[0] = property[0].toLower();
@@ -238,25 +231,24 @@ void FormReader::applyHeaderSettings(QTableWidget* table, std::vector<HeaderSett
 }
 
 QLayout* FormReader::readLayout(QWidget* owner, bool nested) {
-  if (!attributesAre({u"class", u"name"}) || (!nested && owner->layout() != nullptr)) {
+  if (!xml_.attributesAre({"class"_L1, "name"_L1}) || (!nested && owner->layout() != nullptr)) {
     fail();
     return nullptr;
   }
-  QLayout* layout =
-      CreateLayout(xml_.attributes().value(QLatin1StringView("class")), nested ? nullptr : owner);
+  QLayout* layout = CreateLayout(xml_.attribute("class"_L1), nested ? nullptr : owner);
   if (layout == nullptr) {
     fail();
     return nullptr;
   }
-  layout->setObjectName(xml_.attributes().value(QLatin1StringView("name")).toString());
+  layout->setObjectName(xml_.attribute("name"_L1));
   // As Designer's loader does, the margins the style gives the new layout become its own, and
   // the form's margins replace them side by side.
   QMargins margins = layout->contentsMargins();
   bool itemsBegun = false;
   while (!failed_ && xml_.readNextStartElement()) {
-    if (xml_.name() == u"property" && !itemsBegun) {
+    if (xml_.name() == "property"_L1 && !itemsBegun) {
       readLayoutProperty(layout, margins);
-    } else if (xml_.name() == u"item") {
+    } else if (xml_.name() == "item"_L1) {
       if (!itemsBegun) layout->setContentsMargins(margins);
       itemsBegun = true;
       readLayoutItem(layout, owner);
@@ -269,27 +261,27 @@ QLayout* FormReader::readLayout(QWidget* owner, bool nested) {
 }
 
 void FormReader::readLayoutProperty(QLayout* layout, QMargins& margins) {
-  if (!attributesAre({u"name", u"stdset"})) return fail();
-  const QString name = xml_.attributes().value(QLatin1StringView("name")).toString();
+  if (!xml_.attributesAre({"name"_L1, "stdset"_L1})) return fail();
+  const QString name = xml_.attribute("name"_L1);
   const QVariant value = readOnlyValue(layout->metaObject(), "");
   if (value.typeId() != QMetaType::Int) return fail();
   const int n = value.toInt();
   auto* grid = qobject_cast<QGridLayout*>(layout);
-  if (name == u"leftMargin") {
+  if (name == "leftMargin"_L1) {
     margins.setLeft(n);
-  } else if (name == u"topMargin") {
+  } else if (name == "topMargin"_L1) {
     margins.setTop(n);
-  } else if (name == u"rightMargin") {
+  } else if (name == "rightMargin"_L1) {
     margins.setRight(n);
-  } else if (name == u"bottomMargin") {
+  } else if (name == "bottomMargin"_L1) {
     margins.setBottom(n);
-  } else if (name == u"margin") {
+  } else if (name == "margin"_L1) {
     margins = QMargins(n, n, n, n);
-  } else if (name == u"spacing") {
+  } else if (name == "spacing"_L1) {
     layout->setSpacing(n);
-  } else if (name == u"horizontalSpacing" && grid != nullptr) {
+  } else if (name == "horizontalSpacing"_L1 && grid != nullptr) {
     grid->setHorizontalSpacing(n);
-  } else if (name == u"verticalSpacing" && grid != nullptr) {
+  } else if (name == "verticalSpacing"_L1 && grid != nullptr) {
     grid->setVerticalSpacing(n);
   } else {
     fail();
@@ -299,33 +291,29 @@ void FormReader::readLayoutProperty(QLayout* layout, QMargins& margins) {
 void FormReader::readLayoutItem(QLayout* layout, QWidget* owner) {
   auto* grid = qobject_cast<QGridLayout*>(layout);
   auto* box = qobject_cast<QBoxLayout*>(layout);
-  const QXmlStreamAttributes a = xml_.attributes();
-  if (!attributesAre({u"row", u"column", u"rowspan", u"colspan"}) ||
-      (grid != nullptr && (!a.hasAttribute(QLatin1StringView("row")) ||
-                           !a.hasAttribute(QLatin1StringView("column"))))) {
+  if (!xml_.attributesAre({"row"_L1, "column"_L1, "rowspan"_L1, "colspan"_L1}) ||
+      (grid != nullptr && (!xml_.hasAttribute("row"_L1) || !xml_.hasAttribute("column"_L1)))) {
     return fail();
   }
   Cell cell;
-  cell.row = a.value(QLatin1StringView("row")).toInt();
-  cell.column = a.value(QLatin1StringView("column")).toInt();
-  if (a.hasAttribute(QLatin1StringView("rowspan")))
-    cell.rowSpan = a.value(QLatin1StringView("rowspan")).toInt();
-  if (a.hasAttribute(QLatin1StringView("colspan")))
-    cell.columnSpan = a.value(QLatin1StringView("colspan")).toInt();
+  cell.row = xml_.attribute("row"_L1).toInt();
+  cell.column = xml_.attribute("column"_L1).toInt();
+  if (xml_.hasAttribute("rowspan"_L1)) cell.rowSpan = xml_.attribute("rowspan"_L1).toInt();
+  if (xml_.hasAttribute("colspan"_L1)) cell.columnSpan = xml_.attribute("colspan"_L1).toInt();
   if (!xml_.readNextStartElement()) return fail();
-  const QStringView tag = xml_.name();
-  if (tag == u"widget") {
+  const QLatin1StringView tag = xml_.name();
+  if (tag == "widget"_L1) {
     QWidget* w = readWidget(owner);
     if (w == nullptr) return;
     if (grid != nullptr) grid->addWidget(w, cell.row, cell.column, cell.rowSpan, cell.columnSpan);
     if (box != nullptr) box->addWidget(w);
-  } else if (tag == u"layout") {
+  } else if (tag == "layout"_L1) {
     QLayout* inner = readLayout(owner, true);
     if (inner == nullptr) return;
     if (grid != nullptr)
       grid->addLayout(inner, cell.row, cell.column, cell.rowSpan, cell.columnSpan);
     if (box != nullptr) box->addLayout(inner);
-  } else if (tag == u"spacer") {
+  } else if (tag == "spacer"_L1) {
     QSpacerItem* spacer = readSpacer();
     if (grid != nullptr)
       grid->addItem(spacer, cell.row, cell.column, cell.rowSpan, cell.columnSpan);
@@ -340,21 +328,22 @@ QSpacerItem* FormReader::readSpacer() {
   QSize size(0, 0);
   QSizePolicy::Policy sizeType = QSizePolicy::Expanding;
   bool vertical = false;
-  if (!attributesAre({u"name"})) fail();
+  if (!xml_.attributesAre({"name"_L1})) fail();
   while (!failed_ && xml_.readNextStartElement()) {
-    const QString name = xml_.attributes().value(QLatin1StringView("name")).toString();
-    if (xml_.name() != u"property" || !attributesAre({u"name"}) || !xml_.readNextStartElement()) {
+    const QString name = xml_.attribute("name"_L1);
+    if (xml_.name() != "property"_L1 || !xml_.attributesAre({"name"_L1}) ||
+        !xml_.readNextStartElement()) {
       fail();
       break;
     }
     QVariant v;
-    if (name == u"orientation" && xml_.name() == u"enum") {
+    if (name == "orientation"_L1 && xml_.name() == "enum"_L1) {
       v = ReadEnumValue(xml_, QMetaEnum::fromType<Qt::Orientation>());
       vertical = v.toInt() == Qt::Vertical;
-    } else if (name == u"sizeType" && xml_.name() == u"enum") {
+    } else if (name == "sizeType"_L1 && xml_.name() == "enum"_L1) {
       v = ReadEnumValue(xml_, QMetaEnum::fromType<QSizePolicy::Policy>());
       sizeType = static_cast<QSizePolicy::Policy>(v.toInt());
-    } else if (name == u"sizeHint" && xml_.name() == u"size") {
+    } else if (name == "sizeHint"_L1 && xml_.name() == "size"_L1) {
       v = ReadPropertyValue(xml_, &QObject::staticMetaObject, "");
       size = v.toSize();
     }

@@ -6,9 +6,9 @@
 // The forms stay plain Designer files.
 #pragma once
 
-#include <QByteArray>
 #include <QVariant>
-#include <QXmlStreamReader>
+
+#include "platform/form_xml.h"
 
 class QIODevice;
 class QWidget;
@@ -25,8 +25,8 @@ QWidget* ReadForm(QIODevice* device);
 
 // The value of property `name` of an object of class `meta` (enums and sets are looked up in
 // the property's own enumeration).
-QVariant ReadPropertyValue(QXmlStreamReader& xml, const QMetaObject* meta, const char* name);
+QVariant ReadPropertyValue(FormXml& xml, const QMetaObject* meta, const char* name);
 // An enumeration value such as "Qt::Vertical" of the enumeration `enumeration`.
-QVariant ReadEnumValue(QXmlStreamReader& xml, const QMetaEnum& enumeration);
+QVariant ReadEnumValue(FormXml& xml, const QMetaEnum& enumeration);
 
 }  // namespace ui::detail

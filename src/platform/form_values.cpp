@@ -10,39 +10,41 @@
 
 namespace ui::detail {
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Skips the rest of an element that cannot be read.
-QVariant Unreadable(QXmlStreamReader& xml) {
+QVariant Unreadable(FormXml& xml) {
   xml.skipCurrentElement();
   return {};
 }
 
-QVariant ReadInt(QXmlStreamReader& xml) {
+QVariant ReadInt(FormXml& xml) {
   bool ok = false;
   const int value = xml.readElementText().toInt(&ok);
   return ok ? QVariant(value) : QVariant();
 }
 
-QVariant ReadDouble(QXmlStreamReader& xml) {
+QVariant ReadDouble(FormXml& xml) {
   bool ok = false;
   const double value = xml.readElementText().toDouble(&ok);
   return ok ? QVariant(value) : QVariant();
 }
 
-QVariant ReadBool(QXmlStreamReader& xml) {
+QVariant ReadBool(FormXml& xml) {
   const QString text = xml.readElementText();
   if (text == u"true") return true;
   if (text == u"false") return false;
   return {};
 }
 
-QVariant ReadSize(QXmlStreamReader& xml) {
+QVariant ReadSize(FormXml& xml) {
   QSize size;
   bool ok = true;
   while (ok && xml.readNextStartElement()) {
-    const bool width = xml.name() == u"width";
-    const bool height = xml.name() == u"height";
+    const bool width = xml.name() == "width"_L1;
+    const bool height = xml.name() == "height"_L1;
     const QVariant v = width || height ? ReadInt(xml) : Unreadable(xml);
     ok = v.isValid();
     if (width) size.setWidth(v.toInt());
@@ -52,7 +54,7 @@ QVariant ReadSize(QXmlStreamReader& xml) {
   return size;
 }
 
-bool ReadPolicy(const QStringView key, QSizePolicy::Policy* policy) {
+bool ReadPolicy(const QString& key, QSizePolicy::Policy* policy) {
   bool ok = false;
   const int v = QMetaEnum::fromType<QSizePolicy::Policy>().keyToValue(key.toLatin1(), &ok);
   *policy = static_cast<QSizePolicy::Policy>(v);
@@ -60,20 +62,18 @@ bool ReadPolicy(const QStringView key, QSizePolicy::Policy* policy) {
 }
 
 // Like Designer's loader: a fresh policy, so the control type is the default one.
-QVariant ReadSizePolicy(QXmlStreamReader& xml) {
+QVariant ReadSizePolicy(FormXml& xml) {
   QSizePolicy policy;
   QSizePolicy::Policy horizontal = QSizePolicy::Preferred;
   QSizePolicy::Policy vertical = QSizePolicy::Preferred;
-  const QXmlStreamAttributes attributes = xml.attributes();
-  const bool hasHorizontal = attributes.hasAttribute(QLatin1StringView("hsizetype"));
-  const bool hasVertical = attributes.hasAttribute(QLatin1StringView("vsizetype"));
-  bool ok =
-      (!hasHorizontal ||
-       ReadPolicy(attributes.value(QLatin1StringView("hsizetype")), &horizontal)) &&
-      (!hasVertical || ReadPolicy(attributes.value(QLatin1StringView("vsizetype")), &vertical));
+  const bool hasHorizontal = xml.hasAttribute("hsizetype"_L1);
+  const bool hasVertical = xml.hasAttribute("vsizetype"_L1);
+  bool ok = xml.attributesAre({"hsizetype"_L1, "vsizetype"_L1}) &&
+            (!hasHorizontal || ReadPolicy(xml.attribute("hsizetype"_L1), &horizontal)) &&
+            (!hasVertical || ReadPolicy(xml.attribute("vsizetype"_L1), &vertical));
   while (ok && xml.readNextStartElement()) {
-    const bool horStretch = xml.name() == u"horstretch";
-    const bool verStretch = xml.name() == u"verstretch";
+    const bool horStretch = xml.name() == "horstretch"_L1;
+    const bool verStretch = xml.name() == "verstretch"_L1;
     const QVariant v = horStretch || verStretch ? ReadInt(xml) : Unreadable(xml);
     ok = v.isValid();
     if (horStretch) policy.setHorizontalStretch(v.toInt());
@@ -86,17 +86,17 @@ QVariant ReadSizePolicy(QXmlStreamReader& xml) {
 }
 
 // Only the attributes the form names are set, so the others still follow the parent's font.
-QVariant ReadFont(QXmlStreamReader& xml) {
+QVariant ReadFont(FormXml& xml) {
   QFont font;
   bool ok = true;
   while (ok && xml.readNextStartElement()) {
-    if (xml.name() == u"family") {
+    if (xml.name() == "family"_L1) {
       font.setFamily(xml.readElementText());
-    } else if (xml.name() == u"pointsize") {
+    } else if (xml.name() == "pointsize"_L1) {
       const QVariant size = ReadInt(xml);
       ok = size.isValid();
       if (ok && size.toInt() > 0) font.setPointSize(size.toInt());
-    } else if (xml.name() == u"bold") {
+    } else if (xml.name() == "bold"_L1) {
       const QVariant bold = ReadBool(xml);
       ok = bold.isValid();
       font.setBold(bold.toBool());
@@ -109,7 +109,7 @@ QVariant ReadFont(QXmlStreamReader& xml) {
   return font;
 }
 
-QVariant ReadEnumOrSet(QXmlStreamReader& xml, const QMetaObject* meta, const char* name, bool set) {
+QVariant ReadEnumOrSet(FormXml& xml, const QMetaObject* meta, const char* name, bool set) {
   const int index = meta->indexOfProperty(name);
   if (index < 0 || !meta->property(index).isEnumType()) return Unreadable(xml);
   const QMetaEnum enumeration = meta->property(index).enumerator();
@@ -121,25 +121,25 @@ QVariant ReadEnumOrSet(QXmlStreamReader& xml, const QMetaObject* meta, const cha
 
 }  // namespace
 
-QVariant ReadEnumValue(QXmlStreamReader& xml, const QMetaEnum& enumeration) {
+QVariant ReadEnumValue(FormXml& xml, const QMetaEnum& enumeration) {
   bool ok = false;
   const int value = enumeration.keyToValue(xml.readElementText().toLatin1(), &ok);
   return ok ? QVariant(value) : QVariant();
 }
 
-QVariant ReadPropertyValue(QXmlStreamReader& xml, const QMetaObject* meta, const char* name) {
-  const QStringView kind = xml.name();
-  if (kind == u"string") return xml.readElementText();
-  if (kind == u"cstring") return xml.readElementText().toUtf8();
-  if (kind == u"number") return ReadInt(xml);
-  if (kind == u"double") return ReadDouble(xml);
-  if (kind == u"bool") return ReadBool(xml);
-  if (kind == u"enum") return ReadEnumOrSet(xml, meta, name, false);
-  if (kind == u"set") return ReadEnumOrSet(xml, meta, name, true);
-  if (kind == u"size") return ReadSize(xml);
-  if (kind == u"sizepolicy") return ReadSizePolicy(xml);
-  if (kind == u"font") return ReadFont(xml);
-  if (kind == u"pixmap") return QPixmap(xml.readElementText());
+QVariant ReadPropertyValue(FormXml& xml, const QMetaObject* meta, const char* name) {
+  const QLatin1StringView kind = xml.name();
+  if (kind == "string"_L1) return xml.readElementText();
+  if (kind == "cstring"_L1) return xml.readElementText().toUtf8();
+  if (kind == "number"_L1) return ReadInt(xml);
+  if (kind == "double"_L1) return ReadDouble(xml);
+  if (kind == "bool"_L1) return ReadBool(xml);
+  if (kind == "enum"_L1) return ReadEnumOrSet(xml, meta, name, false);
+  if (kind == "set"_L1) return ReadEnumOrSet(xml, meta, name, true);
+  if (kind == "size"_L1) return ReadSize(xml);
+  if (kind == "sizepolicy"_L1) return ReadSizePolicy(xml);
+  if (kind == "font"_L1) return ReadFont(xml);
+  if (kind == "pixmap"_L1) return QPixmap(xml.readElementText());
   return Unreadable(xml);
 }
 
