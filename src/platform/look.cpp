@@ -32,35 +32,34 @@ QColor ColorProperty(const QWidget* w, const char* name, const QColor& fallback)
   return v.canConvert<QColor>() && v.value<QColor>().isValid() ? v.value<QColor>() : fallback;
 }
 
-void SetRoles(QWidget* w, std::initializer_list<QPalette::ColorRole> roles, const QColor& color) {
-  QPalette pal = w->palette();
+void SetRoles(QPalette& pal, std::initializer_list<QPalette::ColorRole> roles,
+              const QColor& color) {
   for (const QPalette::ColorRole role : roles) {
     pal.setColor(QPalette::Active, role, color);
     pal.setColor(QPalette::Inactive, role, color);
   }
-  w->setPalette(pal);
 }
 
-void ApplyToggle(Control& c) {
+void ApplyToggle(Control& c, QPalette& pal) {
   auto* button = static_cast<QPushButton*>(c.widget.data());
   const bool on = button->isChecked();
   button->setText(button->property(on ? "onText" : "offText").toString());
-  SetRoles(button, {QPalette::Button}, on ? c.onColor : c.offColor);
-  SetRoles(button, {QPalette::ButtonText}, c.dimmed ? DimmedText() : c.textColor);
+  SetRoles(pal, {QPalette::Button}, on ? c.onColor : c.offColor);
+  SetRoles(pal, {QPalette::ButtonText}, c.dimmed ? DimmedText() : c.textColor);
 }
 
-void ApplyEntry(Control& c) {
-  SetRoles(c.widget, {QPalette::Base}, c.bgColor);
-  SetRoles(c.widget, {QPalette::Text}, c.dimmed ? DimmedText() : c.textColor);
+void ApplyEntry(Control& c, QPalette& pal) {
+  SetRoles(pal, {QPalette::Base}, c.bgColor);
+  SetRoles(pal, {QPalette::Text}, c.dimmed ? DimmedText() : c.textColor);
   const bool readOnly = c.dimmed || c.formReadOnly;
   if (auto* box = qobject_cast<NumericBox*>(c.widget)) box->setReadOnly(readOnly);
   if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) edit->setReadOnly(readOnly);
 }
 
-void ApplyTable(Control& c) {
+void ApplyTable(Control& c, QPalette& pal) {
   auto* table = static_cast<QTableWidget*>(c.widget.data());
-  SetRoles(table, {QPalette::Base}, c.bgColor);
-  SetRoles(table, {QPalette::Text}, c.dimmed ? DimmedText() : c.textColor);
+  SetRoles(pal, {QPalette::Base}, c.bgColor);
+  SetRoles(pal, {QPalette::Text}, c.dimmed ? DimmedText() : c.textColor);
   const auto triggers =
       c.dimmed || c.formReadOnly
           ? QAbstractItemView::NoEditTriggers
@@ -70,42 +69,45 @@ void ApplyTable(Control& c) {
 
 }  // namespace
 
+// The colours go to the widget as one new palette: every palette set is passed on to all the
+// widgets inside (a table has a dozen), and Qt passes nothing on when the palette is unchanged.
 void ApplyLook(Control& c) {
   if (c.widget.isNull()) return;
+  QPalette pal = c.widget->palette();
   switch (c.kind) {
     case Kind::Toggle:
-      ApplyToggle(c);
+      ApplyToggle(c, pal);
       break;
     case Kind::Numeric:
     case Kind::String:
-      ApplyEntry(c);
+      ApplyEntry(c, pal);
       break;
     case Kind::Ring:
-      SetRoles(c.widget, {QPalette::Base, QPalette::Button}, c.bgColor);
-      SetRoles(c.widget, {QPalette::Text, QPalette::ButtonText},
-               c.dimmed ? DimmedText() : c.textColor);
+      SetRoles(pal, {QPalette::Base, QPalette::Button}, c.bgColor);
+      SetRoles(pal, {QPalette::Text, QPalette::ButtonText}, c.dimmed ? DimmedText() : c.textColor);
       break;
     case Kind::Table:
-      ApplyTable(c);
+      ApplyTable(c, pal);
       break;
     case Kind::Button:
-      SetRoles(c.widget, {QPalette::ButtonText}, c.textColor);
+      SetRoles(pal, {QPalette::ButtonText}, c.textColor);
       c.widget->setEnabled(!c.dimmed);
       break;
     case Kind::TextMsg:
-      SetRoles(c.widget, {QPalette::WindowText}, c.dimmed ? DimmedText() : c.textColor);
+      SetRoles(pal, {QPalette::WindowText}, c.dimmed ? DimmedText() : c.textColor);
       break;
     case Kind::Led: {
       auto* lamp = static_cast<Lamp*>(c.widget.data());
       lamp->setOnColor(c.onColor);
       lamp->setOffColor(c.offColor);
       lamp->setEnabled(!c.dimmed);
-      break;
+      return;
     }
     default:
       c.widget->setEnabled(!c.dimmed);
-      break;
+      return;
   }
+  c.widget->setPalette(pal);
 }
 
 void ReadDefaultLook(Control& c) {

@@ -31,7 +31,11 @@ NumericBox::NumericBox(QWidget* parent) : QDoubleSpinBox(parent) {
 }
 
 void NumericBox::setPrecision(int digits) {
-  precision_ = std::clamp(digits, 0, kInternalDecimals);
+  digits = std::clamp(digits, 0, kInternalDecimals);
+  const QString shown = textFromValue(value());
+  // The program sets the same format again and again; only a change is worth a new layout.
+  if (digits == precision_ && lineEdit()->text() == shown) return;
+  precision_ = digits;
   setSingleStep(std::pow(10.0, -precision_));
   // The shown text follows the new precision at once. The editor must not report it as typed,
   // or leaving the control would read the rounded text back as a new value.
@@ -41,6 +45,7 @@ void NumericBox::setPrecision(int digits) {
 }
 
 void NumericBox::setEntryRange(double min, double max) {
+  if (min == min_ && max == max_) return;
   min_ = min;
   max_ = max;
   updateGeometry();
