@@ -81,6 +81,12 @@ struct HeaderSetting {
   QVariant value;
 };
 
+// A table's row and column counts, kept until its headers are set up (see readWidget).
+struct TableCount {
+  QByteArray property;
+  QVariant value;
+};
+
 struct Cell {
   int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
 };
@@ -92,7 +98,7 @@ class FormReader {
 
  private:
   QWidget* readWidget(QWidget* parent);
-  void readProperty(QObject* target);
+  void readProperty(QObject* target, std::vector<TableCount>* tableCounts);
   void readRingItem(QComboBox* ring);
   void readHeaderSetting(QTableWidget* table, std::vector<HeaderSetting>& settings);
   void applyHeaderSettings(QTableWidget* table, std::vector<HeaderSetting>& settings);
@@ -155,10 +161,11 @@ QWidget* FormReader::readWidget(QWidget* parent) {
   w->setObjectName(name);
   widgets_.insert(name, w);
   std::vector<HeaderSetting> headerSettings;
+  std::vector<TableCount> tableCounts;
   while (!failed_ && xml_.readNextStartElement()) {
     const QLatin1StringView tag = xml_.name();
     if (tag == "property"_L1) {
-      readProperty(w);
+      readProperty(w, &tableCounts);
     } else if (tag == "item"_L1) {
       readRingItem(qobject_cast<QComboBox*>(w));
     } else if (tag == "attribute"_L1) {
@@ -171,11 +178,16 @@ QWidget* FormReader::readWidget(QWidget* parent) {
       fail();
     }
   }
+  // A table gets its rows once its headers are set up, so each row is made at the form's height
+  // at once rather than resized (which costs a layout of the table, and another one later).
   if (!headerSettings.empty()) applyHeaderSettings(static_cast<QTableWidget*>(w), headerSettings);
+  for (const TableCount& count : tableCounts) {
+    if (!w->setProperty(count.property.constData(), count.value)) fail();
+  }
   return w;
 }
 
-void FormReader::readProperty(QObject* target) {
+void FormReader::readProperty(QObject* target, std::vector<TableCount>* tableCounts) {
   if (!xml_.attributesAre({"name"_L1, "stdset"_L1})) return fail();
   const QByteArray name = xml_.attribute("name"_L1).toLatin1();
   const QVariant value = readOnlyValue(target->metaObject(), name.constData());
@@ -183,6 +195,11 @@ void FormReader::readProperty(QObject* target) {
   auto* label = qobject_cast<QLabel*>(target);
   if (label != nullptr && name == "buddy") {
     buddies_.emplace_back(label, value.toString());
+    return;
+  }
+  if (qobject_cast<QTableWidget*>(target) != nullptr &&
+      (name == "rowCount" || name == "columnCount")) {
+    tableCounts->push_back({name, value});
     return;
   }
   // A name the class does not declare becomes a dynamic property (the forms' own, such as
