@@ -69,8 +69,9 @@ void ApplyTable(Control& c, QPalette& pal) {
 
 }  // namespace
 
-// The colours go to the widget as one new palette: every palette set is passed on to all the
-// widgets inside (a table has a dozen), and Qt passes nothing on when the palette is unchanged.
+// The colours go to the widget as one new palette, and only when they change it: every palette
+// set is passed on to all the widgets inside (a table has a dozen). A control starts with the
+// colours it already has, so its first look sets none.
 void ApplyLook(Control& c) {
   if (c.widget.isNull()) return;
   QPalette pal = c.widget->palette();
@@ -107,7 +108,7 @@ void ApplyLook(Control& c) {
       c.widget->setEnabled(!c.dimmed);
       return;
   }
-  c.widget->setPalette(pal);
+  if (pal != c.widget->palette()) c.widget->setPalette(pal);
 }
 
 void ReadDefaultLook(Control& c) {

@@ -57,6 +57,9 @@ QString NumericBox::textFromValue(double value) const {
 
 QSize NumericBox::sizeHint() const {
   ensurePolished();
+  HintInputs inputs{precision_,      min_,       max_,   prefix() + suffix(),
+                    buttonSymbols(), hasFrame(), font(), style()};
+  if (hint_.has_value() && hint_->first == inputs) return hint_->second;
   const QFontMetrics fm(font());
   int w = std::max(fm.horizontalAdvance(textFromValue(min_)),
                    fm.horizontalAdvance(textFromValue(max_)));
@@ -65,7 +68,8 @@ QSize NumericBox::sizeHint() const {
   QStyleOptionSpinBox opt;
   initStyleOption(&opt);
   const QSize content(w + 4, fm.height() + 4);
-  QSize hint = style()->sizeFromContents(QStyle::CT_SpinBox, &opt, content, this);
+  const QSize hint = style()->sizeFromContents(QStyle::CT_SpinBox, &opt, content, this);
+  hint_.emplace(std::move(inputs), hint);
   return hint;
 }
 

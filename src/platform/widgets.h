@@ -3,8 +3,11 @@
 
 #include <QColor>
 #include <QDoubleSpinBox>
+#include <QFont>
 #include <QScrollArea>
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 namespace ui::detail {
 
@@ -26,9 +29,23 @@ class NumericBox : public QDoubleSpinBox {
   QSize minimumSizeHint() const override;
 
  private:
+  // What the size hint is measured from. Measuring texts is slow and layouts ask for the hint
+  // (and the minimum, the same) again and again, so it is measured again only when these change.
+  struct HintInputs {
+    int precision;
+    double min, max;
+    QString affixes;
+    ButtonSymbols symbols;
+    bool frame;
+    QFont font;
+    const QStyle* style;
+    bool operator==(const HintInputs&) const = default;
+  };
+
   int precision_ = 2;
   double min_ = 0.0;
   double max_ = 100.0;
+  mutable std::optional<std::pair<HintInputs, QSize>> hint_;
 };
 
 // A status lamp with its label drawn beside it.
