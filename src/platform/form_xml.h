@@ -18,7 +18,9 @@ namespace ui::detail {
 
 class FormXml {
  public:
-  explicit FormXml(QByteArray data) : data_(std::move(data)) {}
+  // A UTF-8 byte order mark, which some editors write, is passed over.
+  explicit FormXml(QByteArray data)
+      : data_(std::move(data)), pos_(data_.startsWith("\xEF\xBB\xBF") ? 3 : 0) {}
 
   // Moves to the next start tag inside the current element: true there; false at the current
   // element's end tag, at the end of the document or on an error.
@@ -49,7 +51,7 @@ class FormXml {
   Token fail();
 
   QByteArray data_;
-  qsizetype pos_ = 0;
+  qsizetype pos_;
   QLatin1StringView name_;
   std::vector<std::pair<QLatin1StringView, QString>> attributes_;
   std::vector<QLatin1StringView> open_;  // the elements entered and not yet left

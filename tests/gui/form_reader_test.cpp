@@ -94,6 +94,19 @@ TEST_P(FormReaderRefuses, AFormItCannotBuildExactly) {
 
 const std::string kLabel = R"(<item row="0" column="0"><widget class="QLabel" name="l">)";
 
+TEST(FormReader, ReadsAByteOrderMarkAndWindowsLineEnds) {
+  const std::string lf = Form(kLabel + R"(<property name="text"><string>two
+lines</string></property></widget></item>)");
+  std::string xml = "\xEF\xBB\xBF";
+  for (const char c : lf) {
+    if (c == '\n') xml += '\r';
+    xml += c;
+  }
+  const auto form = Read(xml);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->findChild<QLabel*>("l")->text(), QString("two\nlines"));
+}
+
 // The refused forms below differ from this one by their one fault.
 TEST(FormReader, BuildsTheFormTheRefusedOnesStartFrom) {
   EXPECT_NE(Read(Form(kLabel + R"(<property name="text"><string>&amp;</string></property>
