@@ -124,11 +124,14 @@ bool FormXml::readStartTag() {
 
 // At a '<': a start or end tag, or None after a comment or declaration passed over.
 FormXml::Token FormXml::readTag() {
-  const QByteArrayView rest = QByteArrayView(data_).sliced(pos_);
-  if (rest.startsWith("<!--")) return skipPast("-->"_L1) ? Token::None : fail();
-  if (rest.startsWith("<?")) return skipPast("?>"_L1) ? Token::None : fail();
-  if (rest.startsWith("<!")) return fail();  // a document type or CDATA: not in our forms
-  if (!rest.startsWith("</")) {
+  const char after = pos_ + 1 < data_.size() ? data_[pos_ + 1] : '\0';
+  if (after == '!') {
+    // A comment; a document type or CDATA is not in our forms.
+    return QByteArrayView(data_).sliced(pos_).startsWith("<!--") && skipPast("-->"_L1) ? Token::None
+                                                                                       : fail();
+  }
+  if (after == '?') return skipPast("?>"_L1) ? Token::None : fail();
+  if (after != '/') {
     ++pos_;
     return readStartTag() ? Token::Start : fail();
   }
@@ -160,8 +163,9 @@ FormXml::Token FormXml::next() {
       while (pos_ < data_.size() && d[pos_] != '<') ++pos_;
       textBegin_ = d + start;
       textEnd_ = d + pos_;
-      const bool blank = std::all_of(textBegin_, textEnd_, IsSpace);
-      if (open_.empty() && !blank) return fail();  // text outside the root element
+      if (open_.empty() && !std::all_of(textBegin_, textEnd_, IsSpace)) {
+        return fail();  // text outside the root element
+      }
       return Token::Text;
     }
     const Token token = readTag();

@@ -129,6 +129,9 @@ FormIndex IndexForm(QWidget* form) {
     if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && label->buddy() != nullptr) {
       index.captions.insert(label->buddy(), label);
     }
+    // The forms name callbacks as dynamic properties; most widgets (those inside the
+    // controls) have none, and asking them by name searches all their declared ones first.
+    if (w->dynamicPropertyNames().isEmpty()) continue;
     const QString callback = w->property("callback").toString();
     bool found = true;
     if (!callback.isEmpty()) LookUpCtrlCallback(callback, &found);
@@ -149,12 +152,7 @@ void PrepareTable(Control& c) {
   auto* t = static_cast<QTableWidget*>(c.widget.data());
   t->setProperty("formEditTriggers", static_cast<int>(t->editTriggers()));
   c.formReadOnly = t->editTriggers() == QAbstractItemView::NoEditTriggers;
-  const int precision = t->property("precision").toInt();
-  for (int r = 0; r < t->rowCount(); ++r) {
-    QTableWidgetItem* item = CellItem(c, r);
-    item->setData(kCellPrecision, precision);
-    ShowCell(item);
-  }
+  PrepareCells(c, t->property("precision").toInt());
 }
 
 void PrepareNumeric(Control& c) {

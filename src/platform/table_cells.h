@@ -17,6 +17,8 @@ enum CellRole : int {
 
 // The cell's item, created when the form left the cell empty.
 QTableWidgetItem* CellItem(Control& table, int row);
+// Gives every row its item, showing its value with `precision` digits.
+void PrepareCells(Control& table, int precision);
 // Takes an edit the operator made in a cell: a number inside the cell's range becomes its value,
 // anything else is refused and the old value shown again. True when the value changed.
 bool AcceptCellEdit(Control& table, QTableWidgetItem* item);

@@ -35,6 +35,24 @@ QTableWidgetItem* CellItem(Control& table, int row) {
   return item;
 }
 
+// An item the form left out is made whole before it goes into the table: each change to an item
+// in a table makes the table update.
+void PrepareCells(Control& table, int precision) {
+  QTableWidget* t = Table(table);
+  const QSignalBlocker block(t);
+  for (int r = 0; r < t->rowCount(); ++r) {
+    QTableWidgetItem* item = t->item(r, 0);
+    const bool made = item == nullptr;
+    if (made) {
+      item = new QTableWidgetItem;
+      item->setData(kCellValue, 0.0);
+    }
+    item->setData(kCellPrecision, precision);
+    ShowCell(item);
+    if (made) t->setItem(r, 0, item);
+  }
+}
+
 void ShowCell(QTableWidgetItem* item) {
   const double v = item->data(kCellValue).toDouble();
   item->setText(QLocale::c().toString(v, 'f', item->data(kCellPrecision).toInt()));
