@@ -5,22 +5,15 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMetaEnum>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTableWidget>
 #include <algorithm>
-#include <initializer_list>
 #include <vector>
 
-#include "platform/widgets.h"
+#include "platform/form_classes.h"
 
 namespace ui::detail {
 
@@ -28,56 +21,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-template <typename T>
-QWidget* Make(QWidget* parent) {
-  return new T(parent);
-}
-
-struct WidgetClass {
-  QLatin1StringView name;
-  QWidget* (*make)(QWidget*);
-};
-
-// Designer's spin box is our numeric control; OrvaneLamp is the forms' own lamp.
-const WidgetClass kWidgetClasses[] = {
-    {"QWidget"_L1, Make<QWidget>},
-    {"QLabel"_L1, Make<QLabel>},
-    {"QPushButton"_L1, Make<QPushButton>},
-    {"QComboBox"_L1, Make<QComboBox>},
-    {"QLineEdit"_L1, Make<QLineEdit>},
-    {"QDoubleSpinBox"_L1, Make<NumericBox>},
-    {"QTableWidget"_L1, Make<QTableWidget>},
-    {"QGroupBox"_L1, Make<QGroupBox>},
-    {"QFrame"_L1, Make<QFrame>},
-    {"QProgressBar"_L1, Make<QProgressBar>},
-    {"OrvaneLamp"_L1, Make<Lamp>},
-};
-
-QWidget* CreateWidget(const QString& className, QWidget* parent) {
-  for (const WidgetClass& c : kWidgetClasses) {
-    if (className == c.name) return c.make(parent);
-  }
-  return nullptr;
-}
-
-// A nested layout gets no owner here: it is adopted when its item is added.
-QLayout* CreateLayout(const QString& className, QWidget* owner) {
-  if (className == "QVBoxLayout"_L1) return new QVBoxLayout(owner);
-  if (className == "QHBoxLayout"_L1) return new QHBoxLayout(owner);
-  if (className == "QGridLayout"_L1) return new QGridLayout(owner);
-  return nullptr;
-}
-
-// Designer keeps a table's header settings as attributes of the table ("horizontalHeaderVisible"
-// is the horizontal header's "visible"); they are applied in this order, after the table's own
-// properties, so the minimum section size comes before the default one.
-constexpr const char* kHeaderProperties[] = {
-    "visible",           "cascadingSectionResizes", "minimumSectionSize", "defaultSectionSize",
-    "highlightSections", "showSortIndicator",       "stretchLastSection"};
-constexpr int kHeaderPropertyCount = std::size(kHeaderProperties);
-
 struct HeaderSetting {
-  int rank;  // horizontal header first, then kHeaderProperties' order
+  int rank;  // see HeaderSettingRank
   QVariant value;
 };
 
@@ -105,7 +50,6 @@ class FormReader {
   QLayout* readLayout(QWidget* owner, bool nested);
   void readLayoutProperty(QLayout* layout, QMargins& margins);
   void readLayoutItem(QLayout* layout, QWidget* owner);
-  QSpacerItem* readSpacer();
   // Reads the one value element of the property the reader stands on, through its end tag.
   QVariant readOnlyValue(const QMetaObject* meta, const char* name);
   void fail() { failed_ = true; }
@@ -151,7 +95,7 @@ QWidget* FormReader::read() {
 
 QWidget* FormReader::readWidget(QWidget* parent) {
   QWidget* w = xml_.attributesAre({"class"_L1, "name"_L1})
-                   ? CreateWidget(xml_.attribute("class"_L1), parent)
+                   ? CreateFormWidget(xml_.attribute("class"_L1), parent)
                    : nullptr;
   if (w == nullptr) {
     fail();
@@ -222,28 +166,18 @@ void FormReader::readRingItem(QComboBox* ring) {
 
 void FormReader::readHeaderSetting(QTableWidget* table, std::vector<HeaderSetting>& settings) {
   if (table == nullptr || !xml_.attributesAre({"name"_L1})) return fail();
-  const QString name = xml_.attribute("name"_L1);
-  const bool vertical = name.startsWith("verticalHeader"_L1);
-  const QLatin1StringView prefix = vertical ? "verticalHeader"_L1 : "horizontalHeader"_L1;
-  if (!name.startsWith(prefix) || name.size() == prefix.size()) return fail();
-  QString property = name.mid(prefix.size());
-  property[0] = property[0].toLower();
-  const auto* known = std::find_if(std::begin(kHeaderProperties), std::end(kHeaderProperties),
-                                   [&](const char* p) { return property == QLatin1String(p); });
-  if (known == std::end(kHeaderProperties)) return fail();
-  const int rank = static_cast<int>(known - std::begin(kHeaderProperties));
-  const QVariant value = readOnlyValue(&QHeaderView::staticMetaObject, *known);
+  const int rank = HeaderSettingRank(xml_.attribute("name"_L1));
+  if (rank < 0) return fail();
+  const QVariant value = readOnlyValue(&QHeaderView::staticMetaObject, HeaderSettingProperty(rank));
   if (!value.isValid()) return fail();
-  settings.push_back({(vertical ? kHeaderPropertyCount : 0) + rank, value});
+  settings.push_back({rank, value});
 }
 
 void FormReader::applyHeaderSettings(QTableWidget* table, std::vector<HeaderSetting>& settings) {
   std::stable_sort(settings.begin(), settings.end(),
                    [](const HeaderSetting& a, const HeaderSetting& b) { return a.rank < b.rank; });
   for (const HeaderSetting& s : settings) {
-    const bool vertical = s.rank >= kHeaderPropertyCount;
-    QHeaderView* header = vertical ? table->verticalHeader() : table->horizontalHeader();
-    if (!header->setProperty(kHeaderProperties[s.rank % kHeaderPropertyCount], s.value)) fail();
+    if (!ApplyHeaderSetting(table, s.rank, s.value)) fail();
   }
 }
 
@@ -252,7 +186,7 @@ QLayout* FormReader::readLayout(QWidget* owner, bool nested) {
     fail();
     return nullptr;
   }
-  QLayout* layout = CreateLayout(xml_.attribute("class"_L1), nested ? nullptr : owner);
+  QLayout* layout = CreateFormLayout(xml_.attribute("class"_L1), nested ? nullptr : owner);
   if (layout == nullptr) {
     fail();
     return nullptr;
@@ -331,7 +265,8 @@ void FormReader::readLayoutItem(QLayout* layout, QWidget* owner) {
       grid->addLayout(inner, cell.row, cell.column, cell.rowSpan, cell.columnSpan);
     if (box != nullptr) box->addLayout(inner);
   } else if (tag == "spacer"_L1) {
-    QSpacerItem* spacer = readSpacer();
+    QSpacerItem* spacer = ReadSpacer(xml_);
+    if (spacer == nullptr) return fail();
     if (grid != nullptr)
       grid->addItem(spacer, cell.row, cell.column, cell.rowSpan, cell.columnSpan);
     if (box != nullptr) box->addItem(spacer);
@@ -339,35 +274,6 @@ void FormReader::readLayoutItem(QLayout* layout, QWidget* owner) {
     return fail();
   }
   if (!failed_ && xml_.readNextStartElement()) fail();  // one thing per item
-}
-
-QSpacerItem* FormReader::readSpacer() {
-  QSize size(0, 0);
-  QSizePolicy::Policy sizeType = QSizePolicy::Expanding;
-  bool vertical = false;
-  if (!xml_.attributesAre({"name"_L1})) fail();
-  while (!failed_ && xml_.readNextStartElement()) {
-    const QString name = xml_.attribute("name"_L1);
-    if (xml_.name() != "property"_L1 || !xml_.attributesAre({"name"_L1}) ||
-        !xml_.readNextStartElement()) {
-      fail();
-      break;
-    }
-    QVariant v;
-    if (name == "orientation"_L1 && xml_.name() == "enum"_L1) {
-      v = ReadEnumValue(xml_, QMetaEnum::fromType<Qt::Orientation>());
-      vertical = v.toInt() == Qt::Vertical;
-    } else if (name == "sizeType"_L1 && xml_.name() == "enum"_L1) {
-      v = ReadEnumValue(xml_, QMetaEnum::fromType<QSizePolicy::Policy>());
-      sizeType = static_cast<QSizePolicy::Policy>(v.toInt());
-    } else if (name == "sizeHint"_L1 && xml_.name() == "size"_L1) {
-      v = ReadPropertyValue(xml_, &QObject::staticMetaObject, "");
-      size = v.toSize();
-    }
-    if (!v.isValid() || xml_.readNextStartElement()) fail();
-  }
-  return vertical ? new QSpacerItem(size.width(), size.height(), QSizePolicy::Minimum, sizeType)
-                  : new QSpacerItem(size.width(), size.height(), sizeType, QSizePolicy::Minimum);
 }
 
 }  // namespace

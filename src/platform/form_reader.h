@@ -11,6 +11,7 @@
 #include "platform/form_xml.h"
 
 class QIODevice;
+class QSpacerItem;
 class QWidget;
 
 namespace ui::detail {
@@ -28,5 +29,7 @@ QWidget* ReadForm(QIODevice* device);
 QVariant ReadPropertyValue(FormXml& xml, const QMetaObject* meta, const char* name);
 // An enumeration value such as "Qt::Vertical" of the enumeration `enumeration`.
 QVariant ReadEnumValue(FormXml& xml, const QMetaEnum& enumeration);
+// A layout's spacer, read through its end tag; nullptr when it cannot be read.
+QSpacerItem* ReadSpacer(FormXml& xml);
 
 }  // namespace ui::detail

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QSize>
 #include <QSizePolicy>
+#include <QSpacerItem>
 
 #include "platform/form_reader.h"
 
@@ -141,6 +142,35 @@ QVariant ReadPropertyValue(FormXml& xml, const QMetaObject* meta, const char* na
   if (kind == "font"_L1) return ReadFont(xml);
   if (kind == "pixmap"_L1) return QPixmap(xml.readElementText());
   return Unreadable(xml);
+}
+
+QSpacerItem* ReadSpacer(FormXml& xml) {
+  QSize size(0, 0);
+  QSizePolicy::Policy sizeType = QSizePolicy::Expanding;
+  bool vertical = false;
+  bool ok = xml.attributesAre({"name"_L1});
+  while (ok && xml.readNextStartElement()) {
+    const QString name = xml.attribute("name"_L1);
+    if (xml.name() != "property"_L1 || !xml.attributesAre({"name"_L1}) ||
+        !xml.readNextStartElement()) {
+      return nullptr;
+    }
+    QVariant v;
+    if (name == "orientation"_L1 && xml.name() == "enum"_L1) {
+      v = ReadEnumValue(xml, QMetaEnum::fromType<Qt::Orientation>());
+      vertical = v.toInt() == Qt::Vertical;
+    } else if (name == "sizeType"_L1 && xml.name() == "enum"_L1) {
+      v = ReadEnumValue(xml, QMetaEnum::fromType<QSizePolicy::Policy>());
+      sizeType = static_cast<QSizePolicy::Policy>(v.toInt());
+    } else if (name == "sizeHint"_L1 && xml.name() == "size"_L1) {
+      v = ReadSize(xml);
+      size = v.toSize();
+    }
+    ok = v.isValid() && !xml.readNextStartElement();
+  }
+  if (!ok) return nullptr;
+  return vertical ? new QSpacerItem(size.width(), size.height(), QSizePolicy::Minimum, sizeType)
+                  : new QSpacerItem(size.width(), size.height(), sizeType, QSizePolicy::Minimum);
 }
 
 }  // namespace ui::detail
