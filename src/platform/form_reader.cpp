@@ -1,6 +1,7 @@
 // Reads a Designer form into widgets, in the order Designer's own loader builds them: a widget,
 // its properties, then its children; a layout's items as they come; buddies once every widget
-// exists. Anything the forms do not use is refused rather than skipped.
+// exists. One step differs, with the same result: a table gets its rows after its header
+// settings. Anything the forms do not use is refused rather than skipped.
 #include "platform/form_reader.h"
 
 #include <QBoxLayout>
