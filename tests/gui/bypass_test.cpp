@@ -9,6 +9,7 @@
 #include "app/connection.h"
 #include "app/event_pump.h"
 #include "param_gui_env.h"
+#include "port_choice.h"
 #include "recording_popups.h"
 #include "sim_process.h"
 
@@ -287,9 +288,7 @@ TEST_F(ByPassTest, ParTimerDimsTheButtonsByLinkBusyFlagsAndConfigurationName) {
   EXPECT_EQ(ButtonsDimmed(), std::vector<bool>(6, true));
 
   testing_support::SimProcess sim;
-  Dir()->linkPort(7, sim.ptyPath());
-  InitPortList();
-  ASSERT_GE(ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, 7), 0);
+  ASSERT_TRUE(testing_support::ChoosePort(*Dir(), 7, sim.ptyPath()));
   OpenCommPort();
   ASSERT_TRUE(fCommOpen);
 

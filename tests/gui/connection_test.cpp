@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "app/send_read_flows.h"
 #include "app/startup.h"
 #include "platform/ui.h"
+#include "port_choice.h"
 #include "project_dir.h"
 #include "recording_popups.h"
 #include "screen.h"
@@ -55,10 +55,7 @@ class ConnectionTest : public ::testing::Test {
 
   // The simulator becomes COM7, chosen in RINGport, and the operator presses TBcom.
   static void Connect(SimProcess& sim) {
-    std::filesystem::remove(dir->file("ports/com7"));
-    dir->linkPort(7, sim.ptyPath());
-    InitPortList();
-    ASSERT_EQ(ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, 7), 0);
+    ASSERT_TRUE(testing_support::ChoosePort(*dir, 7, sim.ptyPath()));
     CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
   }
   static void Tick() {

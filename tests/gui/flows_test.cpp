@@ -12,6 +12,7 @@
 #include "app/connection.h"
 #include "app/transfer.h"
 #include "param_gui_env.h"
+#include "port_choice.h"
 #include "recording_popups.h"
 #include "sim_process.h"
 
@@ -49,9 +50,7 @@ class FlowsTest : public ::testing::Test {
   static std::string Dati() { return Dir()->file("dati"); }
 
   void Connect() {
-    Dir()->linkPort(7, sim.ptyPath());
-    InitPortList();
-    ASSERT_GE(ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, 7), 0);
+    ASSERT_TRUE(testing_support::ChoosePort(*Dir(), 7, sim.ptyPath()));
     OpenCommPort();
     ASSERT_TRUE(fCommOpen);
   }

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "app/startup.h"
 #include "core/live_records.h"
 #include "platform/ui.h"
+#include "port_choice.h"
 #include "project_dir.h"
 #include "recording_popups.h"
 #include "screen.h"
@@ -68,10 +68,7 @@ class LiveTest : public ::testing::Test {
 
   // The simulator becomes COM7, chosen in RINGport, and the operator presses TBcom.
   static void Connect(SimProcess& sim) {
-    std::filesystem::remove(dir->file("ports/com7"));
-    dir->linkPort(7, sim.ptyPath());
-    InitPortList();
-    ASSERT_EQ(ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, 7), 0);
+    ASSERT_TRUE(testing_support::ChoosePort(*dir, 7, sim.ptyPath()));
     CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
     ASSERT_TRUE(fCommOpen);
   }
