@@ -25,43 +25,24 @@
 #include "core/transfer_image.h"
 #include "platform/ui.h"
 #include "project_dir.h"
-#include "pty_usb_driver.h"
 #include "screen.h"
 #include "sim_process.h"
+#include "wire_session.h"
 
+using bench_support::kSerialBaud;
+using bench_support::kUsbBaud;
+using bench_support::WireSeconds;
+using bench_support::WireSession;
 using testing_support::ProjectDir;
-using testing_support::PtyUsbDriver;
-using testing_support::SimProcess;
 
 namespace {
 
-constexpr int kSerialBaud = 19200;
-constexpr int kUsbBaud = 312500;
-constexpr int kComPort = 7;
 constexpr std::uint16_t kCode = 4;
 constexpr std::uint8_t kAreaParam = 1;
 constexpr std::size_t kFrameOverhead = 7;
 constexpr int kIterations = 40;
 
 ProjectDir* projectDir = nullptr;
-
-struct Session {
-  explicit Session(int baud) : sim({"--baud", std::to_string(baud)}) {
-    if (baud == kUsbBaud) {
-      usb = std::make_unique<PtyUsbDriver>(sim.ptyPath());
-      InitData.comPort = -1;
-    } else {
-      projectDir->linkPort(kComPort, sim.ptyPath());
-      InitData.comPort = kComPort;
-    }
-    InitPortList();
-    OpenCommPort();
-  }
-  ~Session() { CloseCommPort(); }
-
-  SimProcess sim;
-  std::unique_ptr<PtyUsbDriver> usb;
-};
 
 struct Request {
   std::uint8_t command;
@@ -91,7 +72,7 @@ bool BeginWrite() {
 
 void Exchange(benchmark::State& state, Request (*make)()) {
   const auto baud = static_cast<int>(state.range(0));
-  Session session(baud);
+  WireSession session(*projectDir, baud);
   if (!fCommOpen) {
     state.SkipWithError("the link to the simulator did not open");
     return;
@@ -120,8 +101,7 @@ void Exchange(benchmark::State& state, Request (*make)()) {
     times.push_back(elapsed);
   }
   const std::size_t bytes = 2 * kFrameOverhead + request.length + request.replyLength;
-  const double bitsPerByte = baud == kUsbBaud ? 11 : 10;
-  const double wireSeconds = static_cast<double>(bytes) * bitsPerByte / baud;
+  const double wireSeconds = WireSeconds(bytes, baud);
   const double mean = std::accumulate(times.begin(), times.end(), 0.0) / times.size();
   std::sort(times.begin(), times.end());
   state.counters["wire_bytes"] = static_cast<double>(bytes);

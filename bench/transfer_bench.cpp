@@ -19,20 +19,18 @@
 #include "core/records.h"
 #include "platform/ui.h"
 #include "project_dir.h"
-#include "pty_usb_driver.h"
 #include "screen.h"
 #include "sim_process.h"
+#include "wire_session.h"
 
+using bench_support::kSerialBaud;
+using bench_support::kUsbBaud;
+using bench_support::WireSeconds;
+using bench_support::WireSession;
 using testing_support::ProjectDir;
-using testing_support::PtyUsbDriver;
-using testing_support::SimProcess;
 
 namespace {
 
-constexpr int kSerialBaud = 19200;
-constexpr int kUsbBaud = 312500;
-constexpr int kComPort = 7;
-constexpr int kUsbComPort = -1;
 constexpr int kIterations = 5;
 
 ProjectDir* projectDir = nullptr;
@@ -57,28 +55,9 @@ std::size_t WireBytes(const std::vector<std::vector<std::uint8_t>>& frames) {
   return bytes;
 }
 
-// A simulator at `baud` and the link to it: COM7 for the serial rate, the adapter for the USB one.
-struct Session {
-  explicit Session(int baud) : sim({"--baud", std::to_string(baud)}) {
-    if (baud == kUsbBaud) {
-      usb = std::make_unique<PtyUsbDriver>(sim.ptyPath());
-      InitData.comPort = kUsbComPort;
-    } else {
-      projectDir->linkPort(kComPort, sim.ptyPath());
-      InitData.comPort = kComPort;
-    }
-    InitPortList();
-    OpenCommPort();
-  }
-  ~Session() { CloseCommPort(); }
-
-  SimProcess sim;
-  std::unique_ptr<PtyUsbDriver> usb;
-};
-
 void Transfer(benchmark::State& state, bool send) {
   const auto baud = static_cast<int>(state.range(0));
-  Session session(baud);
+  WireSession session(*projectDir, baud);
   if (!fCommOpen) {
     state.SkipWithError("the link to the simulator did not open");
     return;
@@ -98,9 +77,8 @@ void Transfer(benchmark::State& state, bool send) {
     state.SetIterationTime(elapsed);
     total += elapsed;
   }
-  const double bitsPerByte = baud == kUsbBaud ? 11 : 10;
   const std::size_t bytes = WireBytes(session.sim.receivedFrames());
-  const double wireSeconds = static_cast<double>(bytes) * bitsPerByte / baud;
+  const double wireSeconds = WireSeconds(bytes, baud);
   state.counters["wire_bytes"] = static_cast<double>(bytes);
   state.counters["wire_ms"] = wireSeconds * 1000;
   state.counters["ratio"] = total / static_cast<double>(state.iterations()) / wireSeconds;
