@@ -51,3 +51,10 @@ void SetProgressBar(std::uint32_t done, std::uint32_t total) {
   ui::SetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, ui::ATTR_VISIBLE, 1);
   ProcessMyEvents(false);
 }
+
+int ShowWaitCursor() {
+  int cursor = ui::VAL_DEFAULT_CURSOR;
+  ui::GetMouseCursor(&cursor);
+  ui::SetMouseCursor(ui::VAL_HOUR_GLASS_CURSOR);
+  return cursor;
+}

@@ -14,3 +14,5 @@ void ProcessMyEvents(bool force);
 inline constexpr double kEventPumpPeriod = 1.0;
 // Percent done on NSprogressBar (truncated), or hides it when total is 0.
 void SetProgressBar(std::uint32_t done, std::uint32_t total);
+// Shows the wait cursor for a long operation; returns the cursor to put back afterwards.
+int ShowWaitCursor();

@@ -112,13 +112,6 @@ void ShowLoadMessage(int code) {
   ui::MessagePopup("Load", text);
 }
 
-int ShowWaitCursor() {
-  int cursor = ui::VAL_DEFAULT_CURSOR;
-  ui::GetMouseCursor(&cursor);
-  ui::SetMouseCursor(ui::VAL_HOUR_GLASS_CURSOR);
-  return cursor;
-}
-
 }  // namespace
 
 int LoadPar(bool interactive) {

@@ -52,13 +52,6 @@ constexpr ReadFlow kReadParam = {AREA_PARAM, ParamCtl::CBreadParam, true, "Recei
 constexpr ReadFlow kReadCalib = {AREA_CALIB, ParamCtl::CBreadCalib, true, "Receive CALIB Data"};
 constexpr ReadFlow kReadInfo = {AREA_INFO, ParamCtl::CBreadInfo, false, "Receive INFO Data"};
 
-int ShowWaitCursor() {
-  int cursor = ui::VAL_DEFAULT_CURSOR;
-  ui::GetMouseCursor(&cursor);
-  ui::SetMouseCursor(ui::VAL_HOUR_GLASS_CURSOR);
-  return cursor;
-}
-
 void DimButton(int button) {
   ui::SetCtrlAttribute(hParamPanel, button, ui::ATTR_DIMMED, 1);
 }
