@@ -191,6 +191,13 @@ std::size_t FieldBytes(const ParDescriptor& row) {
   return std::size_t{row.size} * std::max<std::size_t>(row.count, 1);
 }
 
+std::int32_t StoredElement(const ParDescriptor& row, const std::uint8_t* record, int index) {
+  const std::uint8_t* at = record + row.offset + std::size_t{row.size} * index;
+  if (row.size == 1) return row.isSigned ? std::int32_t{static_cast<std::int8_t>(*at)} : *at;
+  const std::uint16_t word = GetWordLE(at);
+  return row.isSigned ? std::int32_t{static_cast<std::int16_t>(word)} : word;
+}
+
 int RowOfControl(int control) {
   for (int i = 0; i < PAR_TABLE_ROWS; ++i) {
     if (ParTable[i].control == control) return i;
@@ -200,12 +207,8 @@ int RowOfControl(int control) {
 
 namespace {
 
-// The element as the integer it stores, read with the row's width and sign.
 std::int32_t ReadElement(const ParDescriptor& row, int index) {
-  const std::uint8_t* at = FieldOf(row) + std::size_t{row.size} * index;
-  if (row.size == 1) return row.isSigned ? std::int32_t{static_cast<std::int8_t>(*at)} : *at;
-  const std::uint16_t word = GetWordLE(at);
-  return row.isSigned ? std::int32_t{static_cast<std::int16_t>(word)} : word;
+  return StoredElement(row, RecordOfArea(row.area), index);
 }
 
 void WriteElement(const ParDescriptor& row, int index, std::int32_t value) {

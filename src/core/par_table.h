@@ -15,11 +15,11 @@ struct ParDescriptor {
   std::int32_t control;  // ParamCtl:: constant of the bound control
   double min;
   double max;
-  double def;            // displayed default
+  double def;  // displayed default
   std::int32_t decimals;
-  double scale;          // stored integer units per displayed unit
-  std::uint8_t size;     // bytes per element: 1 or 2
-  std::uint8_t count;    // 0 scalar, n >= 1 array of n (a table control) or string of n characters
+  double scale;        // stored integer units per displayed unit
+  std::uint8_t size;   // bytes per element: 1 or 2
+  std::uint8_t count;  // 0 scalar, n >= 1 array of n (a table control) or string of n characters
   std::uint8_t isSigned;
   ParKind kind;
   std::uint8_t byPassEnabled;
@@ -43,6 +43,9 @@ std::size_t RecordSizeOfArea(ParArea area);
 // The field's first byte in its record, and its length: size x max(count, 1).
 std::uint8_t* FieldOf(const ParDescriptor& row);
 std::size_t FieldBytes(const ParDescriptor& row);
+// Element `index` of the row's field in `record` (a record of the row's area, not necessarily
+// the program's own) as the integer it stores, read with the row's width and sign.
+std::int32_t StoredElement(const ParDescriptor& row, const std::uint8_t* record, int index);
 // First row bound to `control`, or -1.
 int RowOfControl(int control);
 
