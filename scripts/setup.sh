@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package the build, the tests, the benchmarks and the demo need.
-# Idempotent: when everything is already there it only runs one dpkg query.
+# Idempotent: when everything is already there it only runs one dpkg query. Packages named as
+# arguments are installed as well (scripts/fuzz.sh adds clang and its libFuzzer run-time).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth python3
+  "$@"
 )
 
 missing=()

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in
+# build-fuzz/ and runs each one in turn for the given number of seconds (default 60), at the
+# lowest priority. Inputs that reach new code join tests/fuzz/corpus/<target>/, which is then
+# merged down to the smallest set with the same coverage. A finding (crash, broken property,
+# hang over 10 s) is saved in build-fuzz/findings/<target>/ and makes the script fail; replay it
+# with build-fuzz/bin/<target>_fuzzer FILE, or with build/bin/<target>_replay FILE in a normal build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+./scripts/setup.sh clang libclang-rt-14-dev
+
+targets=()
+for source in tests/fuzz/*_fuzz.cpp; do
+  name=$(basename "$source" _fuzz.cpp)
+  targets+=("$name")
+done
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DORVANE_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzzer}"
+
+mkdir -p build-fuzz/logs
+failed=()
+summary=()
+for t in "${targets[@]}"; do
+  corpus=tests/fuzz/corpus/$t
+  findings=build-fuzz/findings/$t
+  fresh=$(mktemp -d)
+  minimal=$(mktemp -d)
+  mkdir -p "$corpus" "$findings"
+  log=build-fuzz/logs/$t.log
+  echo "fuzz: $t for ${seconds}s"
+  status=0
+  nice -n 19 "build-fuzz/bin/${t}_fuzzer" -max_total_time="$seconds" -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="$findings/" "$fresh" "$corpus" >"$log" 2>&1 || status=$?
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  summary+=("$t: ${execs:-?} executions")
+  if ((status != 0)); then
+    failed+=("$t")
+    echo "fuzz: $t FAILED (see $log and $findings/)"
+    tail -n 30 "$log"
+  fi
+  # Keep the smallest set of inputs that covers what the old corpus and the new inputs cover.
+  nice -n 19 "build-fuzz/bin/${t}_fuzzer" -merge=1 "$minimal" "$corpus" "$fresh" \
+    >>"$log" 2>&1
+  rm -f "$corpus"/*
+  cp "$minimal"/* "$corpus"/
+  rm -rf "$fresh" "$minimal"
+done
+
+printf '%s\n' "${summary[@]}"
+if ((${#failed[@]} > 0)); then
+  echo "fuzz: findings in ${failed[*]}"
+  exit 1
+fi
