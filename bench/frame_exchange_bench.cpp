@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "app/com_frame.h"
 #include "app/com_port.h"
 #include "app/panels.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "core/transfer_image.h"
+#include "device/frame_exchange.h"
 #include "platform/ui.h"
 #include "project_dir.h"
 #include "screen.h"

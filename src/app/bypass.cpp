@@ -10,35 +10,12 @@
 #include "app/panels.h"
 #include "app/param_panel.h"
 #include "app/send_read_flows.h"
-#include "app/transfer.h"
 #include "core/par_table.h"
 #include "core/records.h"
 #include "platform/ui.h"
 #include "screen.h"
 
 namespace {
-
-constexpr std::size_t kMaskFlags = 128;
-
-struct AreaRows {
-  int first, last;
-  const std::uint8_t* backup;
-  std::uint8_t* record;
-};
-
-// The descriptor rows of a sendable area, with its backup copy and record; false for any other.
-bool RowsOfArea(std::uint16_t area, AreaRows* rows) {
-  switch (area) {
-    case AREA_PARAM:
-      *rows = {PARAM_FIRST_ROW, PARAM_LAST_ROW, bakParam, ParamRecord};
-      return true;
-    case AREA_CALIB:
-      *rows = {CALIB_FIRST_ROW, CALIB_LAST_ROW, bakCalib, CalibRecord};
-      return true;
-    default:
-      return false;
-  }
-}
 
 void DoCommit(int control) {
   switch (control) {
@@ -74,32 +51,6 @@ bool ToggleByPass(int control) {
   if (!row.byPassEnabled) return false;
   ByPassMask[i] = ByPassMask[i] ? 0 : 1;
   return SetByPassColor(ByPassMask[i], row.control, row.count, row.kind);
-}
-
-bool CheckByPass(std::uint16_t area) {
-  AreaRows rows;
-  if (!RowsOfArea(area, &rows)) return false;
-  for (int i = rows.first; i <= rows.last; ++i) {
-    const ParDescriptor& row = ParTable[i];
-    if (!row.byPassEnabled || ByPassMask[i] == 0) continue;
-    std::memcpy(rows.record + row.offset, rows.backup + row.offset, FieldBytes(row));
-  }
-  UpdateCheckSums();
-  return true;
-}
-
-bool ActiveByPass(std::uint16_t area) {
-  AreaRows rows;
-  if (!RowsOfArea(area, &rows)) return false;
-  for (int i = rows.first; i <= rows.last; ++i) {
-    if (ByPassMask[i] != 0) return true;
-  }
-  return false;
-}
-
-void DeleteByPass() {
-  std::memset(ByPassMask, 0, kMaskFlags);
-  std::memset(refByPass, 0, kMaskFlags);
 }
 
 bool ParDataChanged() {

@@ -3,10 +3,9 @@
 
 #include <cstdint>
 
+#include "core/bypass_mask.h"
+
 bool ToggleByPass(int control);
-bool CheckByPass(std::uint16_t area);
-bool ActiveByPass(std::uint16_t area);
-void DeleteByPass();
 bool ParDataChanged();
 bool ByPassChanged();
 bool DiscardNewData();

@@ -1,10 +1,8 @@
-// Port discovery and the open link.
+// The link chosen in RINGport: the list of links that can be opened, and opening and closing the
+// chosen one.
 #pragma once
 
-#include "link/link.h"
-
-extern bool fCommOpen;  // a link is open
-extern bool fUsbLink;   // the open (or last opened) link is the USB adapter
+#include "device/open_link.h"
 
 // Rebuilds RINGport: "V_CAN" (-1) when the adapter is present and free, then every COMn that can
 // be opened; selects InitData.comPort.
@@ -13,8 +11,3 @@ void InitPortList();
 // connect..." and comPort 0.
 void OpenCommPort();
 void CloseCommPort();
-void PurgeRxBuffer();
-void PurgeTxBuffer();
-
-// The open link, or nullptr.
-devlink::Link* CurrentLink();

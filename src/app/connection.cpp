@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "app/bypass.h"
-#include "app/com_frame.h"
 #include "app/com_port.h"
 #include "app/event_pump.h"
+#include "app/live_display.h"
 #include "app/live_poll.h"
 #include "app/panels.h"
 #include "app/param_panel.h"
@@ -20,42 +20,50 @@
 #include "screen.h"
 
 bool fLiveRefresh = true;
-bool pingShortForm = false;
 
 namespace {
 
 // The timer closes the link on this failed tick in a row; any good tick starts the count again.
 constexpr std::uint8_t kFailedTickLimit = 5;
-// One try per reply form, so that Ping follows the controller's form within one call.
-constexpr int kPingTries = 2;
-constexpr std::size_t kRevisionTextSize = 24;
 constexpr const char* kNoVersionText = ">Connection?<";
 constexpr const char* kWrongRevisionText = "Wrong Hardware/Firmware Revision";
 
 std::uint8_t failedTicks = 0;
 int lastPanelSeen = -1;
 
-// Reply buffers live as long as the program: nothing is allocated per exchange.
-std::uint8_t pingReply[LIVE_DATA_SIZE];
-char versionText[frame::kMaxData + 1];
-std::uint8_t dataNameReply[frame::kMaxData];
+char versionText[device::VERSION_TEXT_SIZE];
+
+void ShowVersion(bool known) {
+  ui::SetCtrlVal(hMainPanel, MainCtl::TMversion, known ? versionText : kNoVersionText);
+}
 
 // Steps 3 to 8 of a connect: the link stays open only for a controller this tool serves.
 void ConnectAndVerify() {
   OpenCommPort();
   if (!fCommOpen) return;  // OpenCommPort has told the operator
-  Ping();                  // settles which reply form the controller uses
-  if (!ReadInfoData()) {
-    CloseCommPort();
-    return;
+  char revision[REVISION_TEXT_SIZE];
+  const device::ConnectCheck check = device::VerifyController(revision, versionText);
+  if (check != device::ConnectCheck::NoIdentification) ScatterLivPanel();
+  switch (check) {
+    case device::ConnectCheck::Verified:
+      ShowVersion(true);
+      return;
+    case device::ConnectCheck::NoIdentification:
+      CloseCommPort();
+      return;
+    case device::ConnectCheck::WrongController:
+      CloseCommPort();
+      ui::MessagePopup(revision, kWrongRevisionText);
+      return;
+    case device::ConnectCheck::NoVersion:
+      ShowVersion(false);
+      CloseCommPort();
+      return;
+    case device::ConnectCheck::NoPing:
+      ShowVersion(true);
+      CloseCommPort();
+      return;
   }
-  char revision[kRevisionTextSize];
-  if (!CheckRevision(revision)) {
-    CloseCommPort();
-    ui::MessagePopup(revision, kWrongRevisionText);
-    return;
-  }
-  if (!ReadFirmwareVersion() || !Ping()) CloseCommPort();
 }
 
 bool PollPanelInFront() {
@@ -112,58 +120,7 @@ int MainTimer(int, int, int event, void*, int, int) {
   return 0;
 }
 
-bool CheckRevision(char* text) {
-  std::snprintf(text, kRevisionTextSize, "SW %04u par. %c rev. %c%c",
-                static_cast<unsigned>(InfoData.firmwareCode()), InfoData.firmwareVerPar(),
-                InfoData.firmwareRev(0), InfoData.firmwareRev(1));
-  return InfoData.firmwareCode() == FIRMWARE_CODE &&
-         InfoData.firmwareVerPar() == PARAM_VERSION_LETTER;
-}
-
-bool ReadFirmwareVersion() {
-  bool ok = false;
-  std::uint8_t length = 0;
-  if (TxCommand(FIRMWARE_CODE, CMD_VERSION, nullptr, 0) &&
-      RxResponse(FIRMWARE_CODE, CMD_VERSION, reinterpret_cast<std::uint8_t*>(versionText),
-                 frame::kMaxData, &length) == 0) {
-    versionText[length] = '\0';
-    ok = true;
-  }
-  ui::SetCtrlVal(hMainPanel, MainCtl::TMversion, ok ? versionText : kNoVersionText);
-  return ok;
-}
-
 bool Ping() {
   if (!fCommOpen || fSendBusy || fReadBusy) return true;
-  for (int attempt = 0; attempt < kPingTries; ++attempt) {
-    const auto expected =
-        static_cast<std::uint8_t>(pingShortForm ? LIVE_DATA_SHORT_SIZE : LIVE_DATA_SIZE);
-    std::uint8_t length = 0;
-    if (TxCommand(FIRMWARE_CODE, CMD_PING, reinterpret_cast<const std::uint8_t*>(&LiveCommand),
-                  LIVE_COMMAND_SIZE) &&
-        RxResponse(FIRMWARE_CODE, CMD_PING, pingReply, expected, &length) == 0 &&
-        length == expected) {
-      return true;
-    }
-    pingShortForm = !pingShortForm;
-  }
-  return false;
-}
-
-bool GetDataName(char* name, std::size_t size, unsigned char which) {
-  if (which != 0 || name == nullptr || size == 0) return false;
-  std::uint8_t length = 0;
-  // Asked twice: the outcome of the first exchange is not trusted, only the second one counts.
-  TxCommand(FIRMWARE_CODE, CMD_DATA_NAME, &which, 1);
-  RxResponse(FIRMWARE_CODE, CMD_DATA_NAME, dataNameReply, frame::kMaxData, &length);
-  if (TxCommand(FIRMWARE_CODE, CMD_DATA_NAME, &which, 1) &&
-      RxResponse(FIRMWARE_CODE, CMD_DATA_NAME, dataNameReply, frame::kMaxData, &length) == 0) {
-    // A name longer than the caller's buffer is cut, never written past it.
-    const std::size_t kept = std::min<std::size_t>(length, size - 1);
-    std::memcpy(name, dataNameReply, kept);
-    name[kept] = '\0';
-    return true;
-  }
-  name[0] = '\0';
-  return false;
+  return device::PingController();
 }

@@ -3,19 +3,14 @@
 
 #include <cstddef>
 
-extern bool fLiveRefresh;    // the next LIVE tick is a refresh step
-extern bool pingShortForm;   // Ping expects the 62-byte reply
+#include "device/controller_checks.h"
+
+extern bool fLiveRefresh;  // the next LIVE tick is a refresh step
 
 int CommOnOff(int panel, int control, int event, void* callbackData, int eventData1,
               int eventData2);
 int MainTimer(int panel, int control, int event, void* callbackData, int eventData1,
               int eventData2);
 
-// Writes "SW %04u par. %c rev. %c%c" into `text` (>= 24 bytes); true for the controller this
-// tool serves.
-bool CheckRevision(char* text);
-bool ReadFirmwareVersion();
+// The keep-alive exchange; skipped (true) while the link is closed or a transfer is under way.
 bool Ping();
-// The controller's data-set name into `name` (never more than size - 1 characters and a
-// terminator); `which` must be 0.
-bool GetDataName(char* name, std::size_t size, unsigned char which);

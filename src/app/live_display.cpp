@@ -9,7 +9,6 @@
 #include "screen.h"
 
 double vDcBusFilt = 0.0;
-std::uint8_t errListCount = 0;
 
 namespace {
 

@@ -4,6 +4,5 @@
 #include <cstdint>
 
 extern double vDcBusFilt;
-extern std::uint8_t errListCount;
 
 void ScatterLivPanel();

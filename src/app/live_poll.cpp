@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "app/com_frame.h"
 #include "app/com_port.h"
 #include "app/connection.h"
 #include "app/live_display.h"
@@ -17,7 +16,6 @@
 
 int hLivePanel = -1;
 std::uint8_t pingTurn = 0;
-std::uint8_t liveShortForm = 0;
 std::uint8_t liveErrCount = 0;
 
 namespace {
@@ -38,10 +36,6 @@ constexpr Switch kSwitches[] = {
     {LiveCtl::TBactive60HzOut, &LiveCommandRecord::active60HzOut},
     {LiveCtl::TBlimPeakCurrent, &LiveCommandRecord::limPeakCurrent},
 };
-
-// Replies land here first and reach a record only when they are good, so a short, long or
-// corrupt reply never leaves unconverted wire bytes in the record on show.
-std::uint8_t replyBuffer[frame::kMaxData];
 
 void ShowLiveCommand() {
   ui::SetCtrlVal(hLivePanel, LiveCtl::RINGvOutLevel, static_cast<double>(LiveCommand.vOutLevel));
@@ -94,33 +88,9 @@ void ClearLiveData() {
   liveShortForm = 0;
 }
 
-// Command 6 carries the pending forced request, which goes out with this request only.
-bool RequestLiveData() {
-  std::uint8_t request[FORCED_REQUEST_SIZE];
-  ForcedRequestBytes(request);
-  TxCommand(FIRMWARE_CODE, CMD_LIVE_DATA, request, FORCED_REQUEST_SIZE);
-  ForcedRequest = {};
-  if (errListReset) {
-    errListCount = 0;
-    errListReset = 0;
-  }
-  const auto expected =
-      static_cast<std::uint8_t>(liveShortForm ? LIVE_DATA_SHORT_SIZE : LIVE_DATA_SIZE);
-  std::uint8_t length = 0;
-  if (RxResponse(FIRMWARE_CODE, CMD_LIVE_DATA, replyBuffer, expected, &length) != 0 ||
-      length != expected) {
-    liveShortForm = !liveShortForm;  // a controller of the other form answers the next request
-    return false;
-  }
-  // A short reply leaves the bytes past it as they were.
-  std::memcpy(LiveData, replyBuffer, expected);
-  SwapLiveData();
-  return true;
-}
-
 bool LiveStep() {
   pingTurn = 1;
-  if (RequestLiveData()) {
+  if (device::RequestLiveData()) {
     ScatterLivPanel();
     liveErrCount = 0;
     return true;
@@ -172,15 +142,7 @@ bool LivTimer(bool refresh) {
 }
 
 bool ReadInfoData() {
-  if (!fCommOpen) return false;
-  TxCommand(FIRMWARE_CODE, CMD_INFO_DATA, nullptr, 0);
-  std::uint8_t length = 0;
-  if (RxResponse(FIRMWARE_CODE, CMD_INFO_DATA, replyBuffer, INFO_DATA_SIZE, &length) != 0 ||
-      length != INFO_DATA_SIZE) {
-    return false;
-  }
-  std::memcpy(InfoData.bytes, replyBuffer, INFO_DATA_SIZE);
-  SwapInfoData();
+  if (!device::ReadIdentification()) return false;
   ScatterLivPanel();
   return true;
 }

@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
-// Polling state, all zero at start: the next step pings; the next live read expects the 62-byte
-// form; consecutive failed live reads (held at the tolerance once reached).
+#include "device/live_requests.h"
+
+// Polling state, all zero at start: the next step pings; consecutive failed live reads (held at
+// the tolerance once reached). The reply form of the live read: liveShortForm.
 extern std::uint8_t pingTurn;
-extern std::uint8_t liveShortForm;
 extern std::uint8_t liveErrCount;
 
 // Failed live reads tolerated in a row before the records are cleared.

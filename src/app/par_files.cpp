@@ -13,6 +13,7 @@
 #include "core/par_file_image.h"
 #include "core/records.h"
 #include "core/utils.h"
+#include "device/par_file.h"
 #include "platform/ui.h"
 #include "screen.h"
 
@@ -24,9 +25,6 @@ constexpr const char* kWildcardSpec = "*.prd";
 // lastParFile once its extension is forced is refused rather than remembered cut short.
 constexpr std::size_t kPathBufferSize = 4096;
 constexpr std::size_t kExtensionRoom = 8;
-
-// The header of the file read last, for the signature message.
-std::uint8_t lastHeader[PARFILE_HEADER_SIZE];
 
 // Forces the extension "prd"; false when the result would not fit lastParFile.
 bool ForcePrdExtension(char* path) {
@@ -84,31 +82,8 @@ int ChooseFileToStore(char* path, std::size_t size) {
 }
 
 void ShowLoadMessage(int code) {
-  char text[128];
-  switch (code) {
-    case 2:
-    case 3: {
-      const std::uint8_t* h = lastHeader;
-      std::snprintf(text, sizeof text, "File not valid!\nSignature error - [%c%c%c%c] %c[%c]-%c%c",
-                    h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]);
-      break;
-    }
-    case -1:
-      std::snprintf(text, sizeof text, "File not valid!\nChecksum error - PARAM");
-      break;
-    case -2:
-      std::snprintf(text, sizeof text, "File not valid!\nChecksum error - CALIB");
-      break;
-    case -3:
-      std::snprintf(text, sizeof text, "File not valid!\nChecksum error - INFO");
-      break;
-    case -4:
-      std::snprintf(text, sizeof text, "File not valid!\nChecksum error (ByPass mask)");
-      break;
-    default:
-      std::snprintf(text, sizeof text, "%s", GENERIC_ERROR_TEXT);
-      break;
-  }
+  char text[device::LOAD_TEXT_SIZE];
+  device::LoadResultText(code, text);
   ui::MessagePopup("Load", text);
 }
 
@@ -124,15 +99,12 @@ int LoadPar(bool interactive) {
     std::snprintf(path, sizeof path, "%s", InitData.lastParFile);
   }
   if (path[0] == '\0' || !ForcePrdExtension(path)) return -5;
-  if (ui::FileToArray(path, ParFileImage, PARFILE_SIZE) != 0) {
+  const int result = device::ReadParFile(path);
+  if (result == -5) {
     InitData.lastParFile[0] = '\0';
     ShowConfigName("");
-    return -5;
   }
-  std::memcpy(lastHeader, ParFileImage, PARFILE_HEADER_SIZE);
-  const int check = CheckParFileImage(ParFileImage);
-  if (check != 0) return check;
-  ParFileImageToRecords(ParFileImage);
+  if (result != 0) return result;
   AdoptFile(path);
   return 0;
 }
@@ -143,7 +115,7 @@ int StorePar() {
   const int chosen = ChooseFileToStore(path, sizeof path - kExtensionRoom);
   if (chosen == 0) return 1;
   if (chosen < 0 || !ForcePrdExtension(path)) return 0;
-  if (ui::ArrayToFile(path, ParFileImage, PARFILE_SIZE) != 0) return 0;
+  if (!device::WriteParFile(path)) return 0;
   AdoptFile(path);
   return 1;
 }

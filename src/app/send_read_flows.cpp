@@ -2,7 +2,6 @@
 // merge with its backup copy on disk, and the closing message.
 #include "app/send_read_flows.h"
 
-#include "app/backup_files.h"
 #include "app/bypass.h"
 #include "app/com_port.h"
 #include "app/connection.h"
@@ -12,6 +11,8 @@
 #include "app/transfer.h"
 #include "core/identity.h"
 #include "core/records.h"
+#include "device/backup_files.h"
+#include "device/send_flow.h"
 #include "platform/ui.h"
 #include "screen.h"
 
@@ -25,21 +26,16 @@ constexpr const char* kSendErrorText = "Parameters error occurred!";
 constexpr const char* kBackupQuestion =
     "There is a backup copy on the hard disk.\nDo you want to continue?";
 
-enum class Outcome { Done, Error, None };
+using Outcome = device::SendOutcome;
 
 struct SendFlow {
   std::uint16_t area;
   int button;
-  const std::uint8_t* backup;
-  std::size_t length;
-  const char* confirmTitle;
   const char* title;
 };
 
-constexpr SendFlow kSendParam = {AREA_PARAM,        ParamCtl::CBsendParam, bakParam,
-                                 PARAM_RECORD_SIZE, "Parameters error!",   "Send PARAM Data"};
-constexpr SendFlow kSendCalib = {AREA_CALIB,        ParamCtl::CBsendCalib, bakCalib,
-                                 CALIB_RECORD_SIZE, "Calibrations error!", "Send CALIB Data"};
+constexpr SendFlow kSendParam = {AREA_PARAM, ParamCtl::CBsendParam, "Send PARAM Data"};
+constexpr SendFlow kSendCalib = {AREA_CALIB, ParamCtl::CBsendCalib, "Send CALIB Data"};
 
 struct ReadFlow {
   std::uint16_t area;
@@ -56,37 +52,17 @@ void DimButton(int button) {
   ui::SetCtrlAttribute(hParamPanel, button, ui::ATTR_DIMMED, 1);
 }
 
-bool ReadInfoForSerial() {
-  return RequestPar(AREA_INFO, false);
-}
-
-// The controller's area is damaged or unreadable: a backup file of this unit may stand in for it,
-// if the operator agrees.
-bool UseBackupFile(const SendFlow& flow, char* path) {
-  if (!ReadInfoForSerial()) return false;
-  if (!BackupFileLoad(flow.area, path) || !RecordCheckSumValid(flow.backup, flow.length))
-    return false;
-  return ui::ConfirmPopup(flow.confirmTitle, kBackupQuestion) == 1;
-}
-
-// First phase of a send: with bypass flags set, the controller's own area must be secured (read
-// and saved to its backup file, or found in an earlier one) before it may be overwritten.
-bool SecureControllerArea(const SendFlow& flow, bool bypass, char* path) {
-  if (!fCommOpen) return false;
-  if (!bypass) return true;
-  if (RequestPar(flow.area, true) && RecordCheckSumValid(flow.backup, flow.length)) {
-    return ReadInfoForSerial() && BackupFileSave(flow.area, path);
-  }
-  return UseBackupFile(flow, path);
+// A backup file stands in for the controller's damaged area only if the operator agrees.
+bool AskUseBackup(std::uint16_t area) {
+  const char* title = area == AREA_PARAM ? "Parameters error!" : "Calibrations error!";
+  return ui::ConfirmPopup(title, kBackupQuestion) == 1;
 }
 
 Outcome SendArea(const SendFlow& flow, bool bypass, const char* path) {
   if (!GatherAllPanels()) return Outcome::None;
-  if (bypass && !CheckByPass(flow.area)) return Outcome::None;
-  if (!fCommOpen) return Outcome::Error;
-  if (!SendPar(flow.area)) return Outcome::Error;
-  if (bypass) ui::RemoveFile(path);  // not examined
-  return Outcome::Done;
+  char name[256];
+  GetConfigName(name, sizeof name);
+  return device::SendWithByPass(flow.area, bypass, path, name);
 }
 
 void ReportSend(Outcome outcome, const char* title) {
@@ -107,7 +83,7 @@ std::uint8_t RunSend(const SendFlow& flow) {
 
   char path[BACKUP_PATH_SIZE] = "";
   const bool bypass = fCommOpen && ActiveByPass(flow.area);
-  if (!SecureControllerArea(flow, bypass, path)) {
+  if (!device::SecureControllerArea(flow.area, bypass, path, AskUseBackup)) {
     ui::SetMouseCursor(cursor);
     ui::MessagePopup(flow.title, GENERIC_ERROR_TEXT);
     fReadBusy = false;

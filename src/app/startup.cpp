@@ -1,10 +1,12 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/bypass.h"
 #include "app/com_port.h"
 #include "app/connection.h"
+#include "app/event_pump.h"
 #include "app/live_forced.h"
 #include "app/live_poll.h"
 #include "app/panels.h"
@@ -14,12 +16,33 @@
 #include "core/identity.h"
 #include "core/records.h"
 #include "core/utils.h"
+#include "device/backup_files.h"
+#include "device/block_transfer.h"
 #include "platform/ui.h"
 #include "screen.h"
 
 namespace {
 
 constexpr std::size_t kTitleSize = 64;
+constexpr std::size_t kFolderSize = 4096;
+
+// Backup files live in dati/ of the program's folder.
+std::string BackupFolder() {
+  char dir[kFolderSize];
+  char folder[kFolderSize];
+  if (ui::GetProjectDir(dir, sizeof dir) < 0 ||
+      ui::MakePathname(dir, "dati", folder, sizeof folder) < 0) {
+    return "";
+  }
+  return folder;
+}
+
+// The shared controller code shows its progress on the main panel, times its waits with the
+// run-time's clock and keeps its backup files in the program's folder.
+void InstallDeviceHooks() {
+  device::SetTransferHooks(SetProgressBar, ui::Timer);
+  device::SetBackupFolderSource(BackupFolder);
+}
 
 // The configuration name is the bare name of the file loaded at start-up, or empty when none
 // was loaded.
@@ -72,6 +95,7 @@ void RegisterCallbacks() {
 
 int StartUp() {
   RegisterCallbacks();
+  InstallDeviceHooks();
   if (ui::InstallMainCallback(MainCallBack, nullptr) != 0) return -1;
   if (!LoadMainPanel()) return -1;
   if (!InitParPanel(hMainPanel)) return -1;

@@ -12,6 +12,7 @@ std::uint8_t LiveData[LIVE_DATA_SIZE] = {};
 LiveCommandRecord LiveCommand = {};
 ForcedRequestRecord ForcedRequest = {};
 std::uint8_t errListReset = 0;
+std::uint8_t errListCount = 0;
 
 namespace {
 

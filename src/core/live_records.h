@@ -76,6 +76,8 @@ struct ForcedRequestRecord {
 };
 extern ForcedRequestRecord ForcedRequest;
 extern std::uint8_t errListReset;
+// Entries of the controller's error list collected so far (cleared with a list reset).
+extern std::uint8_t errListCount;
 // The 3 bytes of ForcedRequest on the wire: mode, code high byte, code low byte.
 void ForcedRequestBytes(std::uint8_t out[FORCED_REQUEST_SIZE]);
 

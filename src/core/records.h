@@ -9,7 +9,12 @@
 inline constexpr std::size_t PARAM_RECORD_SIZE = 972;
 inline constexpr std::size_t CALIB_RECORD_SIZE = 60;
 inline constexpr std::size_t INFO_RECORD_SIZE = 16;
-inline constexpr std::size_t BYPASS_MASK_SIZE = 130;  // 128 flags, one per descriptor row, + checksum
+inline constexpr std::size_t BYPASS_MASK_SIZE =
+    130;  // 128 flags, one per descriptor row, + checksum
+
+// Area codes on the wire and in the transfer, backup and bypass calls: the descriptor table's
+// area plus one.
+enum AreaCode : std::uint16_t { AREA_PARAM = 1, AREA_CALIB = 2, AREA_INFO = 3 };
 
 extern std::uint8_t ParamRecord[PARAM_RECORD_SIZE];
 extern std::uint8_t CalibRecord[CALIB_RECORD_SIZE];

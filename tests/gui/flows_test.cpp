@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/backup_files.h"
 #include "app/connection.h"
 #include "app/transfer.h"
+#include "device/backup_files.h"
 #include "param_gui_env.h"
 #include "port_choice.h"
 #include "recording_popups.h"

@@ -152,7 +152,7 @@ TEST_F(PortList, OpeningFollowsTheRing) {
   ASSERT_TRUE(fCommOpen);
   EXPECT_FALSE(fUsbLink);
   EXPECT_EQ(InitData.comPort, 201);
-  EXPECT_NE(CurrentLink(), nullptr);
+  EXPECT_NE(device::CurrentLink(), nullptr);
   EXPECT_FALSE(devlink::ProbeSerial(sim_.ptyPath()));  // ours now
 
   OpenCommPort();  // already open: nothing happens, nothing is shown
@@ -161,7 +161,7 @@ TEST_F(PortList, OpeningFollowsTheRing) {
 
   CloseCommPort();
   EXPECT_FALSE(fCommOpen);
-  EXPECT_EQ(CurrentLink(), nullptr);
+  EXPECT_EQ(device::CurrentLink(), nullptr);
   EXPECT_TRUE(devlink::ProbeSerial(sim_.ptyPath()));
   CloseCommPort();
   EXPECT_FALSE(fCommOpen);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/com_frame.h"
 #include "app/com_port.h"
 #include "app/panels.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "device/frame_exchange.h"
 #include "project_dir.h"
 #include "pty_usb_driver.h"
 #include "recording_popups.h"

@@ -1,22 +1,14 @@
-// Backup files of the controller's PARAM and CALIB areas, kept under <project dir>/dati while a
-// send with bypass flags is under way, named by the unit's serial number.
-#include "app/backup_files.h"
+#include "device/backup_files.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/transfer.h"
 #include "core/par_table.h"
 #include "core/records.h"
-#include "platform/ui.h"
+#include "device/files.h"
 #include "screen.h"
 
 namespace {
-
-constexpr const char* kBackupFolder = "dati";
-// Wider than any path we accept, so that a project folder too long for a backup path is seen as
-// too long instead of being cut silently.
-constexpr std::size_t kDirBufferSize = 4096;
 
 struct BackupArea {
   const char* nameFormat;
@@ -37,43 +29,61 @@ bool BackupOfArea(std::uint16_t area, BackupArea* backup) {
   }
 }
 
+std::string NoFolder() {
+  return "";
+}
+
+device::BackupFolderFn folderSource = NoFolder;
+
 std::uint16_t InfoWord(int control) {
   return GetWordLE(FieldOf(ParTable[RowOfControl(control)]));
 }
 
+bool IsSeparator(char c) {
+  return c == '/' || c == '\\';
+}
+
+}  // namespace
+
+namespace device {
+
+void SetBackupFolderSource(BackupFolderFn folder) {
+  folderSource = folder != nullptr ? folder : NoFolder;
+}
+
 // Extension and number make one signed 32-bit serial: an extension of 32768 or more prints with a
 // minus sign, as the controller's own tools name the unit.
-std::int32_t SerialNumber() {
+std::int32_t UnitSerialNumber() {
   const std::uint32_t ext = InfoWord(ParamCtl::NUMproductSerialExt);
   const std::uint32_t num = InfoWord(ParamCtl::NUMproductSerialNum);
   return static_cast<std::int32_t>(ext << 16 | num);
 }
 
-}  // namespace
+}  // namespace device
 
 bool BackupPathCreate(std::uint16_t area, char* path) {
   BackupArea backup;
   if (!BackupOfArea(area, &backup)) return false;
-  char dir[kDirBufferSize];
-  if (ui::GetProjectDir(dir, sizeof dir) < 0 || std::strlen(dir) + 1 >= sizeof dir) return false;
-  char folder[kDirBufferSize];
-  if (ui::MakePathname(dir, kBackupFolder, folder, sizeof folder) < 0) return false;
+  std::string full = folderSource();
+  if (full.empty()) return false;
+  if (!IsSeparator(full.back())) full += '/';
   char name[32];
-  std::snprintf(name, sizeof name, backup.nameFormat, SerialNumber());
-  char full[BACKUP_PATH_SIZE];
-  if (ui::MakePathname(folder, name, full, sizeof full) < 0) return false;
-  std::memcpy(path, full, std::strlen(full) + 1);
+  std::snprintf(name, sizeof name, backup.nameFormat, device::UnitSerialNumber());
+  full += name;
+  // A folder too long for the path refuses it rather than cutting it short.
+  if (full.size() >= BACKUP_PATH_SIZE) return false;
+  std::memcpy(path, full.c_str(), full.size() + 1);
   return true;
 }
 
 bool BackupFileSave(std::uint16_t area, char* path) {
   BackupArea backup;
   if (!BackupOfArea(area, &backup) || !BackupPathCreate(area, path)) return false;
-  return ui::ArrayToFile(path, backup.copy, backup.length) == 0;
+  return device::WriteFileAtomically(path, backup.copy, backup.length);
 }
 
 bool BackupFileLoad(std::uint16_t area, char* path) {
   BackupArea backup;
   if (!BackupOfArea(area, &backup) || !BackupPathCreate(area, path)) return false;
-  return ui::FileToArray(path, backup.copy, backup.length) == 0;
+  return device::ReadFileBytes(path, backup.copy, backup.length);
 }

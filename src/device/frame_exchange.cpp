@@ -1,9 +1,9 @@
 // One command frame out, one reply frame in, over whichever link is open.
-#include "app/com_frame.h"
+#include "device/frame_exchange.h"
 
 #include <cstring>
 
-#include "app/com_port.h"
+#include "device/open_link.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool SendSerial(devlink::Link& link, std::size_t size) {
 
 bool TxCommand(std::uint16_t code, std::uint8_t command, const std::uint8_t* data,
                std::uint8_t length) {
-  devlink::Link* link = CurrentLink();
+  devlink::Link* link = device::CurrentLink();
   if (link == nullptr) return false;
   const std::size_t size = frame::Build(frameBuffer, code, command, data, length);
   if (size == 0) return false;
@@ -45,7 +45,7 @@ bool TxCommand(std::uint16_t code, std::uint8_t command, const std::uint8_t* dat
 int RxResponse(std::uint16_t code, std::uint8_t command, std::uint8_t* data, std::uint8_t maxLength,
                std::uint8_t* length) {
   if (maxLength > frame::kMaxData || (maxLength > 0 && data == nullptr)) return Reject();
-  devlink::Link* link = CurrentLink();
+  devlink::Link* link = device::CurrentLink();
   if (link == nullptr) return Reject();
 
   const long got = link->read(frameBuffer, frame::kHeaderSize);

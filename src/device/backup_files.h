@@ -1,0 +1,29 @@
+// Backup files P_SN%09d.tmp and C_SN%09d.tmp: the controller's own PARAM or CALIB area, saved
+// before a send with bypass flags may overwrite it, named by the unit's serial number.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+inline constexpr std::size_t BACKUP_PATH_SIZE = 260;
+
+// Fills `path` (BACKUP_PATH_SIZE bytes) for areas 1 and 2; false (path untouched) for another
+// area, without a backup folder, or when the path would not fit.
+bool BackupPathCreate(std::uint16_t area, char* path);
+// bakParam (area 1) or bakCalib (area 2) to or from the file at the path BackupPathCreate builds
+// into `path`; a save replaces the file atomically.
+bool BackupFileSave(std::uint16_t area, char* path);
+bool BackupFileLoad(std::uint16_t area, char* path);
+
+namespace device {
+
+// The folder the backup files live in, as the front end decides it ("" when there is none).
+using BackupFolderFn = std::string (*)();
+void SetBackupFolderSource(BackupFolderFn folder);
+
+// The unit's serial number from the INFO record: extension and number as one signed 32-bit
+// value.
+std::int32_t UnitSerialNumber();
+
+}  // namespace device

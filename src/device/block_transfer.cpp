@@ -1,0 +1,149 @@
+#include "device/block_transfer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "core/frame.h"
+#include "core/identity.h"
+#include "core/transfer_image.h"
+#include "device/frame_exchange.h"
+
+double kReplyWaitSeconds = 10.0;
+
+namespace device {
+namespace {
+
+constexpr std::size_t kBlockSize = frame::kMaxData;
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+ProgressFn progressHook = nullptr;
+ClockFn clockHook = SteadySeconds;
+
+void ShowProgress(std::size_t done, std::size_t total) {
+  if (progressHook != nullptr)
+    progressHook(static_cast<std::uint32_t>(done), static_cast<std::uint32_t>(total));
+}
+
+bool ValidArea(std::uint16_t area) {
+  return area >= AREA_PARAM && area <= AREA_INFO;
+}
+
+ParArea ParAreaOf(std::uint16_t area) {
+  return static_cast<ParArea>(area - 1);
+}
+
+std::uint8_t HighByte(std::size_t value) {
+  return static_cast<std::uint8_t>(value >> 8);
+}
+std::uint8_t LowByte(std::size_t value) {
+  return static_cast<std::uint8_t>(value);
+}
+
+// Waits for the reply to the frame just written: RxResponse is asked again while it reports
+// that nothing arrived, until kReplyWaitSeconds have passed since the frame went out.
+bool WaitForReply(std::uint8_t command, std::uint8_t* data, std::uint8_t maxLength,
+                  std::uint8_t* length) {
+  const double sent = clockHook();
+  for (;;) {
+    const int result = RxResponse(FIRMWARE_CODE, command, data, maxLength, length);
+    if (result == 0) return true;
+    if (result != 1) return false;
+    if (clockHook() - sent > kReplyWaitSeconds) return false;
+  }
+}
+
+bool SendWriteBegin(std::uint16_t area, std::size_t imageSize) {
+  const std::uint8_t header[4] = {HighByte(imageSize), LowByte(imageSize), HighByte(area),
+                                  LowByte(area)};
+  if (!TxCommand(FIRMWARE_CODE, CMD_WRITE_BEGIN, header, sizeof header)) return false;
+  std::uint8_t reply[frame::kMaxData];
+  std::uint8_t length = 0;
+  return WaitForReply(CMD_WRITE_BEGIN, reply, sizeof reply, &length);
+}
+
+// The blocks from offset 0, each acknowledged by the offset the controller expects next. An
+// acknowledgement below the offset reached sends the image again from there; a controller that
+// keeps doing so would hold the write forever, so after kMaxRewinds of them the write fails.
+bool SendBlocks(const std::uint8_t* image, std::size_t imageSize) {
+  std::size_t offset = 0;
+  int rewinds = 0;
+  for (;;) {
+    ShowProgress(offset, imageSize);
+    if (offset >= imageSize) return true;
+    const std::size_t block = std::min(kBlockSize, imageSize - offset);
+    const std::uint8_t* from = image + offset;
+    offset += block;
+    if (!TxCommand(FIRMWARE_CODE, CMD_WRITE_BLOCK, from, static_cast<std::uint8_t>(block))) {
+      return false;
+    }
+    std::uint8_t ack[2];
+    std::uint8_t length = 0;
+    if (!WaitForReply(CMD_WRITE_BLOCK, ack, sizeof ack, &length) || length < sizeof ack) {
+      return false;
+    }
+    const std::size_t next = std::size_t{ack[0]} << 8 | ack[1];
+    if (next > offset) return false;
+    if (next < offset) {
+      if (++rewinds > kMaxRewinds) return false;
+      offset = next;
+    }
+  }
+}
+
+bool ReceiveBlocks(std::uint16_t area, std::uint8_t* image, std::size_t imageSize) {
+  for (std::size_t offset = 0; offset < imageSize;) {
+    ShowProgress(offset, imageSize);
+    const auto block = static_cast<std::uint8_t>(std::min(kBlockSize, imageSize - offset));
+    const std::uint8_t request[5] = {HighByte(offset), LowByte(offset), HighByte(area),
+                                     LowByte(area), block};
+    if (!TxCommand(FIRMWARE_CODE, CMD_READ_BLOCK, request, sizeof request)) return false;
+    std::uint8_t length = 0;
+    if (RxResponse(FIRMWARE_CODE, CMD_READ_BLOCK, image + offset, block, &length) != 0 ||
+        length != block) {
+      return false;
+    }
+    offset += block;
+  }
+  return true;
+}
+
+std::uint8_t* ReadDestination(ParArea area, bool toBackup) {
+  if (toBackup && area == PAR_AREA_PARAM) return bakParam;
+  if (toBackup && area == PAR_AREA_CALIB) return bakCalib;
+  return RecordOfArea(area);
+}
+
+}  // namespace
+
+void SetTransferHooks(ProgressFn progress, ClockFn clock) {
+  progressHook = progress;
+  clockHook = clock != nullptr ? clock : SteadySeconds;
+}
+
+bool WriteArea(std::uint16_t area, const char* configName) {
+  if (!ValidArea(area)) return false;
+  const ParArea parArea = ParAreaOf(area);
+  PrepareWriteImage(parArea, configName);
+  const std::size_t imageSize = ImageSizeOfArea(parArea);
+  if (!SendWriteBegin(area, imageSize)) return false;
+  return SendBlocks(ImageOfArea(parArea), imageSize);
+}
+
+bool ReadArea(std::uint16_t area, bool toBackup) {
+  if (!ValidArea(area)) return false;
+  const ParArea parArea = ParAreaOf(area);
+  std::uint8_t* image = ImageOfArea(parArea);
+  const std::size_t imageSize = ImageSizeOfArea(parArea);
+  if (!ReceiveBlocks(area, image, imageSize)) return false;
+  if (!UnpackReadImage(parArea)) return false;
+  std::memcpy(ReadDestination(parArea, toBackup), image, RecordSizeOfArea(parArea));
+  ShowProgress(imageSize, imageSize);
+  return true;
+}
+
+}  // namespace device

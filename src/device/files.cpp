@@ -1,0 +1,71 @@
+#include "device/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace device {
+namespace {
+
+bool WriteAll(int fd, const unsigned char* data, std::size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::write(fd, data, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// New files get the usual permissions (0666 less the umask), not mkstemp's private 0600.
+void GiveUsualPermissions(int fd) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+}
+
+bool MoveIntoPlace(const std::string& from, const char* to, Existing existing) {
+  if (existing == Existing::Replace) return std::rename(from.c_str(), to) == 0;
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to, RENAME_NOREPLACE) == 0;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const char* path, void* data, std::size_t count) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  auto* at = static_cast<unsigned char*>(data);
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::read(fd, at + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return got == count;
+}
+
+bool WriteFileAtomically(const char* path, const void* data, std::size_t count, Existing existing) {
+  std::string temporary = std::string(path) + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  GiveUsualPermissions(fd);
+  const bool written =
+      WriteAll(fd, static_cast<const unsigned char*>(data), count) && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (written && closed && MoveIntoPlace(temporary, path, existing)) return true;
+  ::unlink(temporary.c_str());
+  return false;
+}
+
+bool RemoveFile(const char* path) {
+  return ::unlink(path) == 0;
+}
+
+}  // namespace device

@@ -1,0 +1,23 @@
+// Parameter files (*.prd) on disk: reading one into the records with its verdict, and writing the
+// records as one.
+#pragma once
+
+#include <cstddef>
+
+#include "device/files.h"
+
+namespace device {
+
+// Reads the file into ParFileImage (cleared first) and, when it is valid, copies it into the
+// records and the mask. 0 loaded; 2, 3 refused by the signature; -1..-4 the checksum of PARAM,
+// CALIB, INFO or the mask; -5 the file cannot be read. Any result but 0 changes no record.
+int ReadParFile(const char* path);
+// The operator's text for a ReadParFile result (the signature text shows the header of the file
+// read last); "Some error occurred..." for any code without a text of its own.
+inline constexpr std::size_t LOAD_TEXT_SIZE = 128;
+void LoadResultText(int code, char (&text)[LOAD_TEXT_SIZE]);
+
+// Writes ParFileImage to the file.
+bool WriteParFile(const char* path, Existing existing = Existing::Replace);
+
+}  // namespace device

@@ -1,0 +1,50 @@
+#include "device/send_flow.h"
+
+#include "core/bypass_mask.h"
+#include "core/records.h"
+#include "device/backup_files.h"
+#include "device/block_transfer.h"
+#include "device/files.h"
+#include "device/open_link.h"
+
+namespace device {
+namespace {
+
+bool BackupCopyOfAreaSound(std::uint16_t area) {
+  return area == AREA_PARAM ? RecordCheckSumValid(bakParam, PARAM_RECORD_SIZE)
+                            : RecordCheckSumValid(bakCalib, CALIB_RECORD_SIZE);
+}
+
+bool ReadInfoForSerial() {
+  return ReadArea(AREA_INFO, false);
+}
+
+// The controller's area is damaged or unreadable: a backup file of this unit may stand in for it.
+bool UseBackupFile(std::uint16_t area, char* path, UseBackupFn useBackup) {
+  if (!ReadInfoForSerial()) return false;
+  if (!BackupFileLoad(area, path) || !BackupCopyOfAreaSound(area)) return false;
+  return useBackup != nullptr && useBackup(area);
+}
+
+}  // namespace
+
+bool SecureControllerArea(std::uint16_t area, bool bypass, char* path, UseBackupFn useBackup) {
+  if (area != AREA_PARAM && area != AREA_CALIB) return false;
+  if (!fCommOpen) return false;
+  if (!bypass) return true;
+  if (ReadArea(area, true) && BackupCopyOfAreaSound(area)) {
+    return ReadInfoForSerial() && BackupFileSave(area, path);
+  }
+  return UseBackupFile(area, path, useBackup);
+}
+
+SendOutcome SendWithByPass(std::uint16_t area, bool bypass, const char* path,
+                           const char* configName) {
+  if (bypass && !CheckByPass(area)) return SendOutcome::None;
+  if (!fCommOpen) return SendOutcome::Error;
+  if (!WriteArea(area, configName)) return SendOutcome::Error;
+  if (bypass) RemoveFile(path);  // not examined
+  return SendOutcome::Done;
+}
+
+}  // namespace device

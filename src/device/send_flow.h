@@ -1,0 +1,28 @@
+// Sending PARAM or CALIB with the bypass mask: the controller's own area is secured (read and
+// saved to its backup file, or taken from an earlier backup file) before it is overwritten, the
+// flagged fields keep the controller's values, and the backup file goes only after success.
+#pragma once
+
+#include <cstdint>
+
+namespace device {
+
+// Asked whether a backup file found on disk may stand in for a controller area that does not
+// read back sound (the panel tool asks the operator).
+using UseBackupFn = bool (*)(std::uint16_t area);
+
+// The first phase. Without `bypass` nothing is read and the answer is yes. With it the
+// controller's area is read into the backup copy; sound, the INFO area is read for the serial
+// number and the backup file is written to `path` (BACKUP_PATH_SIZE); otherwise a sound backup
+// file of this unit stands in if `useBackup` agrees. False: the send must not go on.
+bool SecureControllerArea(std::uint16_t area, bool bypass, char* path, UseBackupFn useBackup);
+
+enum class SendOutcome { Done, Error, None };
+// The second phase, once the records hold what is to be sent: with `bypass` the flagged fields
+// take the backup copy's values, then the area is written (PARAM with `configName`) and, after
+// success, the backup file at `path` is removed. None when the bypass merge fails, Error when the
+// link is closed or the write fails.
+SendOutcome SendWithByPass(std::uint16_t area, bool bypass, const char* path,
+                           const char* configName);
+
+}  // namespace device
