@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in
 # build-fuzz/ and runs each one in turn for the given number of seconds (default 60), at the
-# lowest priority. Inputs that reach new code join tests/fuzz/corpus/<target>/, which is then
-# merged down to the smallest set with the same coverage. A finding (crash, broken property,
-# hang over 10 s) is saved in build-fuzz/findings/<target>/ and makes the script fail; replay it
-# with build-fuzz/bin/<target>_fuzzer FILE, or with build/bin/<target>_replay FILE in a normal build.
+# lowest priority; names after the seconds run only those targets (scripts/fuzz.sh 600 par_file).
+# Inputs that reach new code join tests/fuzz/corpus/<target>/, which is then merged down to the
+# smallest set with the same coverage. A finding (crash, broken property, hang over 10 s) is saved
+# in build-fuzz/findings/<target>/ and makes the script fail; replay it with
+# build-fuzz/bin/<target>_fuzzer FILE, or with build/bin/<target>_replay FILE in a normal build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
+shift || true
 ./scripts/setup.sh clang libclang-rt-14-dev
 
-targets=()
-for source in tests/fuzz/*_fuzz.cpp; do
-  name=$(basename "$source" _fuzz.cpp)
-  targets+=("$name")
-done
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  for source in tests/fuzz/*_fuzz.cpp; do
+    targets+=("$(basename "$source" _fuzz.cpp)")
+  done
+fi
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORVANE_FUZZ=ON >/dev/null
