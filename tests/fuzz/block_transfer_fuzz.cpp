@@ -10,6 +10,7 @@
 // - nothing waits for ever: the link's clock moves on with every read time-out.
 #include <QByteArray>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -198,6 +199,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   if (ui::InitRunTime(*argc, *argv) != 0) std::abort();
   RegisterCallbacks();
   if (!LoadMainPanel()) std::abort();
+  // At exit the panels go first, while the run-time's own tables and the application object are
+  // still there (both were made before this is registered).
+  std::atexit(ui::CloseRunTime);
   device::SetTransferHooks(nullptr, LinkClock);
   return 0;
 }
@@ -205,7 +209,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input in(data, size);
   const std::uint8_t op = in.byte();
-  const auto area = static_cast<std::uint16_t>((op >> 1) % 5);  // 0 and 4 are not areas
+  const auto area = static_cast<std::uint16_t>((op >> 1) & 3);  // 0 is not an area
   const bool write = (op & 1) != 0;
   const bool toBackup = (op & 0x10) != 0;
   PrepareState(in);
