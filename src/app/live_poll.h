@@ -10,9 +10,6 @@
 extern std::uint8_t pingTurn;
 extern std::uint8_t liveErrCount;
 
-// Failed live reads tolerated in a row before the records are cleared.
-inline constexpr std::uint8_t kLiveErrTolerance = 6;
-
 bool InitLivPanel(int parent);
 bool LivTimer(bool refresh);
 bool ReadInfoData();

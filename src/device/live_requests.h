@@ -5,6 +5,9 @@
 
 extern std::uint8_t liveShortForm;  // the next live read expects the 62-byte form
 
+// Failed live reads tolerated in a row before the monitor gives the record up.
+inline constexpr std::uint8_t kLiveErrTolerance = 6;
+
 namespace device {
 
 // Sends the pending forced request with the live request (it goes out once) and reads the live

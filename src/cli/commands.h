@@ -1,0 +1,15 @@
+// The commands of orvane-cli; each returns its exit code.
+#pragma once
+
+#include "options.h"
+
+int RunPorts(const CliOptions& options);
+int RunInfo(const CliOptions& options);
+int RunRead(const CliOptions& options);
+int RunSend(const CliOptions& options);
+int RunDiff(const CliOptions& options);
+int RunLive(const CliOptions& options);
+
+// The text of `orvane-cli <command> --help`, or of the program when `command` is empty or
+// unknown; nullptr for an unknown command.
+const char* HelpText(const std::string& command);

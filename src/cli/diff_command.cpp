@@ -1,0 +1,124 @@
+// `diff`: two parameter sets, each a file or a unit's areas, field by field, with the same
+// comparison as the panel tool's Compare window.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "core/record_compare.h"
+#include "core/records.h"
+#include "device/par_file.h"
+#include "exit_codes.h"
+#include "screen.h"
+#include "unit_session.h"
+
+namespace {
+
+// One side's records, copied out of the program-wide records before the other side is read.
+struct SetCopy {
+  std::uint8_t param[PARAM_RECORD_SIZE];
+  std::uint8_t calib[CALIB_RECORD_SIZE];
+  std::uint8_t info[INFO_RECORD_SIZE];
+  ParSet view() const { return {param, calib, info, nullptr}; }
+};
+
+int ReadSide(const CliOptions::Source& side, SetCopy* copy) {
+  if (side.isPort) {
+    const int connected = ConnectUnit(side.name);
+    if (connected != EXIT_DONE) return connected;
+    const bool read = ReadAllAreas(side.name);
+    DisconnectUnit();
+    if (!read) return EXIT_TRANSFER_FAILED;
+  } else {
+    const int loaded = device::ReadParFile(side.name.c_str());
+    if (loaded != 0) {
+      char text[device::LOAD_TEXT_SIZE];
+      device::LoadResultText(loaded, text);
+      for (char& c : text)
+        if (c == '\n') c = ' ';
+      std::fprintf(stderr, "orvane-cli: %s: %s\n", side.name.c_str(), text);
+      return EXIT_BAD_FILE;
+    }
+  }
+  std::memcpy(copy->param, ParamRecord, sizeof copy->param);
+  std::memcpy(copy->calib, CalibRecord, sizeof copy->calib);
+  std::memcpy(copy->info, InfoRecord, sizeof copy->info);
+  return EXIT_DONE;
+}
+
+const char* ControlName(int control) {
+  for (const screen::ControlSpec& spec : ParamCtl::kControls)
+    if (spec.id == control) return spec.name;
+  return "?";
+}
+
+const char* AreaName(ParArea area) {
+  switch (area) {
+    case PAR_AREA_PARAM:
+      return "PARAM";
+    case PAR_AREA_CALIB:
+      return "CALIB";
+    case PAR_AREA_INFO:
+      return "INFO";
+  }
+  return "?";
+}
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+void PrintText(const std::vector<FieldDifference>& differences) {
+  for (const FieldDifference& d : differences) {
+    const std::string element = d.element < 0 ? "-" : std::to_string(d.element);
+    std::printf("%s\t%s\t%s\t%s\t%s\n", AreaName(d.area), ControlName(ParTable[d.row].control),
+                element.c_str(), d.ours.c_str(), d.theirs.c_str());
+  }
+}
+
+void PrintJson(const std::vector<FieldDifference>& differences) {
+  std::printf("[");
+  const char* separator = "\n";
+  for (const FieldDifference& d : differences) {
+    const std::string element = d.element < 0 ? "null" : std::to_string(d.element);
+    std::printf("%s  {\"area\": \"%s\", \"name\": \"%s\", \"element\": %s, \"a\": %s, \"b\": %s}",
+                separator, AreaName(d.area), ControlName(ParTable[d.row].control), element.c_str(),
+                JsonString(d.ours).c_str(), JsonString(d.theirs).c_str());
+    separator = ",\n";
+  }
+  std::printf(differences.empty() ? "]\n" : "\n]\n");
+}
+
+}  // namespace
+
+int RunDiff(const CliOptions& options) {
+  if (options.sources.size() != 2) {
+    std::fputs("orvane-cli: diff needs two sets, each a FILE or --port P\n", stderr);
+    return EXIT_USAGE;
+  }
+  static SetCopy a, b;
+  const int readA = ReadSide(options.sources[0], &a);
+  if (readA != EXIT_DONE) return readA;
+  const int readB = ReadSide(options.sources[1], &b);
+  if (readB != EXIT_DONE) return readB;
+  const std::vector<FieldDifference> differences = CompareParSets(a.view(), b.view());
+  if (options.json)
+    PrintJson(differences);
+  else
+    PrintText(differences);
+  return differences.empty() ? EXIT_DONE : EXIT_DIFFERENT;
+}

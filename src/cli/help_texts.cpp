@@ -1,0 +1,80 @@
+// The texts of --help.
+#include <string>
+
+#include "commands.h"
+
+namespace {
+
+constexpr const char* kProgramHelp =
+    "Usage: orvane-cli COMMAND [OPTIONS]\n"
+    "The controller work of orvane-user from a terminal, one link per process.\n"
+    "\n"
+    "Commands:\n"
+    "  ports                      the links that can be opened now, one per line\n"
+    "  info --port P              connect and show the controller's identification\n"
+    "  read --port P -o FILE      read PARAM, CALIB and INFO into a parameter file\n"
+    "  send FILE --port P         send a parameter file's PARAM, keeping bypassed fields\n"
+    "  diff A B                   the fields in which two sets differ (A, B: FILE or --port P)\n"
+    "  live --port P              poll the live record and print its measurements\n"
+    "\n"
+    "P is COMn, usb (the USB adapter, also V_CAN) or a device path such as /dev/ttyUSB0.\n"
+    "COMn names a device as in orvane-user: ports/comN beside the program, else the fixed\n"
+    "mapping COM1-32 ttyS0-31, COM33-64 ttyUSB0-31, COM65-96 ttyACM0-31.\n"
+    "'orvane-cli COMMAND --help' tells more about a command.\n"
+    "\n"
+    "Exit status: 0 done, 1 diff found differences, 2 usage, 3 cannot open the link (or no\n"
+    "controller answers on it), 4 wrong controller, 5 transfer failed, 6 bad file.\n";
+
+constexpr const char* kPortsHelp =
+    "Usage: orvane-cli ports\n"
+    "Lists the links that can be opened now, as orvane-user's port list shows them: V_CAN for\n"
+    "the USB adapter when present and free, then every COMn whose device exists and is not in\n"
+    "use, one per line.\n";
+
+constexpr const char* kInfoHelp =
+    "Usage: orvane-cli info --port P\n"
+    "Connects as orvane-user does (ping, identification, firmware code and parameter letter,\n"
+    "version text) and prints, one 'name: value' per line: firmware code, parameter letter,\n"
+    "revision, version, product code, serial number and data-set name.\n";
+
+constexpr const char* kReadHelp =
+    "Usage: orvane-cli read --port P -o FILE [--force]\n"
+    "Reads the PARAM, CALIB and INFO areas and writes them as a parameter file, as orvane-user's\n"
+    "Save writes it after the three reads (every bypass flag clear). The file appears only when\n"
+    "complete; an existing FILE is kept unless --force is given.\n";
+
+constexpr const char* kSendHelp =
+    "Usage: orvane-cli send FILE --port P [--backup-dir DIR] [--use-backup]\n"
+    "Loads FILE as orvane-user's Load does and sends its PARAM as Send Param does. Fields\n"
+    "flagged in the file's bypass mask keep the controller's values: the controller's PARAM is\n"
+    "read first and saved as P_SN<serial>.tmp in DIR (default: dati/ beside the program), and\n"
+    "that backup file is removed only after the send succeeded. When the controller's PARAM\n"
+    "does not read back sound, --use-backup lets an earlier backup file of the unit stand in.\n"
+    "The configuration name sent with PARAM is FILE's bare name.\n";
+
+constexpr const char* kDiffHelp =
+    "Usage: orvane-cli diff A B [--json]\n"
+    "A and B are each a parameter file or --port P (the controller's areas, read). Prints the\n"
+    "differing fields, one per line: area, field, element (- for a single value), A's value, B's\n"
+    "value, tab-separated, values as the PARAM panel shows them. --json prints the same as a\n"
+    "JSON array. Exit status 0 when the sets agree, 1 when they differ.\n";
+
+constexpr const char* kLiveHelp =
+    "Usage: orvane-cli live --port P [--seconds N] [--csv FILE [--force]]\n"
+    "Polls the live record as the live monitor does (every 0.2 s a ping or a live request) and\n"
+    "prints each record as a spreadsheet line, the same line orvane-user's recording writes.\n"
+    "Runs N seconds, or until interrupted (Ctrl-C). With --csv the lines go to FILE, which\n"
+    "appears when the command ends well; an existing FILE is kept unless --force is given.\n";
+
+}  // namespace
+
+const char* HelpText(const std::string& command) {
+  if (command.empty()) return kProgramHelp;
+  if (command == "ports") return kPortsHelp;
+  if (command == "info") return kInfoHelp;
+  if (command == "read") return kReadHelp;
+  if (command == "send") return kSendHelp;
+  if (command == "diff") return kDiffHelp;
+  if (command == "live") return kLiveHelp;
+  return nullptr;
+}

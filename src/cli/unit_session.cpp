@@ -1,0 +1,73 @@
+#include "unit_session.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "core/live_records.h"
+#include "core/records.h"
+#include "device/block_transfer.h"
+#include "device/controller_checks.h"
+#include "device/open_link.h"
+#include "exit_codes.h"
+#include "terminal_progress.h"
+
+std::string ProgramDir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : exe.parent_path().string();
+}
+
+int ConnectUnit(const std::string& port) {
+  bool usb = false;
+  std::unique_ptr<devlink::Link> link = device::OpenNamedLink(ProgramDir(), port, &usb);
+  if (link == nullptr) {
+    std::fprintf(stderr, "orvane-cli: cannot open %s: no such link, or in use by another program\n",
+                 port.c_str());
+    return EXIT_NO_LINK;
+  }
+  device::AdoptLink(std::move(link), usb);
+  // The ping carries the live switches: all off, as the monitor starts.
+  SetLiveCommandDefaults();
+  char revision[REVISION_TEXT_SIZE] = "";
+  char version[device::VERSION_TEXT_SIZE] = "";
+  const device::ConnectCheck check = device::VerifyController(revision, version);
+  if (check == device::ConnectCheck::Verified) return EXIT_DONE;
+  DisconnectUnit();
+  switch (check) {
+    case device::ConnectCheck::NoIdentification:
+      std::fprintf(stderr, "orvane-cli: no controller answers on %s\n", port.c_str());
+      return EXIT_NO_LINK;
+    case device::ConnectCheck::WrongController:
+      std::fprintf(stderr, "orvane-cli: %s: Wrong Hardware/Firmware Revision (%s)\n", port.c_str(),
+                   revision);
+      return EXIT_WRONG_CONTROLLER;
+    default:
+      std::fprintf(stderr, "orvane-cli: the controller on %s stopped answering\n", port.c_str());
+      return EXIT_TRANSFER_FAILED;
+  }
+}
+
+void DisconnectUnit() {
+  device::CloseLink();
+}
+
+bool ReadAllAreas(const std::string& port) {
+  const struct {
+    std::uint16_t area;
+    const char* name;
+  } areas[] = {{AREA_PARAM, "PARAM"}, {AREA_CALIB, "CALIB"}, {AREA_INFO, "INFO"}};
+  for (const auto& a : areas) {
+    SetProgressLabel(a.name);
+    const bool read = device::ReadArea(a.area, false);
+    EndProgress();
+    if (!read) {
+      std::fprintf(stderr, "orvane-cli: Receive %s Data from %s: Some error occurred...\n", a.name,
+                   port.c_str());
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,18 @@
+// One controller behind one link for the length of a command: the link opened by its name and
+// checked as the panel tool checks it on connect.
+#pragma once
+
+#include <string>
+
+// The folder of the program: ports/ for the COM names, dati/ for the backup files.
+std::string ProgramDir();
+
+// Opens the port and verifies the controller; EXIT_DONE, or the exit code with its message
+// already on standard error. The link stays open only after EXIT_DONE.
+int ConnectUnit(const std::string& port);
+// Closes the link again.
+void DisconnectUnit();
+
+// Reads PARAM, CALIB and INFO into the records, showing progress; false when a read failed (its
+// message already on standard error).
+bool ReadAllAreas(const std::string& port);

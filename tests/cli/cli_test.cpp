@@ -1,0 +1,350 @@
+// orvane-cli as a script runs it: the real program against orvane-sim on a pseudo-terminal, its
+// exit codes, its files and the frames on the wire.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/live_csv.h"
+#include "sim_process.h"
+
+using testing_support::SimProcess;
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+// Offsets in a parameter file: PARAM record at 16 (972 bytes), mask at 1064 (130 bytes).
+constexpr std::size_t kParamAt = 16, kParamSize = 972;
+constexpr std::size_t kMaskAt = 1064, kMaskSize = 130;
+// PARAM rows 2 and 3: NUMvDriverOn and NUMvDriverOff, one byte each at record offsets 2 and 3.
+constexpr std::size_t kDriverOnRow = 2, kDriverOnAt = kParamAt + 2, kDriverOffAt = kParamAt + 3;
+
+Bytes FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+// A part's checksum word, low byte first: 0xFFFF minus the 16-bit sum of the bytes before it.
+void SealPart(Bytes& file, std::size_t at, std::size_t size) {
+  std::uint16_t sum = 0;
+  for (std::size_t i = at; i < at + size - 2; ++i) sum = static_cast<std::uint16_t>(sum + file[i]);
+  const auto word = static_cast<std::uint16_t>(0xFFFF - sum);
+  file[at + size - 2] = static_cast<std::uint8_t>(word);
+  file[at + size - 1] = static_cast<std::uint8_t>(word >> 8);
+}
+
+struct CliRun {
+  int code;
+  std::string out, err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/orvane-cli-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    fs::create_directory(dir / "backup");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Starts the program with `args`; its output goes to files of the scratch folder.
+  pid_t Start(std::vector<std::string> args, const std::string& tag, const char* program) {
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir / (tag + ".out")).c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir / (tag + ".err")).c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+  CliRun Finish(pid_t pid, const std::string& tag) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const Bytes out = FileBytes(dir / (tag + ".out"));
+    const Bytes err = FileBytes(dir / (tag + ".err"));
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(out.begin(), out.end()),
+            std::string(err.begin(), err.end())};
+  }
+  CliRun Cli(const std::vector<std::string>& args, const char* program = ORVANE_CLI_PATH) {
+    return Finish(Start(args, "run", program), "run");
+  }
+
+  std::string File(const std::string& name) const { return (dir / name).string(); }
+
+  // Reads the simulator's unit into `name`; fails the test when the read does not succeed.
+  Bytes ReadUnit(SimProcess& sim, const std::string& name) {
+    const CliRun run = Cli({"read", "--port", sim.ptyPath(), "-o", File(name)});
+    EXPECT_EQ(run.code, 0) << run.err;
+    return FileBytes(File(name));
+  }
+
+  fs::path dir;
+};
+
+std::vector<Bytes> FramesOf(SimProcess& sim, std::uint8_t command) {
+  std::vector<Bytes> found;
+  for (const Bytes& f : sim.receivedFrames())
+    if (f.size() >= 7 && f[3] == command) found.push_back(f);
+  return found;
+}
+
+TEST_F(CliTest, ReadWritesTheFileAsStoreDoesAndASentFileComesBackByteForByte) {
+  SimProcess first;
+  const Bytes read = ReadUnit(first, "a.prd");
+  ASSERT_EQ(read.size(), 1194u);
+  const Bytes header(read.begin(), read.begin() + 16);
+  EXPECT_EQ(header, (Bytes{'0', '0', '0', '4', 'p', 'c', 'A', 'C', 0, 0, 0, 0, 0, 0, 0xB5, 0xE0}));
+  // Every bypass flag clear, and the mask's checksum word made for that.
+  EXPECT_EQ(Bytes(read.begin() + kMaskAt, read.begin() + kMaskAt + 128), Bytes(128, 0));
+  EXPECT_EQ(read[1192], 0xFF);
+  EXPECT_EQ(read[1193], 0xFF);
+
+  Bytes changed = read;
+  changed[kDriverOnAt] = 99;
+  SealPart(changed, kParamAt, kParamSize);
+  WriteBytes(File("b.prd"), changed);
+
+  SimProcess second;
+  second.clearReceivedFrames();
+  const CliRun sent = Cli({"send", File("b.prd"), "--port", second.ptyPath()});
+  ASSERT_EQ(sent.code, 0) << sent.err;
+
+  // On the wire: one write begin for 1008 bytes of area 1, then the image in 8 blocks whose
+  // record part is the file's PARAM with its 16-bit words high byte first.
+  const std::vector<Bytes> begin = FramesOf(second, 4);
+  ASSERT_EQ(begin.size(), 1u);
+  EXPECT_EQ(begin[0], (Bytes{0xAA, 0xF0, 0x04, 0x04, 0x00, 0x04, 0x03, 0xF0, 0x00, 0x01, 0x00}));
+  Bytes image;
+  for (const Bytes& block : FramesOf(second, 5))
+    image.insert(image.end(), block.begin() + 6, block.end() - 1);
+  ASSERT_EQ(image.size(), 1008u);
+  EXPECT_EQ(image[2], 99);
+  EXPECT_EQ(image[3], changed[kDriverOffAt]);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[972])), "b");
+  // On disk: reading the second unit back gives the sent file again, byte for byte.
+  EXPECT_EQ(ReadUnit(second, "c.prd"), changed);
+}
+
+// The file flags NUMvDriverOn and changes both it and NUMvDriverOff: the flagged field keeps the
+// controller's value, the other takes the file's.
+TEST_F(CliTest, ASendWithBypassFlagsKeepsTheControllersValuesAndItsBackupOnlyOnFailure) {
+  SimProcess unit;
+  const Bytes read = ReadUnit(unit, "a.prd");
+  const std::uint8_t controllersValue = read[kDriverOnAt];
+  Bytes flagged = read;
+  flagged[kDriverOnAt] = static_cast<std::uint8_t>(controllersValue + 7);
+  flagged[kDriverOffAt] = 77;
+  SealPart(flagged, kParamAt, kParamSize);
+  flagged[kMaskAt + kDriverOnRow] = 1;
+  SealPart(flagged, kMaskAt, kMaskSize);
+  WriteBytes(File("flagged.prd"), flagged);
+
+  const CliRun sent =
+      Cli({"send", File("flagged.prd"), "--port", unit.ptyPath(), "--backup-dir", File("backup")});
+  ASSERT_EQ(sent.code, 0) << sent.err;
+  const Bytes back = ReadUnit(unit, "back.prd");
+  EXPECT_EQ(back[kDriverOnAt], controllersValue);
+  EXPECT_EQ(back[kDriverOffAt], 77);
+  EXPECT_TRUE(fs::is_empty(dir / "backup"));
+
+  // The link fails after the third block: the backup file of unit 0:1234 stays, holding the
+  // controller's PARAM as it was.
+  unit.command("fault silence-after-block:3");
+  const CliRun failed =
+      Cli({"send", File("flagged.prd"), "--port", unit.ptyPath(), "--backup-dir", File("backup")});
+  EXPECT_EQ(failed.code, 5) << failed.err;
+  const Bytes backup = FileBytes(dir / "backup" / "P_SN000001234.tmp");
+  ASSERT_EQ(backup.size(), 972u);
+  EXPECT_EQ(Bytes(backup.begin(), backup.end()),
+            Bytes(back.begin() + kParamAt, back.begin() + kParamAt + kParamSize));
+}
+
+TEST_F(CliTest, EachFailureHasItsExitCodeAndLeavesNoOutputFile) {
+  Bytes damaged;
+  {
+    SimProcess unit;
+    damaged = ReadUnit(unit, "good.prd");
+  }
+  damaged[kDriverOnAt] ^= 1;
+  WriteBytes(File("damaged.prd"), damaged);
+
+  const struct {
+    const char* what;
+    std::vector<std::string> simArgs;
+    std::vector<std::string> command;  // "PORT" stands for the simulator's port
+    int code;
+    const char* message;
+  } cases[] = {
+      {"wrong controller",
+       {"--par-version", "d"},
+       {"read", "--port", "PORT", "-o", "OUT"},
+       4,
+       "Wrong Hardware/Firmware Revision"},
+      {"silent controller",
+       {"--fault", "silence"},
+       {"read", "--port", "PORT", "-o", "OUT"},
+       3,
+       "no controller answers"},
+      {"a read that breaks off",
+       {"--fault", "wrong-read-length"},
+       {"read", "--port", "PORT", "-o", "OUT"},
+       5,
+       "Receive PARAM Data"},
+      {"bad file",
+       {},
+       {"send", "DAMAGED", "--port", "PORT"},
+       6,
+       "File not valid! Checksum error - PARAM"},
+      {"no such link", {}, {"info", "--port", "/dev/no-such-tty"}, 3, "cannot open"},
+      {"no output named", {}, {"read", "--port", "PORT"}, 2, "-o FILE"},
+      {"unknown option", {}, {"info", "--port", "PORT", "--fast"}, 2, "unknown option --fast"},
+  };
+  for (const auto& c : cases) {
+    SimProcess sim(c.simArgs);
+    std::vector<std::string> args = c.command;
+    for (std::string& a : args) {
+      if (a == "PORT") a = sim.ptyPath();
+      if (a == "OUT") a = File("out.prd");
+      if (a == "DAMAGED") a = File("damaged.prd");
+    }
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.code, c.code) << c.what << ": " << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_FALSE(fs::exists(File("out.prd"))) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 5) << c.what << ": a stray file";
+  }
+}
+
+TEST_F(CliTest, ReadRefusesToReplaceAFileUnlessForced) {
+  SimProcess unit;
+  WriteBytes(File("unit.prd"), Bytes{1, 2, 3});
+  const CliRun refused = Cli({"read", "--port", unit.ptyPath(), "-o", File("unit.prd")});
+  EXPECT_EQ(refused.code, 6);
+  EXPECT_EQ(FileBytes(File("unit.prd")), (Bytes{1, 2, 3}));
+  const CliRun forced = Cli({"read", "--port", unit.ptyPath(), "-o", File("unit.prd"), "--force"});
+  EXPECT_EQ(forced.code, 0) << forced.err;
+  EXPECT_EQ(FileBytes(File("unit.prd")).size(), 1194u);
+}
+
+TEST_F(CliTest, DiffListsExactlyTheChangedFields) {
+  SimProcess unit;
+  const Bytes read = ReadUnit(unit, "a.prd");
+  Bytes changed = read;
+  changed[kDriverOffAt] = 77;  // NUMvDriverOff: 7.7 V
+  SealPart(changed, kParamAt, kParamSize);
+  WriteBytes(File("b.prd"), changed);
+
+  const CliRun same = Cli({"diff", File("a.prd"), File("a.prd")});
+  EXPECT_EQ(same.code, 0) << same.err;
+  EXPECT_EQ(same.out, "");
+
+  const std::string before =
+      std::to_string(read[kDriverOffAt] / 10) + "." + std::to_string(read[kDriverOffAt] % 10);
+  // The record's checksum word is a field of the panel too, and it follows the change.
+  const std::string sumA = std::to_string(read[986] | read[987] << 8);
+  const std::string sumB = std::to_string(changed[986] | changed[987] << 8);
+  const CliRun differs = Cli({"diff", File("a.prd"), File("b.prd")});
+  EXPECT_EQ(differs.code, 1) << differs.err;
+  EXPECT_EQ(differs.out, "PARAM\tNUMvDriverOff\t-\t" + before + "\t7.7\n" +
+                             "PARAM\tNUMparChecksum\t-\t" + sumA + "\t" + sumB + "\n");
+
+  const CliRun json = Cli({"diff", "--port", unit.ptyPath(), File("b.prd"), "--json"});
+  EXPECT_EQ(json.code, 1) << json.err;
+  EXPECT_EQ(json.out,
+            "[\n  {\"area\": \"PARAM\", \"name\": \"NUMvDriverOff\", \"element\": null, "
+            "\"a\": \"" +
+                before +
+                "\", \"b\": \"7.7\"},\n"
+                "  {\"area\": \"PARAM\", \"name\": \"NUMparChecksum\", \"element\": null, "
+                "\"a\": \"" +
+                sumA + "\", \"b\": \"" + sumB + "\"}\n]\n");
+}
+
+TEST_F(CliTest, InfoShowsTheIdentificationAndASecondProcessOnThePortIsRefused) {
+  SimProcess unit({"--serial", "0:4321", "--data-name", "SHOP-7"});
+  const CliRun info = Cli({"info", "--port", unit.ptyPath()});
+  ASSERT_EQ(info.code, 0) << info.err;
+  EXPECT_NE(info.out.find("firmware code: 0004\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("parameter letter: c\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("version: ORVANE 0004 c rev 12\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("serial number: 000004321\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("data-set name: SHOP-7\n"), std::string::npos) << info.out;
+
+  const pid_t live =
+      Start({"live", "--port", unit.ptyPath(), "--seconds", "4"}, "live", ORVANE_CLI_PATH);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const CliRun second = Cli({"info", "--port", unit.ptyPath()});
+  EXPECT_EQ(second.code, 3);
+  EXPECT_NE(second.err.find("in use"), std::string::npos) << second.err;
+  const CliRun first = Finish(live, "live");
+  EXPECT_EQ(first.code, 0) << first.err;
+}
+
+TEST_F(CliTest, LiveRecordsTheMonitorsSpreadsheetLines) {
+  SimProcess unit;
+  const CliRun live =
+      Cli({"live", "--port", unit.ptyPath(), "--seconds", "1.5", "--csv", File("live.csv")});
+  ASSERT_EQ(live.code, 0) << live.err;
+  std::ifstream in(File("live.csv"));
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(header + "\n", LiveCsvHeader());
+  int lines = 0;
+  for (std::string line; std::getline(in, line); ++lines)
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','),
+              std::count(header.begin(), header.end(), ','));
+  // Every other 0.2 s tick is a live request.
+  EXPECT_GE(lines, 2);
+}
+
+// COMn is found through ports/ beside the program, as in the panel tool.
+TEST_F(CliTest, PortsListsTheComNamesBesideTheProgram) {
+  SimProcess unit;
+  const fs::path copy = dir / "bin" / "orvane-cli";
+  fs::create_directories(dir / "bin" / "ports");
+  fs::copy_file(ORVANE_CLI_PATH, copy);
+  fs::create_symlink(unit.ptyPath(), dir / "bin" / "ports" / "com7");
+  const CliRun ports = Cli({"ports"}, copy.c_str());
+  EXPECT_EQ(ports.code, 0) << ports.err;
+  EXPECT_NE(("\n" + ports.out).find("\nCOM7\n"), std::string::npos) << ports.out;
+  EXPECT_EQ(Cli({"info", "--port", "COM7"}, copy.c_str()).code, 0);
+}
+
+TEST_F(CliTest, EveryCommandHasItsHelp) {
+  for (const char* command : {"ports", "info", "read", "send", "diff", "live"}) {
+    const CliRun help = Cli({command, "--help"});
+    EXPECT_EQ(help.code, 0) << command;
+    EXPECT_EQ(help.out.rfind(std::string("Usage: orvane-cli ") + command, 0), 0u) << help.out;
+  }
+  const CliRun unknown = Cli({"flash"});
+  EXPECT_EQ(unknown.code, 2);
+}
+
+}  // namespace
