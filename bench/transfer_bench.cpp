@@ -25,6 +25,7 @@
 
 using bench_support::kSerialBaud;
 using bench_support::kUsbBaud;
+using bench_support::WireBytes;
 using bench_support::WireSeconds;
 using bench_support::WireSession;
 using testing_support::ProjectDir;
@@ -34,26 +35,6 @@ namespace {
 constexpr int kIterations = 5;
 
 ProjectDir* projectDir = nullptr;
-
-// The reply the controller gives to each frame the tool sent: an empty reply to the write
-// header, a 2-byte acknowledgement to a block, the requested bytes to a read.
-std::size_t ReplyBytes(const std::vector<std::uint8_t>& request) {
-  constexpr std::size_t kFrameOverhead = 7;
-  switch (request[3]) {
-    case 0x05:
-      return kFrameOverhead + 2;
-    case 0x08:
-      return kFrameOverhead + request[10];
-    default:
-      return kFrameOverhead;
-  }
-}
-
-std::size_t WireBytes(const std::vector<std::vector<std::uint8_t>>& frames) {
-  std::size_t bytes = 0;
-  for (const auto& frame : frames) bytes += frame.size() + ReplyBytes(frame);
-  return bytes;
-}
 
 void Transfer(benchmark::State& state, bool send) {
   const auto baud = static_cast<int>(state.range(0));

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/com_port.h"
 #include "app/settings.h"
@@ -21,6 +22,27 @@ inline constexpr int kUsbBaud = 312500;
 inline double WireSeconds(std::size_t bytes, int baud) {
   const double bitsPerByte = baud == kUsbBaud ? 11 : 10;
   return static_cast<double>(bytes) * bitsPerByte / baud;
+}
+
+// The reply the controller gives to each block-transfer frame the tool sent: an empty reply to
+// the write header, a 2-byte acknowledgement to a block, the requested bytes to a read.
+inline std::size_t ReplyBytes(const std::vector<std::uint8_t>& request) {
+  constexpr std::size_t kFrameOverhead = 7;
+  switch (request[3]) {
+    case 0x05:
+      return kFrameOverhead + 2;
+    case 0x08:
+      return kFrameOverhead + request[10];
+    default:
+      return kFrameOverhead;
+  }
+}
+
+// Every byte on the wire in both directions for these frames of a block transfer.
+inline std::size_t WireBytes(const std::vector<std::vector<std::uint8_t>>& frames) {
+  std::size_t bytes = 0;
+  for (const auto& frame : frames) bytes += frame.size() + ReplyBytes(frame);
+  return bytes;
 }
 
 struct WireSession {
