@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -34,18 +35,25 @@ void StartUp(benchmark::State& state) {
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  double childCpu = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     pid_t pid = -1;
     int status = 0;
+    rusage usage{};
     if (posix_spawn(&pid, program, &quiet, nullptr, argv, environ) != 0 ||
-        waitpid(pid, &status, 0) != pid || status != 0) {
+        wait4(pid, &status, 0, &usage) != pid || status != 0) {
       state.SkipWithError("orvane-cli --help did not run");
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    childCpu += usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   }
   posix_spawn_file_actions_destroy(&quiet);
+  // On a loaded machine the wall time is mostly waiting for a processor; the program's own
+  // processor time shows what it costs.
+  state.counters["child_cpu_ms"] = childCpu * 1000 / static_cast<double>(state.iterations());
 }
 BENCHMARK(StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
