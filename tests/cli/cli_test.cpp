@@ -184,6 +184,24 @@ TEST_F(CliTest, ASendWithBypassFlagsKeepsTheControllersValuesAndItsBackupOnlyOnF
   ASSERT_EQ(backup.size(), 972u);
   EXPECT_EQ(Bytes(backup.begin(), backup.end()),
             Bytes(back.begin() + kParamAt, back.begin() + kParamAt + kParamSize));
+
+  // Now the controller's PARAM reads back damaged: the backup file stands in for it only when
+  // the command line allows it, and goes once the send has succeeded.
+  unit.command("fault damaged-area:PARAM");
+  unit.clearReceivedFrames();
+  const CliRun refused =
+      Cli({"send", File("flagged.prd"), "--port", unit.ptyPath(), "--backup-dir", File("backup")});
+  EXPECT_EQ(refused.code, 5) << refused.err;
+  EXPECT_NE(refused.err.find("--use-backup"), std::string::npos) << refused.err;
+  EXPECT_TRUE(FramesOf(unit, 4).empty()) << "nothing may be written";
+  const CliRun withBackup = Cli({"send", File("flagged.prd"), "--port", unit.ptyPath(),
+                                 "--backup-dir", File("backup"), "--use-backup"});
+  EXPECT_EQ(withBackup.code, 0) << withBackup.err;
+  EXPECT_TRUE(fs::is_empty(dir / "backup"));
+  unit.command("fault none");
+  const Bytes restored = ReadUnit(unit, "restored.prd");
+  EXPECT_EQ(restored[kDriverOnAt], controllersValue);
+  EXPECT_EQ(restored[kDriverOffAt], 77);
 }
 
 TEST_F(CliTest, EachFailureHasItsExitCodeAndLeavesNoOutputFile) {
