@@ -4,6 +4,7 @@
 #include "app/event_pump.h"
 #include "app/param_panel.h"
 #include "core/identity.h"
+#include "platform/start_up.h"
 #include "platform/ui.h"
 #include "screen.h"
 
@@ -34,6 +35,10 @@ bool IsCommit(int event) {
 }
 
 }  // namespace
+
+bool CheckScreenResource() {
+  return ui::CheckPanelResource(kPanelFile) == 0;
+}
 
 bool LoadMainPanel() {
   hMainPanel = ui::LoadPanel(0, kPanelFile, screen::MAIN);

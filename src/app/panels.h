@@ -10,6 +10,9 @@ extern int hLivePanel;   // set by InitLivPanel
 // The panel in front: hMainPanel, hParamPanel or hLivePanel.
 extern int hCurrPanel;
 
+// Checks every form of the panel resource without building it (see ui::CheckPanelResource);
+// false after the line on standard error that says what is wrong.
+bool CheckScreenResource();
 // Loads MAIN as a top-level panel; false when the resource cannot be loaded.
 bool LoadMainPanel();
 

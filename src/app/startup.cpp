@@ -97,7 +97,7 @@ int StartUp() {
   RegisterCallbacks();
   InstallDeviceHooks();
   if (ui::InstallMainCallback(MainCallBack, nullptr) != 0) return -1;
-  if (!LoadMainPanel()) return -1;
+  if (!CheckScreenResource() || !LoadMainPanel()) return -1;
   if (!InitParPanel(hMainPanel)) return -1;
   if (!InitLivPanel(hMainPanel)) return -1;
   hCurrPanel = hMainPanel;

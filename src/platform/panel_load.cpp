@@ -1,6 +1,7 @@
 // LoadPanel: builds a form from the panel resource and checks it against the control lists.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,12 +16,15 @@
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUiLoader>
+#include <optional>
 #include <span>
 
 #include "platform/control_events.h"
-#include "platform/form_reader.h"
+#include "platform/form_check.h"
 #include "platform/panel_frames.h"
 #include "platform/panels.h"
+#include "platform/start_up.h"
 #include "platform/table_cells.h"
 #include "platform/widgets.h"
 
@@ -31,97 +35,91 @@ using screen::Kind;
 
 namespace {
 
-struct FormEntry {
-  int resource;
-  const char* form;
-  std::span<const screen::ControlSpec> controls;
-};
-
-const FormEntry kForms[] = {
-    {screen::MAIN, ":/MAIN.ui", MainCtl::kControls},
-    {screen::PARAM, ":/PARAM.ui", ParamCtl::kControls},
-    {screen::LIVE, ":/LIVE.ui", LiveCtl::kControls},
-};
-
 constexpr double kDefaultTimerSeconds = 1.0;
 constexpr double kMillisecondsPerSecond = 1000.0;
 
-const FormEntry* FindForm(int resource) {
-  for (const FormEntry& f : kForms) {
-    if (f.resource == resource) return &f;
+// Builds the forms with our controls in place of the Qt classes they extend.
+class FormLoader : public QUiLoader {
+ public:
+  using QUiLoader::QUiLoader;
+  QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
+    QWidget* w = nullptr;
+    if (className == QLatin1String("QDoubleSpinBox")) {
+      w = new NumericBox(parent);
+    } else if (className == QLatin1String("OrvaneLamp")) {
+      w = new Lamp(parent);
+    } else {
+      return QUiLoader::createWidget(className, parent, name);
+    }
+    w->setObjectName(name);
+    return w;
   }
-  return nullptr;
-}
+};
 
-QString ResourcePath(const char* uirFile) {
-  const QString file = QString::fromLocal8Bit(uirFile);
-  if (QFileInfo(file).isAbsolute()) return file;
-  char dir[4096];
-  if (GetProjectDir(dir, sizeof dir) < 0) return {};
-  return QDir(QString::fromLocal8Bit(dir)).filePath(file);
-}
-
-// Builds the form from the binary resource. The resource is registered only for the time of the
-// build: the widgets hold everything they took from it.
-QWidget* BuildForm(const QString& uirPath, const char* formName) {
-  if (uirPath.isEmpty() || !QFileInfo(uirPath).isFile()) return nullptr;
-  if (!QResource::registerResource(uirPath)) return nullptr;
-  QWidget* form = nullptr;
-  QFile file(QString::fromLatin1(formName));
-  if (file.open(QIODevice::ReadOnly)) form = ReadForm(&file);
-  QResource::unregisterResource(uirPath);
+// Builds the form from the registered resource; nullptr after reporting why it cannot.
+QWidget* BuildForm(const QString& uirPath, const FormEntry& entry) {
+  QFile file(QString::fromLatin1(entry.file));
+  if (!file.open(QIODevice::ReadOnly)) {
+    ReportFormFault(uirPath, entry, {}, QStringLiteral("the form is not in the panel resource"));
+    return nullptr;
+  }
+  // The loader scans the library paths for Designer plugins when it is constructed; the forms
+  // use none, and one of them (the Quick widget's) drags in all of QML. The paths come back at
+  // once, since the run-time still loads its own plugins from them.
+  const QStringList libraryPaths = QCoreApplication::libraryPaths();
+  QCoreApplication::setLibraryPaths({});
+  FormLoader loader;
+  QCoreApplication::setLibraryPaths(libraryPaths);
+  loader.setTranslationEnabled(false);
+  QWidget* form = loader.load(&file, nullptr);
+  if (form == nullptr) ReportFormFault(uirPath, entry, {}, loader.errorString());
   return form;
 }
 
-bool KindMatches(QWidget* w, Kind kind) {
-  switch (kind) {
-    case Kind::Numeric:
-      return qobject_cast<NumericBox*>(w) != nullptr;
-    case Kind::Table: {
-      auto* t = qobject_cast<QTableWidget*>(w);
-      return t != nullptr && t->columnCount() == 1;
-    }
-    case Kind::Toggle: {
-      auto* b = qobject_cast<QPushButton*>(w);
-      return b != nullptr && b->isCheckable();
-    }
-    case Kind::Button: {
-      auto* b = qobject_cast<QPushButton*>(w);
-      return b != nullptr && !b->isCheckable();
-    }
-    case Kind::Ring:
-      return qobject_cast<QComboBox*>(w) != nullptr;
-    case Kind::String:
-      return qobject_cast<QLineEdit*>(w) != nullptr;
-    case Kind::TextMsg:
-      return qobject_cast<QLabel*>(w) != nullptr;
-    case Kind::Led:
-      return qobject_cast<Lamp*>(w) != nullptr;
-    case Kind::Slide:
-      return qobject_cast<QProgressBar*>(w) != nullptr;
-    case Kind::Picture: {
-      auto* l = qobject_cast<QLabel*>(w);
-      return l != nullptr && !l->pixmap().isNull();
-    }
-    case Kind::Timer:
-      return w->property("interval").isValid();
+// Registers the resource for the time of `work`: the widgets keep everything they took from it.
+template <typename Work>
+bool WithResource(const QString& uirPath, const FormEntry& entry, Work work) {
+  if (uirPath.isEmpty() || !QFileInfo(uirPath).isFile() || !QResource::registerResource(uirPath)) {
+    ReportFormFault(uirPath, entry, {}, QStringLiteral("the panel resource cannot be read"));
+    return false;
   }
-  return false;
+  const bool done = work();
+  QResource::unregisterResource(uirPath);
+  return done;
 }
+
+// What is wrong with a form, for the one line that reports it.
+struct Fault {
+  QString control;
+  QString what;
+};
 
 // What one walk over a form's widgets gathers for binding.
 struct FormIndex {
   QHash<QString, QWidget*> byName;
   QSet<QString> twice;  // names that more than one widget carries
   QHash<QWidget*, QLabel*> captions;
-  bool callbacksKnown = true;
+  std::optional<Fault> unknownCallback;
 };
+
+std::optional<Fault> UnknownCallback(QWidget* w, const char* property, bool panel) {
+  const QString name = w->property(property).toString();
+  bool found = true;
+  if (name.isEmpty()) return std::nullopt;
+  if (panel) {
+    LookUpPanelCallback(name, &found);
+  } else {
+    LookUpCtrlCallback(name, &found);
+  }
+  if (found) return std::nullopt;
+  return Fault{w->objectName(), QStringLiteral("%1 \"%2\" is not registered")
+                                    .arg(panel ? "panel callback" : "callback", name)};
+}
 
 // Every callback a form names must be registered, whether or not the control is in a list.
 FormIndex IndexForm(QWidget* form) {
   FormIndex index;
-  const QString panelName = form->property("panelCallback").toString();
-  if (!panelName.isEmpty()) LookUpPanelCallback(panelName, &index.callbacksKnown);
+  index.unknownCallback = UnknownCallback(form, "panelCallback", true);
   for (QWidget* w : form->findChildren<QWidget*>()) {
     const QString name = w->objectName();
     if (!name.isEmpty() && index.byName.contains(name)) index.twice.insert(name);
@@ -131,11 +129,8 @@ FormIndex IndexForm(QWidget* form) {
     }
     // The forms name callbacks as dynamic properties; most widgets (those inside the
     // controls) have none, and asking them by name searches all their declared ones first.
-    if (w->dynamicPropertyNames().isEmpty()) continue;
-    const QString callback = w->property("callback").toString();
-    bool found = true;
-    if (!callback.isEmpty()) LookUpCtrlCallback(callback, &found);
-    index.callbacksKnown = index.callbacksKnown && found;
+    if (w->dynamicPropertyNames().isEmpty() || index.unknownCallback) continue;
+    index.unknownCallback = UnknownCallback(w, "callback", false);
   }
   return index;
 }
@@ -210,13 +205,25 @@ void PrepareControl(Panel& p, Control& c) {
   ApplyLook(c);
 }
 
-// Fills the panel's control table from the form; false when a listed control is missing, twice
-// present or of another kind.
-bool BindControls(Panel& p, const FormIndex& index, std::span<const screen::ControlSpec> specs) {
+// Fills the panel's control table from the form; the fault when a listed control is missing,
+// twice present, of another kind or without an accessible name.
+std::optional<Fault> BindControls(Panel& p, const FormIndex& index,
+                                  std::span<const screen::ControlSpec> specs) {
   for (const screen::ControlSpec& spec : specs) {
     const QString name = QString::fromLatin1(spec.name);
     QWidget* w = index.byName.value(name, nullptr);
-    if (w == nullptr || index.twice.contains(name) || !KindMatches(w, spec.kind)) return false;
+    if (w == nullptr) return Fault{name, QStringLiteral("no widget of that name")};
+    if (index.twice.contains(name)) {
+      return Fault{name, QStringLiteral("more than one widget of that name")};
+    }
+    if (!KindMatches(w, spec.kind)) {
+      return Fault{
+          name, QStringLiteral("is a %1, but %2")
+                    .arg(QString::fromLatin1(w->metaObject()->className()), KindNeeds(spec.kind))};
+    }
+    if (spec.kind != Kind::Timer && w->accessibleName().isEmpty()) {
+      return Fault{name, QStringLiteral("has no accessible name")};
+    }
     Control& c = p.controls[spec.id];
     c.id = spec.id;
     c.kind = spec.kind;
@@ -225,11 +232,23 @@ bool BindControls(Panel& p, const FormIndex& index, std::span<const screen::Cont
     bool found = false;
     c.callback = LookUpCtrlCallback(w->property("callback").toString(), &found);
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
 }  // namespace detail
+
+int CheckPanelResource(const char* uirFile) {
+  using namespace detail;
+  if (uirFile == nullptr) return kErrBadArgument;
+  const QString uirPath = ResourcePath(uirFile);
+  for (const FormEntry& entry : PanelForms()) {
+    if (!WithResource(uirPath, entry, [&] { return CheckFormXml(uirPath, entry); })) {
+      return kErrForm;
+    }
+  }
+  return 0;
+}
 
 int LoadPanel(int parent, const char* uirFile, int resource) {
   using namespace detail;
@@ -237,12 +256,18 @@ int LoadPanel(int parent, const char* uirFile, int resource) {
   if (entry == nullptr || uirFile == nullptr) return kErrBadArgument;
   Panel* parentPanel = nullptr;
   if (parent != 0 && (parentPanel = FindPanel(parent)) == nullptr) return kErrNoPanel;
-  QWidget* form = BuildForm(ResourcePath(uirFile), entry->form);
-  if (form == nullptr) return kErrFile;
+  const QString uirPath = ResourcePath(uirFile);
+  QWidget* form = nullptr;
+  if (!WithResource(uirPath, *entry, [&] { return (form = BuildForm(uirPath, *entry)); })) {
+    return kErrFile;
+  }
   auto panel = std::make_unique<Panel>();
   panel->content = form;
   const FormIndex index = IndexForm(form);
-  if (!index.callbacksKnown || !BindControls(*panel, index, entry->controls)) {
+  std::optional<Fault> fault = index.unknownCallback;
+  if (!fault) fault = BindControls(*panel, index, entry->controls);
+  if (fault) {
+    ReportFormFault(uirPath, *entry, fault->control, fault->what);
     delete form;
     return kErrForm;
   }
