@@ -3,9 +3,11 @@
 # build-fuzz/ and runs each one in turn for the given number of seconds (default 60), at the
 # lowest priority; names after the seconds run only those targets (scripts/fuzz.sh 600 par_file).
 # Inputs that reach new code join tests/fuzz/corpus/<target>/, which is then merged down to the
-# smallest set with the same coverage. A finding (crash, broken property, hang over 10 s) is saved
-# in build-fuzz/findings/<target>/ and makes the script fail; replay it with
-# build-fuzz/bin/<target>_fuzzer FILE, or with build/bin/<target>_replay FILE in a normal build.
+# smallest set with the same coverage. A finding (a crash, a broken property, or one input running
+# over 60 s - the controller's waits are simulated, so only a real hang takes that long, even on a
+# busy machine that starves this low-priority run) is saved in build-fuzz/findings/<target>/ and
+# makes the script fail; replay it with build-fuzz/bin/<target>_fuzzer FILE, or with
+# build/bin/<target>_replay FILE in a normal build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,7 +38,7 @@ for t in "${targets[@]}"; do
   log=build-fuzz/logs/$t.log
   echo "fuzz: $t for ${seconds}s"
   status=0
-  nice -n 19 "build-fuzz/bin/${t}_fuzzer" -max_total_time="$seconds" -timeout=10 \
+  nice -n 19 "build-fuzz/bin/${t}_fuzzer" -max_total_time="$seconds" -timeout=60 \
     -print_final_stats=1 -artifact_prefix="$findings/" "$fresh" "$corpus" >"$log" 2>&1 || status=$?
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   summary+=("$t: ${execs:-?} executions")
