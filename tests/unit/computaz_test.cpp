@@ -156,6 +156,16 @@ TEST(Interp3D, CornersAndInside) {
   EXPECT_EQ(Interp3D(1, 1, 1, bp, bp, nullptr, 2, 2, 0, nullptr), 0);
 }
 
+// The weights and sums are single-precision floats: on this case the rounding of the float sum
+// gives -10634 where exact arithmetic gives -10633.
+TEST(Interp3D, SinglePrecisionArithmetic) {
+  const std::int16_t bpX[] = {-5617, -2551};
+  const std::int16_t bpY[] = {-26785, 18282};
+  const std::int16_t bpZ[] = {-21543, 4404};
+  const std::int16_t values[] = {-15512, 8542, -620, -27012, -22861, -11670, 20445, -18667};
+  EXPECT_EQ(Interp3D(-3417, -614, -9064, bpX, bpY, bpZ, 2, 2, 2, values), -10634);
+}
+
 // A linear function sampled at the breakpoints comes back exactly everywhere inside the tables
 // (and at the clamped point outside), which pins down both the weights and the value layout.
 TEST(Interp, LinearFunctionsAreReproduced) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/records.h"
@@ -13,29 +14,158 @@
 
 namespace {
 
-// The stored default of every row, in row order, as the record tables give them.
+// Every row of the descriptor table as the record tables print it: area, offset, control,
+// element type, count, kind, scale, decimals, min, max, displayed default, stored default,
+// byPassEnabled. String rows carry scale 1, decimals 0, min 0 and max 255.
+enum Type { U8, I8, U16, I16 };
+struct TabledRow {
+  ParArea area;
+  std::uint16_t offset;
+  int control;
+  Type type;
+  int count;
+  ParKind kind;
+  double scale;
+  int decimals;
+  double min, max, def;
+  std::int32_t stored;
+  int bypass;
+};
+constexpr ParArea PARAM = PAR_AREA_PARAM, CALIB = PAR_AREA_CALIB, INFO = PAR_AREA_INFO;
+constexpr ParKind NUMERIC = PAR_NUMERIC, TOGGLE = PAR_TOGGLE, RING = PAR_RING, STRING = PAR_STRING;
+
 // clang-format off
-const std::int32_t kStoredDefaults[PAR_TABLE_ROWS] = {
-    0, 0, 144, 135, 25, 0, 0, 660, 530, 5000,                 // rows 0-9
-    9000, 0, 0, 0, 0, 0, 60, 150, 0, 0,                       // 10-19
-    0, 0, 0, 0, 0, 1760, 0, 0, 0, 0,                          // 20-29
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                             // 30-39
-    0, 0, 0, 0, 2, 50, 3280, 3040, 3040, 2400,                // 40-49
-    0, 0, 0, 0, 0, 18, 9, 0, 200, 0,                          // 50-59
-    230, 60, 50, 0, 0, 0, 0, 5, 64, 16,                       // 60-69
-    32, 6, 60, 126, 320, 200, 0, 0, 0, 0,                     // 70-79
-    800, 200, 35, 50, 50, 2200, 0, 20, 0, 0,                  // 80-89
-    0, 0, 0, 0, 0, 0, 0,                                      // 90-96 (PARAM ends)
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                             // 97-106
-    0, 0, 3280, 0, 0, 0, 1, 8, 0, 0,                          // 107-116 (CALIB ends)
-    0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0,                          // 117-127 (INFO)
+const TabledRow kTabled[PAR_TABLE_ROWS] = {
+    {PARAM, 0, ParamCtl::RINGmodeSelection, U8, 0, RING, 1, 0, 0, 1, 0, 0, 1},  // 0
+    {PARAM, 1, ParamCtl::TBresetByFreq, U8, 0, TOGGLE, 1, 0, 0, 1, 0, 0, 1},  // 1
+    {PARAM, 2, ParamCtl::NUMvDriverOn, U8, 0, NUMERIC, 10, 1, 0, 20, 14.4, 144, 1},  // 2
+    {PARAM, 3, ParamCtl::NUMvDriverOff, U8, 0, NUMERIC, 10, 1, 0, 20, 13.5, 135, 1},  // 3
+    {PARAM, 4, ParamCtl::NUMunderVoltDelay, U8, 0, NUMERIC, 10, 1, 0, 20, 2.5, 25, 1},  // 4
+    {PARAM, 5, ParamCtl::NUMpar_free_01, U8, 0, NUMERIC, 1, 0, 0, 255, 0, 0, 1},  // 5
+    {PARAM, 6, ParamCtl::NUMminVac, U16, 0, NUMERIC, 10, 1, 0, 250, 0, 0, 1},  // 6
+    {PARAM, 8, ParamCtl::TABiAcMax, U16, 4, NUMERIC, 10, 1, 0, 410, 66, 660, 1},  // 7
+    {PARAM, 16, ParamCtl::TABiAcBase, U16, 4, NUMERIC, 10, 1, 0, 410, 53, 530, 1},  // 8
+    {PARAM, 24, ParamCtl::NUMsumIacMax, U16, 0, NUMERIC, 10, 1, 0, 6500, 500, 5000, 1},  // 9
+    {PARAM, 26, ParamCtl::NUMddsLongOverIac, U16, 0, NUMERIC, 10, 1, 0, 6000, 900, 9000, 1},  // 10
+    {PARAM, 44, ParamCtl::TABiClipPerc1_BP, I16, 8, NUMERIC, 1000, 3, 0, 60, 0, 0, 1},  // 11
+    {PARAM, 28, ParamCtl::TABiClipPerc1_VAL, I16, 8, NUMERIC, 10, 1, 0, 100, 0, 0, 1},  // 12
+    {PARAM, 76, ParamCtl::TABiClipPerc2_BP, I16, 8, NUMERIC, 1000, 3, 0, 60, 0, 0, 1},  // 13
+    {PARAM, 60, ParamCtl::TABiClipPerc2_VAL, I16, 8, NUMERIC, 10, 1, 0, 100, 0, 0, 1},  // 14
+    {PARAM, 92, ParamCtl::TBpwmDoublePulse, U8, 0, TOGGLE, 1, 0, 0, 1, 0, 0, 1},  // 15
+    {PARAM, 93, ParamCtl::NUMpwmDelayOn, U8, 0, NUMERIC, 1, 0, 0, 255, 60, 60, 1},  // 16
+    {PARAM, 94, ParamCtl::NUMpercHalfSinClip, U16, 0, NUMERIC, 10, 1, 0, 100, 15, 150, 1},  // 17
+    {PARAM, 96, ParamCtl::NUMddsHalfSinClip, U16, 0, NUMERIC, 10, 1, 0, 600, 0, 0, 1},  // 18
+    {PARAM, 98, ParamCtl::NUMpwmCountNoScale, U8, 0, NUMERIC, 1, 0, 0, 255, 0, 0, 1},  // 19
+    {PARAM, 99, ParamCtl::NUMpwmCompCountsAll, U8, 0, NUMERIC, 1, 0, 0, 255, 0, 0, 1},  // 20
+    {PARAM, 100, ParamCtl::NUMpwmCountZeroCorr, U8, 0, NUMERIC, 1, 0, 0, 255, 0, 0, 1},  // 21
+    {PARAM, 101, ParamCtl::NUMpwmMinValidCounts, U8, 0, NUMERIC, 1, 0, 0, 255, 0, 0, 1},  // 22
+    {PARAM, 102, ParamCtl::TABscaleIacBp, U16, 8, NUMERIC, 10, 1, 0, 410, 0, 0, 1},  // 23
+    {PARAM, 118, ParamCtl::TABscaleIacVal, U16, 8, NUMERIC, 8, 1, 0, 60, 0, 0, 1},  // 24
+    {PARAM, 134, ParamCtl::TABvOutReg, U16, 4, NUMERIC, 8, 1, 60, 310, 220, 1760, 1},  // 25
+    {PARAM, 142, ParamCtl::NUMpwmDutyMax, U16, 0, NUMERIC, 10, 1, 0, 100, 0, 0, 1},  // 26
+    {PARAM, 144, ParamCtl::NUMpwm4erPoints_V50, U8, 0, NUMERIC, 1, 0, 0, 255, 0, 0, 1},  // 27
+    {PARAM, 145, ParamCtl::NUMpwm4erPoints_V60, U8, 0, NUMERIC, 1, 0, 0, 255, 0, 0, 1},  // 28
+    {PARAM, 146, ParamCtl::NUMpwmPeriod_V50, U16, 0, NUMERIC, 1, 0, 0, 512, 0, 0, 1},  // 29
+    {PARAM, 148, ParamCtl::NUMpwmPeriod_V60, U16, 0, NUMERIC, 1, 0, 0, 512, 0, 0, 1},  // 30
+    {PARAM, 150, ParamCtl::TABpwmSinTable_V50, U16, 128, NUMERIC, 1, 0, 0, 512, 0, 0, 1},  // 31
+    {PARAM, 406, ParamCtl::TABpwmSinTable_V60, U16, 128, NUMERIC, 1, 0, 0, 512, 0, 0, 1},  // 32
+    {PARAM, 678, ParamCtl::TABfan_BP, I16, 8, NUMERIC, 10, 1, 0, 200, 0, 0, 1},  // 33
+    {PARAM, 662, ParamCtl::TABfan_VAL, I16, 8, NUMERIC, 10, 1, 0, 100, 0, 0, 1},  // 34
+    {PARAM, 694, ParamCtl::NUMfanTempHys, U8, 0, NUMERIC, 10, 1, 0, 20, 0, 0, 1},  // 35
+    {PARAM, 695, ParamCtl::NUMoverTempDelay, U8, 0, NUMERIC, 10, 1, 0, 20, 0, 0, 1},  // 36
+    {PARAM, 696, ParamCtl::NUMoverTemp, U16, 0, NUMERIC, 10, 1, 0, 200, 0, 0, 1},  // 37
+    {PARAM, 698, ParamCtl::NUMcoolingTemp, U16, 0, NUMERIC, 10, 1, 0, 200, 0, 0, 1},  // 38
+    {PARAM, 700, ParamCtl::NUMderatIclipTemp_1, U16, 0, NUMERIC, 10, 1, 0, 200, 0, 0, 1},  // 39
+    {PARAM, 702, ParamCtl::NUMderatIclipTemp_2, U16, 0, NUMERIC, 10, 1, 0, 200, 0, 0, 1},  // 40
+    {PARAM, 704, ParamCtl::NUMderatIclipPerc_1, U16, 0, NUMERIC, 10, 1, 0, 100, 0, 0, 1},  // 41
+    {PARAM, 706, ParamCtl::NUMderatIclipPerc_2, U16, 0, NUMERIC, 10, 1, 0, 100, 0, 0, 1},  // 42
+    {PARAM, 708, ParamCtl::NUMminIclipPerc, U16, 0, NUMERIC, 10, 1, 0, 100, 0, 0, 1},  // 43
+    {PARAM, 710, ParamCtl::NUMhiLoadHyst, U8, 0, NUMERIC, 10, 1, 0, 5, 0.2, 2, 1},  // 44
+    {PARAM, 711, ParamCtl::NUMhiLoadDelay, U8, 0, NUMERIC, 100, 2, 0, 2.55, 0.5, 50, 1},  // 45
+    {PARAM, 712, ParamCtl::NUMvBusReg, U16, 0, NUMERIC, 8, 1, 0, 450, 410, 3280, 1},  // 46
+    {PARAM, 714, ParamCtl::NUMvBusStartGen, U16, 0, NUMERIC, 8, 1, 0, 450, 380, 3040, 1},  // 47
+    {PARAM, 716, ParamCtl::NUMvBusOpenAc, U16, 0, NUMERIC, 8, 1, 0, 450, 380, 3040, 1},  // 48
+    {PARAM, 718, ParamCtl::NUMvBusCloseAc, U16, 0, NUMERIC, 8, 1, 0, 450, 300, 2400, 1},  // 49
+    {PARAM, 720, ParamCtl::TBlimPeakCurrent, U8, 0, TOGGLE, 1, 0, 0, 1, 0, 0, 1},  // 50
+    {PARAM, 721, ParamCtl::RINGvOutLevel, U8, 0, RING, 1, 0, 0, 3, 0, 0, 1},  // 51
+    {PARAM, 722, ParamCtl::RINGpOutLevel, U8, 0, RING, 1, 0, 0, 3, 0, 0, 1},  // 52
+    {PARAM, 723, ParamCtl::NUMpar_free_02, U8, 0, NUMERIC, 1, 0, 0, 255, 0, 0, 1},  // 53
+    {PARAM, 724, ParamCtl::NUMwaitOnCalibra, U8, 0, NUMERIC, 10, 1, 0, 25, 0, 0, 1},  // 54
+    {PARAM, 725, ParamCtl::NUMfreqFilterSample, U8, 0, NUMERIC, 1, 0, 0, 20, 18, 18, 1},  // 55
+    {PARAM, 726, ParamCtl::NUMnumPolarPair, U8, 0, NUMERIC, 1, 0, 0, 60, 9, 9, 1},  // 56
+    {PARAM, 727, ParamCtl::NUMpar_free_03, U8, 0, NUMERIC, 1, 0, 0, 255, 0, 0, 1},  // 57
+    {PARAM, 728, ParamCtl::NUMfreqStartGen, U16, 0, NUMERIC, 10, 1, 0, 1500, 20, 200, 1},  // 58
+    {PARAM, 730, ParamCtl::NUMfreqOverSpeed, U16, 0, NUMERIC, 10, 1, 0, 1500, 0, 0, 1},  // 59
+    {PARAM, 732, ParamCtl::NUMnominalVoltage, I16, 0, NUMERIC, 1, 0, 0, 450, 230, 230, 1},  // 60
+    {PARAM, 734, ParamCtl::NUMnominalPower, I16, 0, NUMERIC, 10, 1, 0, 120, 6, 60, 1},  // 61
+    {PARAM, 736, ParamCtl::NUMnominalFrequency, I16, 0, NUMERIC, 1, 0, 0, 140, 50, 50, 1},  // 62
+    {PARAM, 738, ParamCtl::STRinverter, U8, 16, STRING, 1, 0, 0, 255, 0, 0, 1},  // 63
+    {PARAM, 754, ParamCtl::NUMtypeInverter, I16, 0, NUMERIC, 1, 0, 0, 200, 0, 0, 1},  // 64
+    {PARAM, 788, ParamCtl::TABlnrTemperature_BP, I16, 16, NUMERIC, 1, 0, 0, 4095, 0, 0, 1},  // 65
+    {PARAM, 756, ParamCtl::TABlnrTemperature_VAL, I16, 16, NUMERIC, 10, 1, -100, 250, 0, 0, 1},  // 66
+    {PARAM, 820, ParamCtl::NUMminI4CurrBal, U16, 0, NUMERIC, 10, 1, 0, 410, 0.5, 5, 1},  // 67
+    {PARAM, 822, ParamCtl::NUMkICurrBal, U8, 0, NUMERIC, 32, 2, 0, 7.99, 2, 64, 1},  // 68
+    {PARAM, 823, ParamCtl::NUMkFCurrBal, U8, 0, NUMERIC, 64, 3, 0, 3.98, 0.25, 16, 1},  // 69
+    {PARAM, 824, ParamCtl::NUMkPCurrBal, U8, 0, NUMERIC, 64, 3, 0, 3.98, 0.5, 32, 1},  // 70
+    {PARAM, 825, ParamCtl::NUMfiltOrderCurrBal, U8, 0, NUMERIC, 1, 0, 0, 8, 6, 6, 1},  // 71
+    {PARAM, 826, ParamCtl::NUMmaxDvIntCurrBal, U8, 0, NUMERIC, 8, 1, 0, 15.8, 7.5, 60, 1},  // 72
+    {PARAM, 827, ParamCtl::NUMmaxDvCurrBal, U8, 0, NUMERIC, 8, 1, 0, 15.8, 15.8, 126, 1},  // 73
+    {PARAM, 828, ParamCtl::NUMmaxDeltaVBus, U16, 0, NUMERIC, 8, 1, 0, 128, 40, 320, 1},  // 74
+    {PARAM, 830, ParamCtl::NUMmaxRefDuty, U16, 0, NUMERIC, 1, 0, 0, 512, 200, 200, 1},  // 75
+    {PARAM, 832, ParamCtl::NUMminRefDuty, U16, 0, NUMERIC, 1, 0, 0, 512, 0, 0, 1},  // 76
+    {PARAM, 834, ParamCtl::NUMintSyncFine, U16, 0, NUMERIC, 1, 0, 0, 512, 0, 0, 1},  // 77
+    {PARAM, 836, ParamCtl::NUMintSyncCoarse, I8, 0, NUMERIC, 1, 0, -127, 127, 0, 0, 1},  // 78
+    {PARAM, 837, ParamCtl::NUMpwmSyncPoints, U8, 0, NUMERIC, 1, 0, 0, 255, 0, 0, 1},  // 79
+    {PARAM, 838, ParamCtl::NUMvAcStop, U16, 0, NUMERIC, 10, 1, 0, 260, 80, 800, 1},  // 80
+    {PARAM, 840, ParamCtl::NUMfreqStop, U16, 0, NUMERIC, 10, 1, 0, 1500, 20, 200, 1},  // 81
+    {PARAM, 846, ParamCtl::NUMddsDelayAlarm, U16, 0, NUMERIC, 10, 1, 0, 25, 3.5, 35, 1},  // 82
+    {PARAM, 842, ParamCtl::NUMmsVacStop, U16, 0, NUMERIC, 1, 0, 0, 1000, 50, 50, 1},  // 83
+    {PARAM, 844, ParamCtl::NUMmsFreqStop, U16, 0, NUMERIC, 1, 0, 0, 1000, 50, 50, 1},  // 84
+    {PARAM, 848, ParamCtl::TABoutLvlThr, U16, 5, NUMERIC, 10, 1, 0, 310, 220, 2200, 1},  // 85
+    {PARAM, 858, ParamCtl::TABoutLvlData, U8, 5, NUMERIC, 1, 0, 0, 4, 0, 0, 1},  // 86
+    {PARAM, 863, ParamCtl::NUMoutLvlHys, U8, 0, NUMERIC, 10, 1, 0, 25, 2, 20, 1},  // 87
+    {PARAM, 864, ParamCtl::TBoutLvlFix, U8, 0, TOGGLE, 1, 0, 0, 1, 0, 0, 1},  // 88
+    {PARAM, 865, ParamCtl::NUMpar_free_04, U8, 0, NUMERIC, 1, 0, 0, 255, 0, 0, 1},  // 89
+    {PARAM, 866, ParamCtl::NUMprotocolValidCode, U16, 0, NUMERIC, 1, 0, 0, 65535, 0, 0, 1},  // 90
+    {PARAM, 868, ParamCtl::TBreversedVoutPol, U8, 0, TOGGLE, 1, 0, 0, 1, 0, 0, 1},  // 91
+    {PARAM, 869, ParamCtl::NUMpar_free_05, U8, 0, NUMERIC, 1, 0, 0, 255, 0, 0, 1},  // 92
+    {PARAM, 870, ParamCtl::NUMcorMeasureIac, I16, 0, NUMERIC, 10, 1, -25, 25, 0, 0, 1},  // 93
+    {PARAM, 872, ParamCtl::NUMcorMeasureVac, I16, 0, NUMERIC, 10, 1, -25, 25, 0, 0, 1},  // 94
+    {PARAM, 874, ParamCtl::TABpar_spare, U8, 96, NUMERIC, 1, 0, 0, 0, 0, 0, 0},  // 95
+    {PARAM, 970, ParamCtl::NUMparChecksum, U16, 0, NUMERIC, 1, 0, 0, 65535, 0, 0, 0},  // 96
+    {CALIB, 0, ParamCtl::NUMvAcNull, U16, 0, NUMERIC, 1, 0, 0, 4095, 0, 0, 1},  // 97
+    {CALIB, 2, ParamCtl::NUMiAcNull, U16, 0, NUMERIC, 1, 0, 0, 4095, 0, 0, 1},  // 98
+    {CALIB, 4, ParamCtl::TBvAcCenterOffset, U8, 0, TOGGLE, 1, 0, 0, 1, 0, 0, 1},  // 99
+    {CALIB, 5, ParamCtl::TBiAcCenterOffset, U8, 0, TOGGLE, 1, 0, 0, 1, 0, 0, 1},  // 100
+    {CALIB, 6, ParamCtl::NUMlnrIac_AD0, U16, 0, NUMERIC, 1, 0, 0, 4095, 0, 0, 1},  // 101
+    {CALIB, 8, ParamCtl::NUMlnrIac_AD1, U16, 0, NUMERIC, 1, 0, 0, 4095, 0, 0, 1},  // 102
+    {CALIB, 10, ParamCtl::NUMlnrIac_AD2, U16, 0, NUMERIC, 1, 0, 0, 4095, 0, 0, 1},  // 103
+    {CALIB, 12, ParamCtl::NUMlnrIac_val1, U16, 0, NUMERIC, 10, 1, 0, 410, 0, 0, 1},  // 104
+    {CALIB, 14, ParamCtl::NUMlnrIac_val2, U16, 0, NUMERIC, 10, 1, 0, 410, 0, 0, 1},  // 105
+    {CALIB, 16, ParamCtl::NUMlnrIac_valMax, U16, 0, NUMERIC, 10, 1, 0, 410, 0, 0, 1},  // 106
+    {CALIB, 18, ParamCtl::NUMlnrIac_offset2cap1, U16, 0, NUMERIC, 1, 0, 0, 4095, 0, 0, 1},  // 107
+    {CALIB, 20, ParamCtl::NUMlnrIac_offset2cap2, U16, 0, NUMERIC, 1, 0, 0, 4095, 0, 0, 1},  // 108
+    {CALIB, 22, ParamCtl::NUMvBusRef, U16, 0, NUMERIC, 8, 1, 50, 450, 410, 3280, 1},  // 109
+    {CALIB, 24, ParamCtl::NUMvBusRegVout, I8, 0, NUMERIC, 8, 1, -15, 15, 0, 0, 1},  // 110
+    {CALIB, 25, ParamCtl::NUMvBusRegMeas, I8, 0, NUMERIC, 8, 1, -15, 15, 0, 0, 1},  // 111
+    {CALIB, 26, ParamCtl::NUMvAcZeroCnt, U16, 0, NUMERIC, 1, 0, 0, 4095, 0, 0, 1},  // 112
+    {CALIB, 28, ParamCtl::NUMvAcNmrMul, U16, 0, NUMERIC, 1, 0, 0, 1275, 1, 1, 1},  // 113
+    {CALIB, 30, ParamCtl::NUMvAcDenShift, U8, 0, NUMERIC, 1, 0, 0, 32, 8, 8, 1},  // 114
+    {CALIB, 31, ParamCtl::TABcal_spare, U8, 27, NUMERIC, 1, 0, 0, 0, 0, 0, 0},  // 115
+    {CALIB, 58, ParamCtl::NUMcalChecksum, U16, 0, NUMERIC, 1, 0, 0, 65535, 0, 0, 0},  // 116
+    {INFO, 0, ParamCtl::NUMproductCode, U16, 0, NUMERIC, 1, 0, 0, 9999, 0, 0, 0},  // 117
+    {INFO, 2, ParamCtl::NUMproductVer, U8, 0, NUMERIC, 1, 0, 0, 99, 0, 0, 0},  // 118
+    {INFO, 3, ParamCtl::STRproductDevRev, U8, 0, STRING, 1, 0, 0, 255, 0, 0, 0},  // 119
+    {INFO, 4, ParamCtl::STRproductNumRev, U8, 0, STRING, 1, 0, 0, 255, 0, 0, 0},  // 120
+    {INFO, 5, ParamCtl::NUMproductDay, U8, 0, NUMERIC, 1, 0, 1, 31, 1, 1, 0},  // 121
+    {INFO, 6, ParamCtl::NUMproductMonth, U8, 0, NUMERIC, 1, 0, 1, 12, 1, 1, 0},  // 122
+    {INFO, 7, ParamCtl::NUMproductYear, U8, 0, NUMERIC, 1, 0, 0, 99, 0, 0, 0},  // 123
+    {INFO, 8, ParamCtl::NUMproductSerialExt, U16, 0, NUMERIC, 1, 0, 0, 65535, 0, 0, 0},  // 124
+    {INFO, 10, ParamCtl::NUMproductSerialNum, U16, 0, NUMERIC, 1, 0, 0, 65535, 0, 0, 0},  // 125
+    {INFO, 12, ParamCtl::TABinfo_spare, U8, 2, NUMERIC, 1, 0, 0, 255, 0, 0, 0},  // 126
+    {INFO, 14, ParamCtl::NUMinfoChecksum, U16, 0, NUMERIC, 1, 0, 0, 65535, 0, 0, 0},  // 127
 };
 // clang-format on
-
-// Rows whose byPassEnabled flag is 0: the spare arrays, the checksum words and all of INFO.
-bool BypassExpected(int row) {
-  return row != 95 && row != 96 && row != 115 && row != 116 && row < 117;
-}
 
 std::int32_t RawElement(const ParDescriptor& row, int index) {
   const std::uint8_t* at = FieldOf(row) + row.size * index;
@@ -56,7 +186,33 @@ const ParDescriptor& Row(int control) {
   return ParTable[row];
 }
 
-TEST(ParTable, RowsTileEachRecordAndEndInItsChecksumWord) {
+TEST(ParTable, EveryRowIsAsTabled) {
+  for (int i = 0; i < PAR_TABLE_ROWS; ++i) {
+    const ParDescriptor& row = ParTable[i];
+    const TabledRow& want = kTabled[i];
+    SCOPED_TRACE("row " + std::to_string(i));
+    EXPECT_EQ(row.area, want.area);
+    EXPECT_EQ(row.offset, want.offset);
+    EXPECT_EQ(row.control, want.control);
+    EXPECT_EQ(row.size, want.type == U8 || want.type == I8 ? 1 : 2);
+    EXPECT_EQ(row.isSigned, want.type == I8 || want.type == I16 ? 1 : 0);
+    EXPECT_EQ(row.count, want.count);
+    EXPECT_EQ(row.kind, want.kind);
+    EXPECT_EQ(row.scale, want.scale);
+    EXPECT_EQ(row.decimals, want.decimals);
+    EXPECT_EQ(row.min, want.min);
+    EXPECT_EQ(row.max, want.max);
+    EXPECT_EQ(row.def, want.def);
+    EXPECT_EQ(row.byPassEnabled, want.bypass);
+    EXPECT_EQ(row.editable, 0);
+    EXPECT_EQ(RowOfControl(row.control), i);
+  }
+  EXPECT_EQ(RowOfControl(ParamCtl::CBsendParam), -1);
+}
+
+// The record tables themselves: each record is tiled without gap or overlap and ends in its
+// checksum word.
+TEST(ParTable, RowsTileEachRecord) {
   struct Record {
     ParArea area;
     int first, last;
@@ -66,10 +222,7 @@ TEST(ParTable, RowsTileEachRecordAndEndInItsChecksumWord) {
                           Record{PAR_AREA_INFO, 117, 127, 16}}) {
     EXPECT_EQ(RecordSizeOfArea(r.area), r.size);
     std::vector<int> rows;
-    for (int i = r.first; i <= r.last; ++i) {
-      EXPECT_EQ(ParTable[i].area, r.area) << "row " << i;
-      rows.push_back(i);
-    }
+    for (int i = r.first; i <= r.last; ++i) rows.push_back(i);
     std::sort(rows.begin(), rows.end(),
               [](int a, int b) { return ParTable[a].offset < ParTable[b].offset; });
     std::size_t next = 0;
@@ -78,57 +231,23 @@ TEST(ParTable, RowsTileEachRecordAndEndInItsChecksumWord) {
       next = ParTable[i].offset + FieldBytes(ParTable[i]);
     }
     EXPECT_EQ(next, r.size);
-
-    const ParDescriptor& sum = ParTable[r.last];
-    EXPECT_EQ(sum.offset, r.size - 2);
-    EXPECT_EQ(sum.size, 2);
-    EXPECT_EQ(sum.count, 0);
-    EXPECT_EQ(sum.isSigned, 0);
-    EXPECT_EQ(sum.kind, PAR_NUMERIC);
-    EXPECT_EQ(sum.min, 0);
-    EXPECT_EQ(sum.max, 65535);
-    EXPECT_EQ(sum.byPassEnabled, 0);
+    EXPECT_EQ(ParTable[r.last].offset, r.size - 2);
   }
-  EXPECT_EQ(ParTable[96].control, ParamCtl::NUMparChecksum);
-  EXPECT_EQ(ParTable[116].control, ParamCtl::NUMcalChecksum);
-  EXPECT_EQ(ParTable[127].control, ParamCtl::NUMinfoChecksum);
 }
 
-TEST(ParTable, KindsFlagsAndControlsAreAsTabled) {
-  for (int i = 0; i < PAR_TABLE_ROWS; ++i) {
-    const ParDescriptor& row = ParTable[i];
-    SCOPED_TRACE(i);
-    EXPECT_EQ(row.editable, 0);
-    EXPECT_EQ(row.byPassEnabled != 0, BypassExpected(i));
-    EXPECT_EQ(RowOfControl(row.control), i);
-    EXPECT_TRUE(row.size == 1 || row.size == 2);
-    if (row.kind == PAR_TOGGLE || row.kind == PAR_RING) {
-      EXPECT_EQ(row.size, 1);
-      EXPECT_EQ(row.count, 0);
-      EXPECT_EQ(row.isSigned, 0);
-    }
-    if (row.kind == PAR_STRING) {
-      EXPECT_EQ(row.size, 1);
-      EXPECT_EQ(row.isSigned, 0);
-      EXPECT_EQ(row.scale, 1);
-      EXPECT_EQ(row.decimals, 0);
-      EXPECT_EQ(row.min, 0);
-      EXPECT_EQ(row.max, 255);
-    }
-  }
-  EXPECT_EQ(RowOfControl(ParamCtl::CBsendParam), -1);
-  EXPECT_EQ(Row(ParamCtl::STRinverter).count, 16);
-  EXPECT_EQ(Row(ParamCtl::STRproductDevRev).count, 0);
-  EXPECT_EQ(DisplayClassOf(Row(ParamCtl::TBresetByFreq)), DisplayClass::Toggle);
-  EXPECT_EQ(DisplayClassOf(Row(ParamCtl::RINGvOutLevel)), DisplayClass::Ring);
-  EXPECT_EQ(DisplayClassOf(Row(ParamCtl::STRinverter)), DisplayClass::String);
-  EXPECT_EQ(DisplayClassOf(Row(ParamCtl::TABiAcMax)), DisplayClass::Table);
-  EXPECT_EQ(DisplayClassOf(Row(ParamCtl::NUMminVac)), DisplayClass::Numeric);
-  // Two of the rows that lie out of offset order.
-  EXPECT_EQ(ParTable[11].control, ParamCtl::TABiClipPerc1_BP);
-  EXPECT_EQ(ParTable[11].offset, 44);
-  EXPECT_EQ(ParTable[82].control, ParamCtl::NUMddsDelayAlarm);
-  EXPECT_EQ(ParTable[82].offset, 846);
+TEST(ParTable, DisplayClassFollowsKindAndCount) {
+  const struct {
+    int control;
+    DisplayClass cls;
+  } cases[] = {
+      {ParamCtl::TBresetByFreq, DisplayClass::Toggle},
+      {ParamCtl::RINGvOutLevel, DisplayClass::Ring},
+      {ParamCtl::STRinverter, DisplayClass::String},
+      {ParamCtl::STRproductDevRev, DisplayClass::String},
+      {ParamCtl::TABiAcMax, DisplayClass::Table},
+      {ParamCtl::NUMminVac, DisplayClass::Numeric},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DisplayClassOf(Row(c.control)), c.cls) << c.control;
 }
 
 TEST(Records, DefaultsGoIntoEveryElementAndChecksumsFollow) {
@@ -140,7 +259,7 @@ TEST(Records, DefaultsGoIntoEveryElementAndChecksumsFollow) {
   for (int i = 0; i < PAR_TABLE_ROWS; ++i) {
     const int elements = std::max<int>(ParTable[i].count, 1);
     for (int e = 0; e < elements; ++e) {
-      EXPECT_EQ(RawElement(ParTable[i], e), kStoredDefaults[i]) << "row " << i << " element " << e;
+      EXPECT_EQ(RawElement(ParTable[i], e), kTabled[i].stored) << "row " << i << " element " << e;
     }
   }
   EXPECT_EQ(StoredToDisplayed(Row(ParamCtl::NUMmaxDvCurrBal), 0), 15.75);
