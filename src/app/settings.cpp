@@ -23,20 +23,14 @@ void SetDefaults() {
   std::memset(InitData.lastParFile, 0, sizeof InitData.lastParFile);
 }
 
-// A file of any other length is not ours (or half written by something else): rather than
-// guess which part of it to trust, it counts as missing. Reading one byte more than the record
-// tells a long file from a good one.
-bool ReadExactFile(const char* path, std::uint8_t (&bytes)[INIT_FILE_SIZE + 1]) {
-  if (ui::FileToArray(path, bytes, INIT_FILE_SIZE + 1) == 0) return false;
-  return ui::FileToArray(path, bytes, INIT_FILE_SIZE) == 0;
-}
-
 }  // namespace
 
 void ReadInitFile() {
   char path[kPathSize];
-  std::uint8_t bytes[INIT_FILE_SIZE + 1];
-  if (!InitFilePath(path, sizeof path) || !ReadExactFile(path, bytes)) {
+  std::uint8_t bytes[INIT_FILE_SIZE];
+  // The record is the file's first 262 bytes: a longer file keeps its choices, a shorter one
+  // cannot hold them.
+  if (!InitFilePath(path, sizeof path) || ui::FileToArray(path, bytes, INIT_FILE_SIZE) != 0) {
     SetDefaults();
     return;
   }

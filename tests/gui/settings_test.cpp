@@ -94,12 +94,9 @@ TEST_F(Settings, RoundTrip) {
   }
 }
 
-TEST_F(Settings, AFileThatIsNotOursGivesTheDefaults) {
+TEST_F(Settings, AShortFileGivesTheDefaults) {
   const Bytes good = FileImage(0x05, 0x00, "/x/last.prd");
-  Bytes longer = good;
-  longer.push_back(0);
-  const std::vector<Bytes> bad = {{}, Bytes(good.begin(), good.end() - 1), longer};
-  for (const Bytes& bytes : bad) {
+  for (const Bytes& bytes : {Bytes{}, Bytes(good.begin(), good.end() - 1)}) {
     writeFile(bytes);
     InitData.comPort = 7;
     setPath("/old/name.prd");
@@ -112,6 +109,18 @@ TEST_F(Settings, AFileThatIsNotOursGivesTheDefaults) {
   ReadInitFile();
   EXPECT_EQ(InitData.comPort, 0);
   EXPECT_STREQ(InitData.lastParFile, "");
+}
+
+// The record is the first 262 bytes; whatever follows them is not ours and is not read.
+TEST_F(Settings, ALongerFileKeepsItsChoices) {
+  Bytes longer = FileImage(0x05, 0x00, "/x/last.prd");
+  longer.insert(longer.end(), {'t', 'a', 'i', 'l', 0xFF});
+  writeFile(longer);
+  ReadInitFile();
+  EXPECT_EQ(InitData.comPort, 5);
+  EXPECT_STREQ(InitData.lastParFile, "/x/last.prd");
+  WriteInitFile();
+  EXPECT_EQ(fileBytes(), FileImage(0x05, 0x00, "/x/last.prd"));
 }
 
 TEST_F(Settings, APathWithoutItsTerminatorIsCutInsideTheField) {
