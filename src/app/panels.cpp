@@ -42,7 +42,10 @@ bool CheckScreenResource() {
 
 bool LoadMainPanel() {
   hMainPanel = ui::LoadPanel(0, kPanelFile, screen::MAIN);
-  return hMainPanel > 0;
+  if (hMainPanel <= 0) return false;
+  // The progress bar shows only while a transfer drives it.
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, ui::ATTR_VISIBLE, 0);
+  return true;
 }
 
 void ShowConfigName(const char* name) {

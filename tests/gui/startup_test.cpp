@@ -115,8 +115,9 @@ TEST_F(StartUpTest, ShowsMainWithTitleAndTheLastFilesName) {
   char name[256];
   GetConfigName(name);
   EXPECT_STREQ(name, "myset");
+  // The progress bar shows only while a transfer runs.
   for (int control : {MainCtl::TMdebug1, MainCtl::TMdebug2, MainCtl::TMdebug3, MainCtl::TMdebug4,
-                      MainCtl::TMdebug5}) {
+                      MainCtl::TMdebug5, MainCtl::NSprogressBar}) {
     int visible = -1;
     ASSERT_GE(ui::GetCtrlAttribute(hMainPanel, control, ui::ATTR_VISIBLE, &visible), 0);
     EXPECT_EQ(visible, 0) << control;
