@@ -16,6 +16,7 @@
 #include "core/frame.h"
 #include "core/identity.h"
 #include "core/live_records.h"
+#include "core/utils.h"
 #include "platform/ui.h"
 #include "screen.h"
 
@@ -53,7 +54,7 @@ void ConnectAndVerify() {
       return;
     case device::ConnectCheck::WrongController:
       CloseCommPort();
-      ui::MessagePopup(revision, kWrongRevisionText);
+      ui::MessagePopup(TextOfBytes(revision).c_str(), kWrongRevisionText);
       return;
     case device::ConnectCheck::NoVersion:
       ShowVersion(false);

@@ -2,6 +2,7 @@
 // the Load and Store buttons of MAIN.
 #include "app/par_files.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -26,10 +27,25 @@ constexpr const char* kWildcardSpec = "*.prd";
 constexpr std::size_t kPathBufferSize = 4096;
 constexpr std::size_t kExtensionRoom = 8;
 
-// Forces the extension "prd"; false when the result would not fit lastParFile.
-bool ForcePrdExtension(char* path) {
-  SetFileExtension(path, kExtension);
+bool FitsLastParFile(const char* path) {
   return std::strlen(path) < LAST_PAR_FILE_SIZE;
+}
+
+bool EqualIgnoringCase(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    if (std::tolower(static_cast<unsigned char>(*a)) !=
+        std::tolower(static_cast<unsigned char>(*b))) {
+      return false;
+    }
+  }
+  return *a == *b;
+}
+
+// A file to load with the extension "prd" in any letter case is that very file (UNIT.PRD);
+// any other name gets the extension "prd".
+char* ForcePrdExtension(char* path) {
+  if (!EqualIgnoringCase(GetFileExtension(path), kExtension)) SetFileExtension(path, kExtension);
+  return path;
 }
 
 // The file becomes the remembered one and the reference state; its base name is shown.
@@ -49,7 +65,7 @@ int ChooseFileToLoad(char* path, std::size_t size) {
   if (InitData.lastParFile[0] != '\0') {
     char spec[LAST_PAR_FILE_SIZE + kExtensionRoom];
     std::snprintf(spec, sizeof spec, "%s", InitData.lastParFile);
-    request.fileSpec = SetFileExtension(spec, kExtension);
+    request.fileSpec = ForcePrdExtension(spec);
   } else {
     request.fileSpec = kWildcardSpec;
   }
@@ -84,7 +100,7 @@ int ChooseFileToStore(char* path, std::size_t size) {
 void ShowLoadMessage(int code) {
   char text[device::LOAD_TEXT_SIZE];
   device::LoadResultText(code, text);
-  ui::MessagePopup("Load", text);
+  ui::MessagePopup("Load", TextOfBytes(text).c_str());
 }
 
 }  // namespace
@@ -98,7 +114,7 @@ int LoadPar(bool interactive) {
   } else {
     std::snprintf(path, sizeof path, "%s", InitData.lastParFile);
   }
-  if (path[0] == '\0' || !ForcePrdExtension(path)) return -5;
+  if (path[0] == '\0' || !FitsLastParFile(ForcePrdExtension(path))) return -5;
   const int result = device::ReadParFile(path);
   if (result == -5) {
     InitData.lastParFile[0] = '\0';
@@ -114,7 +130,8 @@ int StorePar() {
   char path[kPathBufferSize] = "";
   const int chosen = ChooseFileToStore(path, sizeof path - kExtensionRoom);
   if (chosen == 0) return 1;
-  if (chosen < 0 || !ForcePrdExtension(path)) return 0;
+  // A stored file always gets the lower-case extension.
+  if (chosen < 0 || !FitsLastParFile(SetFileExtension(path, kExtension))) return 0;
   if (!device::WriteParFile(path)) return 0;
   AdoptFile(path);
   return 1;

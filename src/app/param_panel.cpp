@@ -119,14 +119,36 @@ bool ScatterTable(const ParDescriptor& row) {
   return ui::SetTableCellRangeVals(hParamPanel, row.control, CellsOf(row), values) >= 0;
 }
 
+void UnknownItemLabel(int value, char (&label)[32]) {
+  std::snprintf(label, sizeof label, "%d (unknown)", value);
+}
+
+// Removes the items that ScatterRing added for bytes no longer shown.
+void DropUnknownItems(int control) {
+  int count = 0;
+  if (ui::GetNumListItems(hParamPanel, control, &count) < 0) return;
+  for (int i = count - 1; i >= 0; --i) {
+    int value = 0;
+    char label[32] = "";
+    char unknown[32];
+    if (ui::GetValueFromIndex(hParamPanel, control, i, &value) < 0 ||
+        ui::GetLabelFromIndex(hParamPanel, control, i, label, sizeof label) < 0) {
+      continue;
+    }
+    UnknownItemLabel(value, unknown);
+    if (std::strcmp(label, unknown) == 0) ui::DeleteListItem(hParamPanel, control, i, 1);
+  }
+}
+
 // A ring byte that matches none of the ring's items (read from a controller or a file) gets an
-// item of its own, so the panel shows it and the next gather stores the same byte again instead
-// of whatever item the ring happened to show.
+// item of its own while it is shown, so the panel shows it and the next gather stores the same
+// byte again instead of whatever item the ring happened to show.
 bool ScatterRing(const ParDescriptor& row) {
   const double value = StoredToDisplayed(row, 0);
+  DropUnknownItems(row.control);
   if (ui::SetCtrlVal(hParamPanel, row.control, value) >= 0) return true;
   char label[32];
-  std::snprintf(label, sizeof label, "%d (unknown)", static_cast<int>(value));
+  UnknownItemLabel(static_cast<int>(value), label);
   return ui::InsertListItem(hParamPanel, row.control, -1, label, static_cast<int>(value)) >= 0 &&
          ui::SetCtrlVal(hParamPanel, row.control, value) >= 0;
 }

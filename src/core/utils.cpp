@@ -61,6 +61,20 @@ const char* SplitFileName(const char* path, char* name) {
   return ext;
 }
 
+std::string TextOfBytes(const char* bytes) {
+  std::string text;
+  for (const char* p = bytes; *p != '\0'; ++p) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte < 0x80) {
+      text += static_cast<char>(byte);
+    } else {
+      text += static_cast<char>(0xC0 | (byte >> 6));
+      text += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return text;
+}
+
 std::uint16_t Swap16(std::uint16_t value) {
   return static_cast<std::uint16_t>((value >> 8) | (value << 8));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Position in `path` just after the point of its extension (a point after the last separator
 // followed by at most 4 characters), or of its terminating zero byte when it has none.
@@ -14,6 +15,11 @@ char* SetFileExtension(char* path, const char* ext);
 // Writes the bare file name (no directory, no extension, no point) into `name` (which must hold
 // it); returns the extension position as GetFileExtension gives it.
 const char* SplitFileName(const char* path, char* name);
+
+// The text of a byte string for the operator, each byte as the character of the same code
+// (ISO 8859-1), in UTF-8: bytes from a file or the controller are never turned into
+// replacement characters.
+std::string TextOfBytes(const char* bytes);
 
 std::uint16_t Swap16(std::uint16_t value);
 std::uint32_t Swap32(std::uint32_t value);

@@ -79,11 +79,11 @@ bool BackupPathCreate(std::uint16_t area, char* path) {
 bool BackupFileSave(std::uint16_t area, char* path) {
   BackupArea backup;
   if (!BackupOfArea(area, &backup) || !BackupPathCreate(area, path)) return false;
-  return device::WriteFileAtomically(path, backup.copy, backup.length);
+  return device::ReplaceRegularFile(path, backup.copy, backup.length);
 }
 
 bool BackupFileLoad(std::uint16_t area, char* path) {
   BackupArea backup;
   if (!BackupOfArea(area, &backup) || !BackupPathCreate(area, path)) return false;
-  return device::ReadFileBytes(path, backup.copy, backup.length);
+  return device::ReadRegularFileBytes(path, backup.copy, backup.length);
 }

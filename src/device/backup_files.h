@@ -12,7 +12,8 @@ inline constexpr std::size_t BACKUP_PATH_SIZE = 260;
 // area, without a backup folder, or when the path would not fit.
 bool BackupPathCreate(std::uint16_t area, char* path);
 // bakParam (area 1) or bakCalib (area 2) to or from the file at the path BackupPathCreate builds
-// into `path`; a save replaces the file atomically.
+// into `path`; a save replaces the file atomically. Only a regular file is read or replaced:
+// a link or a folder in its place fails both.
 bool BackupFileSave(std::uint16_t area, char* path);
 bool BackupFileLoad(std::uint16_t area, char* path);
 

@@ -29,6 +29,24 @@ void GiveUsualPermissions(int fd) {
   ::fchmod(fd, 0666 & ~mask);
 }
 
+bool ReadAll(int fd, unsigned char* data, std::size_t count) {
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::read(fd, data + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got == count;
+}
+
+// True when `path` names a regular file, or nothing at all.
+bool RegularOrAbsent(const char* path) {
+  struct stat st {};
+  if (::lstat(path, &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
+}
+
 bool MoveIntoPlace(const std::string& from, const char* to, Existing existing) {
   if (existing == Existing::Replace) return std::rename(from.c_str(), to) == 0;
   return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to, RENAME_NOREPLACE) == 0;
@@ -39,16 +57,9 @@ bool MoveIntoPlace(const std::string& from, const char* to, Existing existing) {
 bool ReadFileBytes(const char* path, void* data, std::size_t count) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  auto* at = static_cast<unsigned char*>(data);
-  std::size_t got = 0;
-  while (got < count) {
-    const ssize_t n = ::read(fd, at + got, count - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
+  const bool read = ReadAll(fd, static_cast<unsigned char*>(data), count);
   ::close(fd);
-  return got == count;
+  return read;
 }
 
 bool WriteFileAtomically(const char* path, const void* data, std::size_t count, Existing existing) {
@@ -64,8 +75,26 @@ bool WriteFileAtomically(const char* path, const void* data, std::size_t count, 
   return false;
 }
 
-bool RemoveFile(const char* path) {
-  return ::unlink(path) == 0;
+bool ReadRegularFileBytes(const char* path, void* data, std::size_t count) {
+  // Non-blocking, so that a pipe in the file's place cannot hold the program up.
+  const int fd = ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                    ReadAll(fd, static_cast<unsigned char*>(data), count);
+  ::close(fd);
+  return read;
+}
+
+// The rename that puts the new file in place replaces whatever entry has the name and never
+// writes through it; the check before it refuses a link or a folder that was planted there.
+bool ReplaceRegularFile(const char* path, const void* data, std::size_t count) {
+  return RegularOrAbsent(path) && WriteFileAtomically(path, data, count);
+}
+
+bool RemoveRegularFile(const char* path) {
+  struct stat st {};
+  return ::lstat(path, &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path) == 0;
 }
 
 }  // namespace device

@@ -16,7 +16,11 @@ enum class Existing { Replace, Keep };
 bool WriteFileAtomically(const char* path, const void* data, std::size_t count,
                          Existing existing = Existing::Replace);
 
-// Removes the file; false when there was none or it could not be removed.
-bool RemoveFile(const char* path);
+// For the files the program keeps for itself (the backup copies): read, replaced and removed
+// only as regular files. A symbolic link or any other kind of file in their place is refused
+// (false) and never followed, so nothing it points to is read, replaced or removed.
+bool ReadRegularFileBytes(const char* path, void* data, std::size_t count);
+bool ReplaceRegularFile(const char* path, const void* data, std::size_t count);
+bool RemoveRegularFile(const char* path);
 
 }  // namespace device

@@ -43,7 +43,7 @@ SendOutcome SendWithByPass(std::uint16_t area, bool bypass, const char* path,
   if (bypass && !CheckByPass(area)) return SendOutcome::None;
   if (!fCommOpen) return SendOutcome::Error;
   if (!WriteArea(area, configName)) return SendOutcome::Error;
-  if (bypass) RemoveFile(path);  // not examined
+  if (bypass) RemoveRegularFile(path);  // not examined
   return SendOutcome::Done;
 }
 

@@ -106,6 +106,7 @@ int SetAttribute(Control& c, int attr, double value) {
     case ATTR_DIMMED:
       c.dimmed = value != 0.0;
       ApplyLook(c);
+      ReportDimmed(c);
       return 0;
     case ATTR_OFF_COLOR:
     case ATTR_ON_COLOR:

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include "platform/table_cells.h"
@@ -37,6 +38,7 @@ void ControlEvents::attach(Control& c) {
     inner->installEventFilter(this);
   }
   connectCommit(c);
+  refuseChangesWhileDimmed(c);
 }
 
 int ControlEvents::fire(Control& c, int event, int data1, int data2) {
@@ -53,13 +55,16 @@ void ControlEvents::connectCommit(Control& c) {
     case Kind::Toggle:
       connect(static_cast<QPushButton*>(c.widget.data()), &QPushButton::clicked, this, [this, id] {
         Control& t = panel_.controls.at(id);
+        if (t.dimmed) return;
         ApplyLook(t);
         fire(t, EVENT_COMMIT);
       });
       break;
     case Kind::Ring:
-      connect(static_cast<QComboBox*>(c.widget.data()), &QComboBox::activated, this,
-              [this, id] { fire(panel_.controls.at(id), EVENT_COMMIT); });
+      connect(static_cast<QComboBox*>(c.widget.data()), &QComboBox::activated, this, [this, id] {
+        Control& r = panel_.controls.at(id);
+        if (!r.dimmed) fire(r, EVENT_COMMIT);
+      });
       break;
     case Kind::Numeric:
       connect(static_cast<NumericBox*>(c.widget.data()), &QAbstractSpinBox::editingFinished, this,
@@ -74,6 +79,57 @@ void ControlEvents::connectCommit(Control& c) {
               [this, id](QTableWidgetItem* item) {
                 Control& t = panel_.controls.at(id);
                 if (AcceptCellEdit(t, item)) fire(t, EVENT_COMMIT, item->row() + 1, 1);
+              });
+      break;
+    default:
+      break;
+  }
+}
+
+// The program writes with the change signals blocked, so a change reported here came from
+// elsewhere: the operator, or assistive technology acting for the operator through the
+// accessibility interface. A dimmed control takes none of them back into its value.
+void ControlEvents::refuseChangesWhileDimmed(Control& c) {
+  const int id = c.id;
+  switch (c.kind) {
+    case Kind::Numeric:
+      connect(static_cast<NumericBox*>(c.widget.data()), &QDoubleSpinBox::valueChanged, this,
+              [this, id] {
+                Control& n = panel_.controls.at(id);
+                if (!n.dimmed) return;
+                auto* box = static_cast<NumericBox*>(n.widget.data());
+                const QSignalBlocker block(box);
+                box->setValue(n.lastValue);
+              });
+      break;
+    case Kind::String:
+      connect(static_cast<QLineEdit*>(c.widget.data()), &QLineEdit::textChanged, this, [this, id] {
+        Control& t = panel_.controls.at(id);
+        if (!t.dimmed) return;
+        auto* edit = static_cast<QLineEdit*>(t.widget.data());
+        const QSignalBlocker block(edit);
+        edit->setText(t.lastText);
+      });
+      break;
+    case Kind::Toggle:
+      connect(static_cast<QPushButton*>(c.widget.data()), &QPushButton::toggled, this,
+              [this, id](bool on) {
+                Control& t = panel_.controls.at(id);
+                if (!t.dimmed) return;
+                auto* button = static_cast<QPushButton*>(t.widget.data());
+                const QSignalBlocker block(button);
+                button->setChecked(!on);
+              });
+      break;
+    case Kind::Ring:
+      c.lastIndex = static_cast<QComboBox*>(c.widget.data())->currentIndex();
+      connect(static_cast<QComboBox*>(c.widget.data()), &QComboBox::currentIndexChanged, this,
+              [this, id] {
+                Control& r = panel_.controls.at(id);
+                if (!r.dimmed) return;
+                auto* ring = static_cast<QComboBox*>(r.widget.data());
+                const QSignalBlocker block(ring);
+                ring->setCurrentIndex(r.lastIndex);
               });
       break;
     default:

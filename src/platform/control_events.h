@@ -19,6 +19,7 @@ class ControlEvents : public QObject {
 
  private:
   void connectCommit(Control& c);
+  void refuseChangesWhileDimmed(Control& c);
   void commitNumeric(int id);
   void commitString(int id);
   bool rightButton(Control& c, QEvent* event);

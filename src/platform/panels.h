@@ -35,6 +35,7 @@ struct Control {
   QColor offColor;
   double lastValue = 0.0;   // numeric: value known to the program, to tell an operator change
   QString lastText;         // string: likewise
+  int lastIndex = -1;       // ring: the item the program selected last
   QTimer* timer = nullptr;  // timer controls only
 };
 
@@ -71,6 +72,14 @@ void ReadDefaultLook(Control& c);
 
 CtrlCallback LookUpCtrlCallback(const QString& name, bool* found);
 PanelCallback LookUpPanelCallback(const QString& name, bool* found);
+
+// The widget property that tells the accessibility interface a control is dimmed.
+inline constexpr char kDimmedProperty[] = "controlDimmed";
+// Makes dimmed toggles, rings and numerics report themselves read-only to assistive technology
+// and refuse its changes (once, when the run-time starts).
+void InstallAccessibleControls();
+// Marks the control's dimmed state on its widget and tells assistive technology.
+void ReportDimmed(Control& c);
 
 // Negative results of the layer.
 enum : int {

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <cstring>
+#include <vector>
 
+#include "core/utils.h"
 #include "platform/panels.h"
 
 namespace ui {
@@ -23,22 +25,34 @@ QString ExtensionOf(const QString& spec) {
   return ext.contains(QLatin1Char('*')) ? QString() : ext;
 }
 
+// The message boxes show their texts as they are: a text may carry bytes from a file or the
+// controller, which must never be read as markup.
+int ShowMessageBox(QMessageBox::Icon icon, const std::string& title, const std::string& text,
+                   QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, Q(title), Q(text), buttons, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  return box.exec();
+}
+
 class DialogPopups : public PopupHandler {
  public:
   void message(const std::string& title, const std::string& text) override {
-    QMessageBox::information(QApplication::activeWindow(), Q(title), Q(text));
+    ShowMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
   }
 
   int confirm(const std::string& title, const std::string& text) override {
-    const auto answer = QMessageBox::question(QApplication::activeWindow(), Q(title), Q(text),
-                                              QMessageBox::Yes | QMessageBox::No);
+    const int answer =
+        ShowMessageBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
     return answer == QMessageBox::Yes ? 1 : 0;
   }
 
+  // Only the operator's pick: the extension and the question about replacing a file are settled
+  // afterwards, for every handler alike.
   int fileSelect(const FileSelectRequest& request, std::string& path) override {
     QFileDialog dialog(QApplication::activeWindow(), Q(request.title), Q(request.defaultDirectory));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ReadOnly, !request.allowMakeDirectory);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const bool save = request.button == VAL_SAVE_BUTTON;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -48,20 +62,29 @@ class DialogPopups : public PopupHandler {
     if (!ext.isEmpty()) filters << QStringLiteral("*.%1 (*.%1)").arg(ext);
     if (!request.restrictExtension || ext.isEmpty()) filters << QStringLiteral("All files (*)");
     dialog.setNameFilters(filters);
-    if (request.restrictExtension && !ext.isEmpty()) dialog.setDefaultSuffix(ext);
     if (!spec.isEmpty() && !spec.contains(QLatin1Char('*'))) dialog.selectFile(spec);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
-    QString chosen = dialog.selectedFiles().front();
-    // A restricted extension is forced onto a name typed with another one.
-    if (request.restrictExtension && !ext.isEmpty() &&
-        QFileInfo(chosen).suffix().compare(ext, Qt::CaseInsensitive) != 0) {
-      chosen += QLatin1Char('.') + ext;
-      if (!save && !QFileInfo(chosen).isFile()) return 0;
-    }
+    const QString chosen = dialog.selectedFiles().front();
     path = chosen.toStdString();
     return QFileInfo(chosen).isFile() ? 1 : 2;
   }
 };
+
+// The extension a request restricts the choice to, or "" when it restricts none.
+std::string RestrictedExtension(const FileSelectRequest& request) {
+  return request.restrictExtension ? ExtensionOf(Q(request.fileSpec)).toStdString() : std::string();
+}
+
+std::string WithExtension(const std::string& path, const std::string& ext) {
+  std::vector<char> buffer(path.size() + ext.size() + 2);
+  std::memcpy(buffer.data(), path.c_str(), path.size() + 1);
+  return SetFileExtension(buffer.data(), ext.c_str());
+}
+
+bool HasExtension(const std::string& path, const std::string& ext) {
+  return QString::fromStdString(GetFileExtension(path.c_str()))
+             .compare(QString::fromStdString(ext), Qt::CaseInsensitive) == 0;
+}
 
 DialogPopups gDialogs;
 PopupHandler* gHandler = &gDialogs;
@@ -83,10 +106,32 @@ int ConfirmPopup(const char* title, const char* text) {
   return gHandler->confirm(title ? title : "", text ? text : "") != 0 ? 1 : 0;
 }
 
+namespace {
+
+// What the operator's pick comes to, for the real dialog and any other handler alike.
+int SettleFileChoice(const FileSelectRequest& request, int result, std::string& path) {
+  if (result <= 0) return result;
+  const bool save = request.button == VAL_SAVE_BUTTON;
+  // A file to read keeps an extension that matches in any letter case: it names that very file.
+  // A file to write always gets the extension as the request spells it.
+  const std::string ext = RestrictedExtension(request);
+  if (!ext.empty() && (save || !HasExtension(path, ext))) path = WithExtension(path, ext);
+  if (!save) return result;
+  const QFileInfo final(QString::fromStdString(path));
+  if (!final.exists()) return 2;
+  // The question names the file that would really be replaced, which the dialog never saw
+  // when the extension was forced.
+  const std::string question =
+      final.fileName().toStdString() + " already exists.\nDo you want to replace it?";
+  return ConfirmPopup(request.title.c_str(), question.c_str()) == 1 ? 1 : 0;
+}
+
+}  // namespace
+
 int FileSelectPopup(const FileSelectRequest& request, char* path, std::size_t size) {
   if (path == nullptr || size == 0) return detail::kErrBadArgument;
   std::string chosen;
-  const int result = gHandler->fileSelect(request, chosen);
+  const int result = SettleFileChoice(request, gHandler->fileSelect(request, chosen), chosen);
   if (result <= 0) {
     path[0] = '\0';
     return result;

@@ -1,6 +1,7 @@
 // Ring controls: combo boxes whose items carry integer values.
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/panels.h"
@@ -17,6 +18,13 @@ QComboBox* Ring(int panel, int control) {
   return c == nullptr ? nullptr : static_cast<QComboBox*>(c->widget.data());
 }
 
+// After every change the program makes, the item it leaves selected is the one a dimmed ring
+// keeps.
+void RememberSelection(int panel, int control) {
+  detail::Control* c = FindControl(panel, control, Kind::Ring);
+  if (c != nullptr) c->lastIndex = static_cast<QComboBox*>(c->widget.data())->currentIndex();
+}
+
 }  // namespace
 
 int ClearListCtrl(int panel, int control) {
@@ -24,6 +32,7 @@ int ClearListCtrl(int panel, int control) {
   if (ring == nullptr) return detail::kErrNoControl;
   const QSignalBlocker block(ring);
   ring->clear();
+  RememberSelection(panel, control);
   return 0;
 }
 
@@ -33,6 +42,18 @@ int InsertListItem(int panel, int control, int index, const char* label, int val
   if (label == nullptr || index < -1 || index > ring->count()) return detail::kErrBadArgument;
   const QSignalBlocker block(ring);
   ring->insertItem(index < 0 ? ring->count() : index, QString::fromUtf8(label), value);
+  RememberSelection(panel, control);
+  return 0;
+}
+
+int DeleteListItem(int panel, int control, int index, int count) {
+  QComboBox* ring = Ring(panel, control);
+  if (ring == nullptr) return detail::kErrNoControl;
+  if (index < 0 || index >= ring->count() || count < -1) return detail::kErrBadArgument;
+  const int last = count < 0 ? ring->count() : std::min(ring->count(), index + count);
+  const QSignalBlocker block(ring);
+  for (int i = last - 1; i >= index; --i) ring->removeItem(i);
+  RememberSelection(panel, control);
   return 0;
 }
 
@@ -58,6 +79,7 @@ int SetCtrlIndex(int panel, int control, int index) {
   if (index < 0 || index >= ring->count()) return detail::kErrBadArgument;
   const QSignalBlocker block(ring);
   ring->setCurrentIndex(index);
+  RememberSelection(panel, control);
   return 0;
 }
 

@@ -52,6 +52,7 @@ int InitRunTime(int argc, char** argv) {
   // Closing a window never ends the program by itself: the program quits through its own logic.
   QApplication::setQuitOnLastWindowClosed(false);
   QObject::connect(gApp.get(), &QGuiApplication::commitDataRequest, gApp.get(), &OnCommitData);
+  detail::InstallAccessibleControls();
   return 0;
 }
 

@@ -128,6 +128,7 @@ int MakeColor(int red, int green, int blue);
 int ClearListCtrl(int panel, int control);
 int InsertListItem(int panel, int control, int index /* -1 appends */, const char* label,
                    int value);
+int DeleteListItem(int panel, int control, int index, int count /* -1 to the end */);
 int GetNumListItems(int panel, int control, int* count);
 int GetCtrlIndex(int panel, int control, int* index);  // -1 when the ring is empty
 int SetCtrlIndex(int panel, int control, int index);

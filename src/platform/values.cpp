@@ -51,6 +51,7 @@ int SetNumber(Control& c, double value) {
       if (index < 0) return kErrBadArgument;
       const QSignalBlocker block(ring);
       ring->setCurrentIndex(index);
+      c.lastIndex = index;
       return 0;
     }
     case Kind::Led:
@@ -107,9 +108,10 @@ int SetCtrlVal(int panel, int control, const char* value) {
   Control* c = FindControl(panel, control);
   if (c == nullptr) return detail::kErrNoControl;
   if (value == nullptr) return detail::kErrBadArgument;
+  // String controls and text messages carry bytes from the records, the controller and file
+  // names: Latin-1 maps every byte to one character and back, so no byte is lost or changed
+  // on the way.
   if (c->kind == Kind::String) {
-    // String controls carry the records' byte strings: Latin-1 maps every byte to one character
-    // and back, so no byte is lost or changed on the way.
     const QString text = QString::fromLatin1(value);
     auto* edit = static_cast<QLineEdit*>(c->widget.data());
     const QSignalBlocker block(edit);
@@ -118,7 +120,10 @@ int SetCtrlVal(int panel, int control, const char* value) {
     return 0;
   }
   if (c->kind == Kind::TextMsg) {
-    static_cast<QLabel*>(c->widget.data())->setText(QString::fromUtf8(value));
+    // What the controller or a file says is shown as it is, never read as markup.
+    auto* label = static_cast<QLabel*>(c->widget.data());
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QString::fromLatin1(value));
     return 0;
   }
   return detail::kErrBadArgument;
@@ -149,7 +154,7 @@ int GetCtrlVal(int panel, int control, char* value, std::size_t size) {
   if (c->kind == Kind::String) {
     bytes = static_cast<QLineEdit*>(c->widget.data())->text().toLatin1();
   } else if (c->kind == Kind::TextMsg) {
-    bytes = static_cast<QLabel*>(c->widget.data())->text().toUtf8();
+    bytes = static_cast<QLabel*>(c->widget.data())->text().toLatin1();
   } else {
     return detail::kErrBadArgument;
   }

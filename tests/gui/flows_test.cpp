@@ -129,6 +129,26 @@ TEST_F(FlowsTest, SendParamWithoutBypassFlagsSendsThePanelAndTouchesNoFile) {
   EXPECT_FALSE(fReadBusy);
 }
 
+// The configuration name is the controller's bytes: read and sent back, it is the same bytes,
+// whatever their values, and its 31-byte limit counts bytes.
+TEST_F(FlowsTest, AConfigurationNameWithHighBytesSurvivesReadThenSend) {
+  ASSERT_EQ(sim.command("data-name M\xFCller"), "ok");
+  ASSERT_EQ(DoReadParam(), 1);
+  char name[256] = "";
+  GetConfigName(name, sizeof name);
+  EXPECT_STREQ(name, "M\xFCller");
+  sim.clearReceivedFrames();
+  ASSERT_EQ(DoSendParam(), 1);
+  EXPECT_EQ(Slice(WrittenImage(), 972, 7), (Bytes{0x4D, 0xFC, 0x6C, 0x6C, 0x65, 0x72, 0x00}));
+
+  ShowConfigName(std::string(40, '\xE9').c_str());
+  sim.clearReceivedFrames();
+  ASSERT_EQ(DoSendParam(), 1);
+  Bytes cut(31, 0xE9);
+  cut.push_back(0x00);
+  EXPECT_EQ(Slice(WrittenImage(), 972, 32), cut);
+}
+
 TEST_F(FlowsTest, SendParamWithBypassFlagsKeepsTheControllersValuesOfFlaggedFields) {
   ShowValues(150, 111, "CTRL-UNIT");
   ASSERT_EQ(DoSendParam(), 1);
@@ -191,6 +211,32 @@ TEST_F(FlowsTest, AnInterruptedSendLeavesTheBackupFileWhichStandsInForADamagedCo
   EXPECT_EQ(Slice(image, 8, 8), (Bytes{0x00, 0x6F, 0x00, 0x6F, 0x00, 0x6F, 0x00, 0x6F}));
   EXPECT_EQ(Slice(image, 738, 16), kCtrlName);
   EXPECT_FALSE(std::filesystem::exists(backup));
+}
+
+// Something planted where the backup file goes (a link to another file, or a folder) refuses
+// the send before the area is written; the link's target is neither replaced nor removed.
+TEST_F(FlowsTest, ALinkInPlaceOfTheBackupFileRefusesTheSend) {
+  const std::string backup = Dati() + "/P_SN000001234.tmp";
+  const std::string target = Dir()->file("victim.bin");
+  FlagInverterFields();
+  for (const bool link : {true, false}) {
+    SCOPED_TRACE(link ? "link" : "folder");
+    std::ofstream(target, std::ios::binary) << "keep me";
+    if (link) {
+      std::filesystem::create_symlink(target, backup);
+    } else {
+      std::filesystem::create_directory(backup);
+    }
+    popups.clear();
+    sim.clearReceivedFrames();
+    EXPECT_EQ(DoSendParam(), 0);
+    ExpectOnlyMessage("Send PARAM Data", "Some error occurred...");
+    EXPECT_TRUE(Received(4).empty());
+    EXPECT_TRUE(Received(5).empty());
+    EXPECT_EQ(FileBytes(target), (Bytes{'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(backup)));
+    std::filesystem::remove(backup);
+  }
 }
 
 TEST_F(FlowsTest, ADamagedControllerWithoutBackupFileRefusesTheSend) {

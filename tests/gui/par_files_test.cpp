@@ -174,6 +174,8 @@ TEST_F(ParFilesTest, ABadFileIsRefusedWithItsMessageAndChangesNothing) {
   } cases[] = {
       {{{3, '5'}, {986, 0}}, "File not valid!\nSignature error - [0005] p[c]-AC"},
       {{{5, 'd'}}, "File not valid!\nSignature error - [0004] p[d]-AC"},
+      // Each header byte is shown as its own character, a byte above 0x7F too.
+      {{{0, 0xFC}, {5, 0xE9}}, "File not valid!\nSignature error - [\u00FC004] p[\u00E9]-AC"},
       {{{16, 1}}, "File not valid!\nChecksum error - PARAM"},
       {{{988 + 4, 1}, {1048, 9}}, "File not valid!\nChecksum error - CALIB"},
       {{{1048, 9}}, "File not valid!\nChecksum error - INFO"},
@@ -222,14 +224,63 @@ TEST_F(ParFilesTest, AFileThatCannotBeReadForgetsTheLastFile) {
   }
 }
 
-TEST_F(ParFilesTest, TheExtensionIsForcedToPrd) {
+TEST_F(ParFilesTest, TheExtensionIsForcedToPrdAndReplacingTheFinalFileIsAsked) {
   PressStore(2, sets + "/set.old");
   PressStore(2, sets + "/set.backup");
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(popups.seen().size(), 2u) << "no question about a file that does not exist";
   EXPECT_TRUE(std::filesystem::exists(sets + "/set.prd"));
   EXPECT_FALSE(std::filesystem::exists(sets + "/set.old"));
+  EXPECT_FALSE(std::filesystem::exists(sets + "/set.old.prd"));
   EXPECT_TRUE(std::filesystem::exists(sets + "/set.backup.prd"));
   EXPECT_EQ(ConfigName(), "set.backup");
+
+  // set.old now stands for the existing set.prd: the question names that file, and No keeps it
+  // and everything remembered.
+  const Bytes first = FileBytes(sets + "/set.prd");
+  ShowASet();
+  popups.clear();
+  PressStore(2, sets + "/set.old");
+  ASSERT_EQ(popups.seen().size(), 2u);
+  EXPECT_EQ(popups.seen()[1].kind, Popup::Confirm);
+  EXPECT_EQ(popups.seen()[1].title, "Store parameters data");
+  EXPECT_EQ(popups.seen()[1].text, "set.prd already exists.\nDo you want to replace it?");
+  EXPECT_EQ(FileBytes(sets + "/set.prd"), first);
+  EXPECT_FALSE(std::filesystem::exists(sets + "/set.old.prd"));
+  EXPECT_EQ(InitData.lastParFile, sets + "/set.backup.prd");
+  EXPECT_EQ(ConfigName(), "set.backup");
+  EXPECT_TRUE(Messages().empty());
+
+  popups.answerConfirm(1);
+  PressStore(2, sets + "/set.old");
+  EXPECT_NE(FileBytes(sets + "/set.prd"), first);
+  EXPECT_EQ(InitData.lastParFile, sets + "/set.prd");
+  EXPECT_EQ(ConfigName(), "set");
+  EXPECT_TRUE(Messages().empty());
+}
+
+// Where letter case matters, a file whose extension is PRD is still a parameter file: it loads
+// as it is named, at start-up too. A store always writes the extension as ".prd".
+TEST_F(ParFilesTest, AFileNamedInCapitalsLoadsItself) {
+  ShowASet();
+  PressStore(2, sets + "/UNIT.PRD");
+  ASSERT_TRUE(std::filesystem::exists(sets + "/UNIT.prd"));
+  EXPECT_FALSE(std::filesystem::exists(sets + "/UNIT.PRD"));
+  const std::string path = sets + "/UNIT.PRD";
+  std::filesystem::rename(sets + "/UNIT.prd", path);
+  const Bytes set = Records();
+
+  ForgetTheSet();
+  PressLoad(1, path);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Records(), set);
+  EXPECT_EQ(ConfigName(), "UNIT");
+  EXPECT_EQ(InitData.lastParFile, path);
+
+  ForgetTheSet();
+  StartProgram();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Records(), set);
+  EXPECT_EQ(ConfigName(), "UNIT");
 }
 
 // The remembered file holds 259 characters: a longer path is refused, never remembered cut short.
@@ -265,11 +316,13 @@ TEST_F(ParFilesTest, AFailedStoreLeavesTheOldFileIntact) {
   rlimit small = saved;
   small.rlim_cur = 512;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  popups.answerConfirm(1);
   PressStore(2, path);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
   EXPECT_EQ(FileBytes(path), old);
 
   std::filesystem::create_directory(sets + "/folder.prd");
+  popups.answerConfirm(1);
   PressStore(2, sets + "/folder.prd");
   EXPECT_TRUE(std::filesystem::is_directory(sets + "/folder.prd"));
 

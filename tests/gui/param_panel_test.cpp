@@ -188,11 +188,20 @@ TEST_F(ParamPanelTest, ATableWithFewerRowsThanItsCountMakesEveryScatterFailBefor
 
 }  // namespace
 
+int RingItems(int control) {
+  int count = -1;
+  EXPECT_GE(ui::GetNumListItems(hParamPanel, control, &count), 0);
+  return count;
+}
+
 // A mode byte from a controller or a file that no ring item stands for must survive the panel:
 // a gather that stored the ring's previous item instead would send a changed parameter back.
+// Its own item lasts only while that byte is shown.
 TEST_F(ParamPanelTest, ARingByteWithoutItemIsShownAndGatheredUnchanged) {
   const ParDescriptor& mode = ParTable[RowOfControl(ParamCtl::RINGmodeSelection)];
   const ParDescriptor& level = ParTable[RowOfControl(ParamCtl::RINGvOutLevel)];
+  ASSERT_TRUE(ScatterParPanel());
+  const int formItems = RingItems(ParamCtl::RINGmodeSelection);
   FieldOf(mode)[0] = 7;
   FieldOf(level)[0] = 200;
   ASSERT_TRUE(ScatterParPanel());
@@ -202,4 +211,20 @@ TEST_F(ParamPanelTest, ARingByteWithoutItemIsShownAndGatheredUnchanged) {
   int shown = -1;
   ASSERT_GE(ui::GetCtrlVal(hParamPanel, ParamCtl::RINGmodeSelection, &shown), 0);
   EXPECT_EQ(shown, 7);
+  EXPECT_EQ(RingItems(ParamCtl::RINGmodeSelection), formItems + 1);
+
+  FieldOf(mode)[0] = 9;
+  ASSERT_TRUE(ScatterParPanel());
+  EXPECT_EQ(RingItems(ParamCtl::RINGmodeSelection), formItems + 1);
+  char label[32] = "";
+  ASSERT_GE(ui::GetLabelFromIndex(hParamPanel, ParamCtl::RINGmodeSelection, formItems, label,
+                                  sizeof label),
+            0);
+  EXPECT_STREQ(label, "9 (unknown)");
+
+  FieldOf(mode)[0] = 1;
+  ASSERT_TRUE(ScatterParPanel());
+  ASSERT_TRUE(GatherParPanel());
+  EXPECT_EQ(FieldOf(mode)[0], 1);
+  EXPECT_EQ(RingItems(ParamCtl::RINGmodeSelection), formItems);
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "platform/ui.h"
@@ -128,14 +129,22 @@ TEST(PlatformFiles, AFailedArrayToFileLeavesTheOldFile) {
   EXPECT_EQ(Contents(path), fresh);
 }
 
-// The default popups are real modal dialogs; the test answers them from inside their own loop.
+// The default popups are real modal dialogs; the test answers them from inside their own loop,
+// as soon as one of the expected kind is in front.
 template <typename Dialog, typename Answer>
 void WhenShown(Answer answer) {
-  QTimer::singleShot(0, [answer] {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, [poll, answer, tries] {
     auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr && ++*tries < 1000) return;
+    poll->stop();
+    poll->deleteLater();
     ASSERT_NE(dialog, nullptr);
     answer(dialog);
   });
+  poll->start();
 }
 
 TEST(PlatformPopups, MessageAndConfirmAreModalMessageBoxes) {
@@ -145,6 +154,14 @@ TEST(PlatformPopups, MessageAndConfirmAreModalMessageBoxes) {
     box->accept();
   });
   EXPECT_EQ(ui::MessagePopup("Send PARAM Data", "Done!"), 0);
+
+  // A text may carry a file's or the controller's bytes: it is never read as markup.
+  WhenShown<QMessageBox>([](QMessageBox* box) {
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->text(), "<h1>FW</h1>");
+    box->accept();
+  });
+  EXPECT_EQ(ui::MessagePopup("Connect", "<h1>FW</h1>"), 0);
 
   for (const int yes : {1, 0}) {
     WhenShown<QMessageBox>([yes](QMessageBox* box) {
@@ -191,6 +208,41 @@ TEST(PlatformPopups, TheFileDialogHonoursTheRequestAndTellsNewFromExisting) {
   WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
   EXPECT_EQ(ui::FileSelectPopup(load, path, sizeof path), 0);
   EXPECT_STREQ(path, "");
+
+  // A name typed with another extension stands for the .prd file. Replacing that file, which the
+  // dialog never saw, is asked about by its own name; No chooses nothing.
+  for (const int yes : {0, 1}) {
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+      d->selectFile(QString::fromStdString(dir.file("dati/set.old")));
+      static_cast<QDialog*>(d)->accept();
+      WhenShown<QMessageBox>([yes](QMessageBox* box) {
+        EXPECT_EQ(box->windowTitle(), "Store");
+        EXPECT_EQ(box->text(), "set.prd already exists.\nDo you want to replace it?");
+        box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+      });
+    });
+    EXPECT_EQ(ui::FileSelectPopup(save, path, sizeof path), yes);
+    EXPECT_EQ(std::string(path), yes ? existing : "");
+  }
+
+  // A file to read whose extension differs only in letter case is that very file.
+  const std::string capitals = dir.file("dati/UNIT.PRD");
+  std::ofstream(capitals) << "x";
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    d->selectFile(QString::fromStdString(capitals));
+    static_cast<QDialog*>(d)->accept();
+  });
+  EXPECT_EQ(ui::FileSelectPopup(load, path, sizeof path), 1);
+  EXPECT_EQ(std::string(path), capitals);
+
+  // A path that does not fit the caller's buffer is refused, never cut into another name.
+  char tiny[16];
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    d->selectFile(QString::fromStdString(existing));
+    static_cast<QDialog*>(d)->accept();
+  });
+  EXPECT_LT(ui::FileSelectPopup(load, tiny, sizeof tiny), 0);
+  EXPECT_STREQ(tiny, "");
 }
 
 }  // namespace

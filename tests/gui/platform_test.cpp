@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -367,6 +369,77 @@ TEST_F(Platform, ADimmedControlIsUnchangeableButStillReportsTheMouse) {
   ui::SetCtrlAttribute(hParam, ParamCtl::TBresetByFreq, ui::ATTR_DIMMED, 0);
 }
 
+// Assistive technology acts for the operator: a dimmed control tells it that it is read-only
+// and takes no change from it (nor from any other caller of the widget), but keeps the focus.
+TEST_F(Platform, ADimmedControlRefusesChangesThroughTheAccessibilityInterface) {
+  ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::NUMvDriverOn, 14.4), 0);
+  ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::TBresetByFreq, 0), 0);
+  ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::RINGvOutLevel, 1), 0);
+  ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::STRinverter, "INV"), 0);
+  const struct {
+    int control;
+    const char* name;
+  } controls[] = {{ParamCtl::NUMvDriverOn, "NUMvDriverOn"},
+                  {ParamCtl::TBresetByFreq, "TBresetByFreq"},
+                  {ParamCtl::RINGvOutLevel, "RINGvOutLevel"},
+                  {ParamCtl::STRinverter, "STRinverter"}};
+  for (const auto& c : controls) {
+    ASSERT_EQ(ui::SetCtrlAttribute(hParam, c.control, ui::ATTR_DIMMED, 1), 0);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Widget("PARAM", c.name));
+    ASSERT_NE(a, nullptr) << c.name;
+    EXPECT_TRUE(a->state().readOnly) << c.name;
+    EXPECT_TRUE(a->state().focusable) << c.name;
+    EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << c.name;
+  }
+
+  auto* numeric = qobject_cast<QDoubleSpinBox*>(Widget("PARAM", "NUMvDriverOn"));
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(numeric);
+  ASSERT_NE(a->valueInterface(), nullptr);
+  EXPECT_EQ(a->valueInterface()->currentValue().toDouble(), 14.4);
+  a->valueInterface()->setCurrentValue(99.0);
+  numeric->setValue(98.0);
+  double v = 0;
+  ui::GetCtrlVal(hParam, ParamCtl::NUMvDriverOn, &v);
+  EXPECT_DOUBLE_EQ(v, 14.4);
+
+  auto* toggle = qobject_cast<QAbstractButton*>(Widget("PARAM", "TBresetByFreq"));
+  a = QAccessible::queryAccessibleInterface(toggle);
+  ASSERT_NE(a->actionInterface(), nullptr);
+  EXPECT_FALSE(
+      a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  toggle->click();
+  int on = -1;
+  ui::GetCtrlVal(hParam, ParamCtl::TBresetByFreq, &on);
+  EXPECT_EQ(on, 0);
+
+  auto* ring = qobject_cast<QComboBox*>(Widget("PARAM", "RINGvOutLevel"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(ring)->text(QAccessible::Value),
+            ring->currentText());
+  ring->setCurrentIndex(3);
+  int level = -1;
+  ui::GetCtrlVal(hParam, ParamCtl::RINGvOutLevel, &level);
+  EXPECT_EQ(level, 1);
+
+  a = QAccessible::queryAccessibleInterface(Widget("PARAM", "STRinverter"));
+  a->setText(QAccessible::Value, "HACK");
+  char text[32] = "";
+  ui::GetCtrlVal(hParam, ParamCtl::STRinverter, text, sizeof text);
+  EXPECT_STREQ(text, "INV");
+  EXPECT_TRUE(Commits().empty());
+
+  // Undimmed, the same interfaces work again.
+  for (const auto& c : controls) ui::SetCtrlAttribute(hParam, c.control, ui::ATTR_DIMMED, 0);
+  a = QAccessible::queryAccessibleInterface(toggle);
+  EXPECT_FALSE(a->state().readOnly);
+  a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  ui::GetCtrlVal(hParam, ParamCtl::TBresetByFreq, &on);
+  EXPECT_EQ(on, 1);
+  EXPECT_EQ(Commits(), (std::vector<Fired>{{hParam, ParamCtl::TBresetByFreq, ui::EVENT_COMMIT}}));
+  ui::SetCtrlVal(hParam, ParamCtl::TBresetByFreq, 0);
+}
+
 TEST_F(Platform, ColoursReadBackExactlyAndDefaultsCanBeRestored) {
   const struct {
     int panel, control, attr;
@@ -556,6 +629,29 @@ TEST_F(Platform, StringsKeepEveryByteOfARecord) {
   char small[3];
   ui::GetCtrlVal(hParam, ParamCtl::STRinverter, small, sizeof small);
   EXPECT_STREQ(small, "\xB0\x41");
+}
+
+// Text messages show the controller's and the files' bytes one byte one character, as plain
+// text, and give back exactly the bytes shown.
+TEST_F(Platform, TextMessagesKeepEveryByteAndShowNoMarkup) {
+  auto* label = qobject_cast<QLabel*>(Widget("MAIN", "TMversion"));
+  ASSERT_NE(label, nullptr);
+  const struct {
+    const char* bytes;
+    const char16_t* shown;
+  } cases[] = {
+      {"M\xFCller", u"M\u00FCller"},
+      {"<h1><font color=red>FW</font></h1>", u"<h1><font color=red>FW</font></h1>"},
+      {"\x80\xA0\xFF", u"\u0080\u00A0\u00FF"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(ui::SetCtrlVal(hMain, MainCtl::TMversion, c.bytes), 0);
+    EXPECT_EQ(label->text(), QString::fromUtf16(c.shown));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    char back[64];
+    ASSERT_EQ(ui::GetCtrlVal(hMain, MainCtl::TMversion, back, sizeof back), 0);
+    EXPECT_STREQ(back, c.bytes);
+  }
 }
 
 }  // namespace

@@ -98,6 +98,19 @@ TEST(SplitFileName, GivesTheBareName) {
   }
 }
 
+TEST(TextOfBytes, EachByteIsTheCharacterOfItsCode) {
+  const struct {
+    const char* bytes;
+    std::string text;
+  } cases[] = {
+      {"", ""},
+      {"0004pcAC", "0004pcAC"},
+      {"M\xFCller", "M\xC3\xBCller"},
+      {"\x7F\x80\xBF\xC0\xFF", "\x7F\xC2\x80\xC2\xBF\xC3\x80\xC3\xBF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextOfBytes(c.bytes), c.text) << c.bytes;
+}
+
 TEST(ByteOrder, SwapsExchangeTheBytes) {
   EXPECT_EQ(Swap16(0x1234), 0x3412);
   EXPECT_EQ(Swap16(0x00FF), 0xFF00);

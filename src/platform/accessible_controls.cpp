@@ -1,0 +1,160 @@
+// What assistive technology sees of the controls whose standard interfaces cannot tell that a
+// dimmed control is read-only: toggles, rings and numerics. A dimmed one says so, and offers no
+// action and takes no value that would change it, as the mouse and the keyboard cannot either;
+// it still takes the focus.
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QPushButton>
+
+#include "platform/panels.h"
+#include "platform/widgets.h"
+
+namespace ui::detail {
+
+namespace {
+
+bool IsDimmed(const QWidget* w) {
+  return w->property(kDimmedProperty).toBool();
+}
+
+QAccessible::State WithReadOnly(QAccessible::State state, bool readOnly) {
+  state.readOnly = readOnly;
+  return state;
+}
+
+class AccessibleNumeric : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit AccessibleNumeric(NumericBox* box) : QAccessibleWidget(box, QAccessible::SpinBox) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Value ? box()->text() : QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    return WithReadOnly(QAccessibleWidget::state(), readOnly());
+  }
+
+  QVariant currentValue() const override { return box()->value(); }
+  void setCurrentValue(const QVariant& value) override {
+    if (!readOnly()) box()->setValue(value.toDouble());
+  }
+  QVariant maximumValue() const override { return box()->maximumEntry(); }
+  QVariant minimumValue() const override { return box()->minimumEntry(); }
+  QVariant minimumStepSize() const override { return box()->singleStep(); }
+
+ private:
+  NumericBox* box() const { return static_cast<NumericBox*>(widget()); }
+  bool readOnly() const { return box()->isReadOnly() || IsDimmed(box()); }
+};
+
+class AccessibleToggle : public QAccessibleWidget {
+ public:
+  explicit AccessibleToggle(QPushButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+  QString text(QAccessible::Text t) const override {
+    const QString text = QAccessibleWidget::text(t);
+    return t == QAccessible::Name && text.isEmpty() ? button()->text() : text;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = WithReadOnly(QAccessibleWidget::state(), IsDimmed(button()));
+    state.checkable = true;
+    state.checked = button()->isChecked();
+    return state;
+  }
+
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (!IsDimmed(button())) names << pressAction() << toggleAction();
+    return names;
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction() || action == toggleAction()) {
+      if (!IsDimmed(button())) button()->click();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+
+ private:
+  QPushButton* button() const { return static_cast<QPushButton*>(widget()); }
+};
+
+class AccessibleRing : public QAccessibleWidget {
+ public:
+  explicit AccessibleRing(QComboBox* ring) : QAccessibleWidget(ring, QAccessible::ComboBox) {}
+
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Value ? ring()->currentText() : QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = WithReadOnly(QAccessibleWidget::state(), IsDimmed(ring()));
+    state.expandable = true;
+    state.collapsed = true;
+    return state;
+  }
+
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (!IsDimmed(ring())) names << showMenuAction();
+    return names;
+  }
+  void doAction(const QString& action) override {
+    if (action == showMenuAction()) {
+      if (!IsDimmed(ring())) ring()->showPopup();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+
+ private:
+  QComboBox* ring() const { return static_cast<QComboBox*>(widget()); }
+};
+
+// Only controls the program has dimmed at least once carry the property; every other widget
+// keeps its standard interface.
+QAccessibleInterface* DimmableControls(const QString&, QObject* object) {
+  if (!object->isWidgetType() || !object->property(kDimmedProperty).isValid()) return nullptr;
+  auto* w = static_cast<QWidget*>(object);
+  if (auto* box = qobject_cast<NumericBox*>(w)) return new AccessibleNumeric(box);
+  if (auto* ring = qobject_cast<QComboBox*>(w)) return new AccessibleRing(ring);
+  auto* button = qobject_cast<QPushButton*>(w);
+  if (button != nullptr && button->isCheckable()) return new AccessibleToggle(button);
+  return nullptr;
+}
+
+bool IsDimmableInterface(QAccessibleInterface* iface) {
+  return dynamic_cast<AccessibleNumeric*>(iface) != nullptr ||
+         dynamic_cast<AccessibleToggle*>(iface) != nullptr ||
+         dynamic_cast<AccessibleRing*>(iface) != nullptr;
+}
+
+// Qt makes a widget's standard interface as soon as the form names the widget, long before the
+// program dims it: that one is dropped, so the next question gets the interface above.
+void RenewInterface(QWidget* w) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+  if (iface == nullptr || IsDimmableInterface(iface)) return;
+  QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+}  // namespace
+
+void InstallAccessibleControls() {
+  QAccessible::installFactory(DimmableControls);
+}
+
+void ReportDimmed(Control& c) {
+  if (c.widget.isNull()) return;
+  const bool first = !c.widget->property(kDimmedProperty).isValid();
+  c.widget->setProperty(kDimmedProperty, c.dimmed);
+  if (first) RenewInterface(c.widget);
+  QAccessible::State changed;
+  changed.readOnly = true;
+  QAccessibleStateChangeEvent event(c.widget.data(), changed);
+  QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace ui::detail
