@@ -1,6 +1,7 @@
-// A settings file of any content and length: a file of exactly 262 bytes gives its port and its
-// path (cut at the field's end when it has no terminator), anything else the defaults; the path
-// read is always terminated inside its field, and writing the settings back reproduces the file.
+// A settings file of any content and length: a file of at least 262 bytes gives the port and the
+// path of its first 262 (cut at the field's end when it has no terminator), a shorter one the
+// defaults; the path read is always terminated inside its field, and writing the settings back
+// reproduces the record.
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const char* path = InitData.lastParFile;
   FUZZ_CHECK(std::memchr(path, '\0', sizeof InitData.lastParFile) != nullptr);
-  if (size != kFileSize) {
+  if (size < kFileSize) {
     FUZZ_CHECK(InitData.comPort == 0);
     FUZZ_CHECK(path[0] == '\0');
     return 0;
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(path[kFileSize - 3] == '\0');
 
   WriteInitFile();
-  std::vector<std::uint8_t> expected(data, data + size);
+  std::vector<std::uint8_t> expected(data, data + kFileSize);
   expected[kFileSize - 1] = 0;  // the one byte a path without terminator loses
   FUZZ_CHECK(ReadFile(iniPath) == expected);
   return 0;
