@@ -62,4 +62,45 @@ TEST_F(DeviceFiles, AReadWantsEveryByteAskedFor) {
   EXPECT_FALSE(device::ReadFileBytes((dir / "none").c_str(), bytes, 1));
 }
 
+// A symbolic link or a folder where the program keeps a file of its own is refused by every
+// operation on it, and nothing it points to is read, written or removed.
+TEST_F(DeviceFiles, OwnFilesAreNeverReachedThroughALink) {
+  const fs::path outside = dir / "outside.bin";
+  std::ofstream(outside, std::ios::binary) << "target";
+  const fs::path path = dir / "P_SN000001234.tmp";
+  const struct {
+    const char* what;
+    void (*plant)(const fs::path& path, const fs::path& outside);
+  } cases[] = {
+      {"a link to a file", [](const fs::path& p, const fs::path& o) { fs::create_symlink(o, p); }},
+      {"a link to nothing",
+       [](const fs::path& p, const fs::path& o) { fs::create_symlink(o.string() + ".new", p); }},
+      {"a folder", [](const fs::path& p, const fs::path&) { fs::create_directory(p); }},
+  };
+  const char fresh[6] = {'b', 'a', 'c', 'k', 'u', 'p'};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.plant(path, outside);
+    char six[6] = {};
+    EXPECT_FALSE(device::ReadRegularFileBytes(path.c_str(), six, sizeof six));
+    EXPECT_FALSE(device::ReplaceRegularFile(path.c_str(), fresh, sizeof fresh));
+    EXPECT_FALSE(device::RemoveRegularFile(path.c_str()));
+    EXPECT_EQ(Contents(outside), "target");
+    EXPECT_FALSE(fs::exists(outside.string() + ".new"));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(path)));
+    fs::remove(path);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+      << "no temporary file is left beside the outside file";
+
+  ASSERT_TRUE(device::ReplaceRegularFile(path.c_str(), fresh, sizeof fresh));
+  EXPECT_EQ(Contents(path), "backup");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+  char six[6] = {};
+  EXPECT_TRUE(device::ReadRegularFileBytes(path.c_str(), six, sizeof six));
+  EXPECT_EQ(std::string(six, sizeof six), "backup");
+  EXPECT_TRUE(device::RemoveRegularFile(path.c_str()));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+}
+
 }  // namespace
