@@ -207,8 +207,15 @@ int SetCtrlAttribute(int panel, int control, int attr, double value) {
 int SetCtrlAttribute(int panel, int control, int attr, const char* value) {
   Control* c = FindControl(panel, control);
   if (c == nullptr) return detail::kErrNoControl;
-  if (value == nullptr || attr != ATTR_LABEL_TEXT) return detail::kErrBadArgument;
+  if (value == nullptr) return detail::kErrBadArgument;
   const QString text = QString::fromUtf8(value);
+  if (attr == ATTR_ON_TEXT) {
+    if (c->kind != screen::Kind::Toggle) return detail::kErrBadArgument;
+    c->widget->setProperty("onText", text);
+    detail::ApplyLook(*c);
+    return 0;
+  }
+  if (attr != ATTR_LABEL_TEXT) return detail::kErrBadArgument;
   if (!c->label.isNull()) {
     c->label->setText(text);
   } else if (auto* button = qobject_cast<QPushButton*>(c->widget);

@@ -1,5 +1,6 @@
 #include "platform/control_events.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -53,12 +54,13 @@ void ControlEvents::connectCommit(Control& c) {
               [this, id] { fire(panel_.controls.at(id), EVENT_COMMIT); });
       break;
     case Kind::Toggle:
-      connect(static_cast<QPushButton*>(c.widget.data()), &QPushButton::clicked, this, [this, id] {
-        Control& t = panel_.controls.at(id);
-        if (t.dimmed) return;
-        ApplyLook(t);
-        fire(t, EVENT_COMMIT);
-      });
+      connect(static_cast<QAbstractButton*>(c.widget.data()), &QAbstractButton::clicked, this,
+              [this, id] {
+                Control& t = panel_.controls.at(id);
+                if (t.dimmed) return;
+                ApplyLook(t);
+                fire(t, EVENT_COMMIT);
+              });
       break;
     case Kind::Ring:
       connect(static_cast<QComboBox*>(c.widget.data()), &QComboBox::activated, this, [this, id] {

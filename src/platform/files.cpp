@@ -97,6 +97,18 @@ int FileToArray(const char* path, void* data, std::size_t count) {
   return got == static_cast<qint64>(count) ? 0 : detail::kErrFile;
 }
 
+int FileToText(const char* path, std::string& text, std::size_t maxSize) {
+  if (path == nullptr) return detail::kErrBadArgument;
+  QFile in(QString::fromLocal8Bit(path));
+  if (!in.open(QIODevice::ReadOnly)) return detail::kErrFile;
+  // One byte more than allowed tells a file that is too long.
+  const QByteArray bytes = in.read(static_cast<qint64>(maxSize) + 1);
+  if (in.error() != QFileDevice::NoError || bytes.size() > static_cast<qsizetype>(maxSize))
+    return detail::kErrFile;
+  text.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return 0;
+}
+
 int ArrayToFile(const char* path, const void* data, std::size_t count) {
   if (path == nullptr || (data == nullptr && count > 0)) return detail::kErrBadArgument;
   QSaveFile out(QString::fromLocal8Bit(path));

@@ -1,5 +1,6 @@
 #include "platform/form_check.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -52,8 +53,8 @@ bool XmlKindMatches(const XmlWidget& w, Kind kind) {
       const int columns = w.columnCount >= 0 ? w.columnCount : w.columnElements;
       return w.className == "QTableWidget"_L1 && columns == 1;
     }
-    case Kind::Toggle:
-      return w.className == "QPushButton"_L1 && w.checkable;
+    case Kind::Toggle:  // a toggle button, or a check box (checkable by its nature)
+      return (w.className == "QPushButton"_L1 && w.checkable) || w.className == "QCheckBox"_L1;
     case Kind::Button:
       return w.className == "QPushButton"_L1 && !w.checkable;
     case Kind::Ring:
@@ -215,7 +216,7 @@ QString KindNeeds(Kind kind) {
     case Kind::Table:
       return u"a table is a QTableWidget with one column"_s;
     case Kind::Toggle:
-      return u"a toggle is a checkable QPushButton"_s;
+      return u"a toggle is a checkable QPushButton or a QCheckBox"_s;
     case Kind::Button:
       return u"a command button is a QPushButton that is not checkable"_s;
     case Kind::Ring:
@@ -245,7 +246,7 @@ bool KindMatches(QWidget* w, Kind kind) {
       return t != nullptr && t->columnCount() == 1;
     }
     case Kind::Toggle: {
-      auto* b = qobject_cast<QPushButton*>(w);
+      auto* b = qobject_cast<QAbstractButton*>(w);
       return b != nullptr && b->isCheckable();
     }
     case Kind::Button: {

@@ -1,12 +1,12 @@
 // Colours and the dimmed look of controls. The colours the program sets are kept with the control
 // and read back exactly; the palette is derived from them.
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPushButton>
 #include <QTableWidget>
 
 #include "platform/panels.h"
@@ -41,9 +41,11 @@ void SetRoles(QPalette& pal, std::initializer_list<QPalette::ColorRole> roles,
 }
 
 void ApplyToggle(Control& c, QPalette& pal) {
-  auto* button = static_cast<QPushButton*>(c.widget.data());
+  auto* button = static_cast<QAbstractButton*>(c.widget.data());
   const bool on = button->isChecked();
-  button->setText(button->property(on ? "onText" : "offText").toString());
+  // A check box keeps its one text; a toggle button shows the text of its state.
+  const QVariant text = button->property(on ? "onText" : "offText");
+  if (text.isValid()) button->setText(text.toString());
   SetRoles(pal, {QPalette::Button}, on ? c.onColor : c.offColor);
   SetRoles(pal, {QPalette::ButtonText}, c.dimmed ? DimmedText() : c.textColor);
 }

@@ -104,6 +104,7 @@ enum CtrlAttr : int {
   ATTR_LABEL_TEXT,        // text
   ATTR_ENABLED,           // int 0/1: whether the timer control ticks
   ATTR_INTERVAL,          // double seconds: the timer control's interval
+  ATTR_ON_TEXT,           // text: what a toggle shows while it is on
 };
 enum : int { VAL_DOUBLE = 4, VAL_FLOATING_PT_FORMAT = 1 };
 
@@ -220,6 +221,9 @@ int FileToArray(const char* path, void* data, std::size_t count);
 // Replaces the file atomically with `count` bytes: a failed write leaves the old file intact.
 // 0 on success.
 int ArrayToFile(const char* path, const void* data, std::size_t count);
+// Reads a whole small text file: 0 on success, negative when it cannot be read or holds more than
+// `maxSize` bytes.
+int FileToText(const char* path, std::string& text, std::size_t maxSize);
 int RemoveFile(const char* path);  // 0 on success
 
 }  // namespace ui

@@ -1,10 +1,10 @@
 // Values of controls. The program's writes never reach a callback: signals are blocked wherever
 // Qt would report the change.
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <cmath>
 #include <cstring>
@@ -38,7 +38,7 @@ int SetNumber(Control& c, double value) {
       return 0;
     }
     case Kind::Toggle: {
-      auto* button = static_cast<QPushButton*>(c.widget.data());
+      auto* button = static_cast<QAbstractButton*>(c.widget.data());
       const QSignalBlocker block(button);
       button->setChecked(value != 0.0);
       ApplyLook(c);
@@ -73,7 +73,7 @@ int GetNumber(Control& c, double* value) {
       *value = static_cast<NumericBox*>(c.widget.data())->value();
       return 0;
     case Kind::Toggle:
-      *value = static_cast<QPushButton*>(c.widget.data())->isChecked() ? 1.0 : 0.0;
+      *value = static_cast<QAbstractButton*>(c.widget.data())->isChecked() ? 1.0 : 0.0;
       return 0;
     case Kind::Ring: {
       auto* ring = static_cast<QComboBox*>(c.widget.data());

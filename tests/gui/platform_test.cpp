@@ -44,9 +44,10 @@ int RecordPanel(int panel, int event, void*, int, int) {
   return 0;
 }
 
-const char* const kCtrlCallbacks[] = {"SetComPort", "Rescan",    "CommOnOff",  "Param",
-                                      "Store",      "Load",      "Live",       "Info",
-                                      "Exit",       "MainTimer", "DoPrmEvent", "SetForcedFunction"};
+const char* const kCtrlCallbacks[] = {
+    "SetComPort", "Rescan", "CommOnOff",    "Param",     "Store",      "Load",
+    "Live",       "Info",   "Exit",         "MainTimer", "DoPrmEvent", "SetForcedFunction",
+    "Record",     "Plot",   "AutoReconnect"};
 
 std::vector<Fired> Commits() {
   std::vector<Fired> commits;
