@@ -1,0 +1,230 @@
+#include "platform/plot_window.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QListWidgetItem>
+#include <QPalette>
+#include <QValueAxis>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "ui_plot_window.h"
+
+namespace ui::detail {
+
+namespace {
+
+constexpr qint64 kMsPerMinute = 60 * 1000;
+constexpr qint64 kMinSpanMs = 5 * 1000;  // the narrowest zoom: a dozen samples still show
+constexpr qint64 kKeptMs = kPlotMaxMinutes * kMsPerMinute;
+constexpr double kValueMargin = 0.05;  // of the value range, above and below the curves
+constexpr int kLightnessOfDark = 128;
+
+bool DesktopIsDark(const QPalette& palette) {
+  return palette.color(QPalette::Window).lightness() < kLightnessOfDark;
+}
+
+}  // namespace
+
+PlotWindow::PlotWindow(const QString& title, const std::vector<PlotCurve>& curves)
+    : form_(std::make_unique<Ui::PlotWindow>()), spanMs_(kPlotDefaultMinutes * kMsPerMinute) {
+  form_->setupUi(this);
+  setWindowTitle(title);
+  form_->spanMinutes->setRange(1, kPlotMaxMinutes);
+  form_->spanMinutes->setValue(kPlotDefaultMinutes);
+
+  chart_ = new QChart;
+  chart_->setTheme(DesktopIsDark(palette()) ? QChart::ChartThemeDark : QChart::ChartThemeLight);
+  chart_->legend()->setAlignment(Qt::AlignBottom);
+  timeAxis_ = new QDateTimeAxis(chart_);
+  timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));
+  timeAxis_->setTitleText(tr("Time"));
+  valueAxis_ = new QValueAxis(chart_);
+  chart_->addAxis(timeAxis_, Qt::AlignBottom);
+  chart_->addAxis(valueAxis_, Qt::AlignLeft);
+  form_->chartView->setChart(chart_);
+  form_->chartView->setRenderHint(QPainter::Antialiasing);
+  form_->chartView->viewport()->installEventFilter(this);
+
+  for (const PlotCurve& curve : curves) {
+    const QString name = QString::fromStdString(curve.name);
+    auto* series = new QLineSeries(this);
+    series->setName(name);
+    series_.push_back(series);
+    shown_.push_back(false);
+    values_.emplace_back();
+    auto* item = new QListWidgetItem(name, form_->curveList);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  for (std::size_t i = 0; i < curves.size(); ++i)
+    if (curves[i].shown) setCurveShown(static_cast<int>(i), true);
+
+  connect(form_->curveList, &QListWidget::itemChanged, this, &PlotWindow::onItemChanged);
+  connect(form_->pauseButton, &QPushButton::toggled, this, &PlotWindow::onPauseToggled);
+  connect(form_->spanMinutes, &QSpinBox::valueChanged, this, &PlotWindow::setMinutes);
+  connect(form_->zoomInButton, &QPushButton::clicked, this, [this] { zoom(0.5); });
+  connect(form_->zoomOutButton, &QPushButton::clicked, this, [this] { zoom(2.0); });
+  followLatest();
+  updateAxes();
+}
+
+PlotWindow::~PlotWindow() = default;
+
+void PlotWindow::addSample(qint64 whenMs, const double* values, std::size_t count) {
+  times_.push_back(whenMs);
+  for (std::size_t i = 0; i < values_.size(); ++i)
+    values_[i].push_back(i < count ? values[i] : std::nan(""));
+  dropOldSamples();
+  if (paused_ || !isVisible()) return;
+  followLatest();
+  for (std::size_t i = 0; i < series_.size(); ++i) {
+    if (!shown_[i]) continue;
+    QLineSeries* series = series_[i];
+    series->append(static_cast<qreal>(whenMs), values_[i].back());
+    int old = 0;
+    while (old < series->count() && series->at(old).x() < static_cast<qreal>(viewFrom_)) ++old;
+    if (old > 0) series->removePoints(0, old);
+  }
+  updateAxes();
+}
+
+void PlotWindow::setCurveShown(int curve, bool shown) {
+  if (curve < 0 || curve >= curveCount() || shown_[curve] == shown) return;
+  shown_[curve] = shown;
+  QListWidgetItem* item = form_->curveList->item(curve);
+  if ((item->checkState() == Qt::Checked) != shown) {
+    const QSignalBlocker block(form_->curveList);
+    item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+  }
+  QLineSeries* series = series_[curve];
+  if (shown) {
+    chart_->addSeries(series);
+    series->attachAxis(timeAxis_);
+    series->attachAxis(valueAxis_);
+    fillSeries(curve);
+  } else {
+    chart_->removeSeries(series);
+    series->setParent(this);  // the chart gives up its ownership
+    series->clear();
+  }
+  updateAxes();
+}
+
+void PlotWindow::setPaused(bool paused) {
+  if (form_->pauseButton->isChecked() != paused) form_->pauseButton->setChecked(paused);
+}
+
+void PlotWindow::onPauseToggled(bool paused) {
+  paused_ = paused;
+  if (!paused_) redraw();
+}
+
+void PlotWindow::setMinutes(int minutes) {
+  minutes = std::clamp(minutes, 1, kPlotMaxMinutes);
+  if (form_->spanMinutes->value() != minutes) {
+    form_->spanMinutes->setValue(minutes);  // comes back here through valueChanged
+    return;
+  }
+  spanMs_ = minutes * kMsPerMinute;
+  if (paused_) viewFrom_ = viewTo_ - spanMs_;
+  redraw();
+}
+
+// While paused the view narrows or widens around its middle; otherwise the span that follows the
+// latest sample does.
+void PlotWindow::zoom(double factor) {
+  const qint64 widest = form_->spanMinutes->value() * kMsPerMinute;
+  const auto span = std::clamp(
+      static_cast<qint64>(std::llround(static_cast<double>(viewTo_ - viewFrom_) * factor)),
+      kMinSpanMs, widest);
+  if (paused_) {
+    const qint64 middle = viewFrom_ + (viewTo_ - viewFrom_) / 2;
+    viewFrom_ = middle - span / 2;
+    viewTo_ = viewFrom_ + span;
+  } else {
+    spanMs_ = span;
+  }
+  redraw();
+}
+
+int PlotWindow::pointCount(int curve) const {
+  if (curve < 0 || curve >= curveCount() || !shown_[curve]) return 0;
+  return series_[curve]->count();
+}
+
+bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Wheel && watched == form_->chartView->viewport()) {
+    const int steps = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    if (steps != 0) zoom(steps > 0 ? 0.5 : 2.0);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void PlotWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  redraw();
+}
+
+void PlotWindow::onItemChanged(QListWidgetItem* item) {
+  setCurveShown(form_->curveList->row(item), item->checkState() == Qt::Checked);
+}
+
+void PlotWindow::followLatest() {
+  viewTo_ = times_.empty() ? QDateTime::currentMSecsSinceEpoch() : times_.back();
+  viewFrom_ = viewTo_ - spanMs_;
+}
+
+void PlotWindow::redraw() {
+  if (!paused_) followLatest();
+  for (int i = 0; i < curveCount(); ++i)
+    if (shown_[i]) fillSeries(i);
+  updateAxes();
+}
+
+void PlotWindow::fillSeries(int curve) {
+  QList<QPointF> points;
+  const auto first = std::lower_bound(times_.begin(), times_.end(), viewFrom_);
+  const auto last = std::upper_bound(times_.begin(), times_.end(), viewTo_);
+  points.reserve(static_cast<qsizetype>(last - first));
+  for (auto t = first; t != last; ++t) {
+    const double value = values_[curve][static_cast<std::size_t>(t - times_.begin())];
+    points.append(QPointF(static_cast<qreal>(*t), value));
+  }
+  series_[curve]->replace(points);
+}
+
+void PlotWindow::dropOldSamples() {
+  const qint64 oldest = times_.back() - kKeptMs;
+  while (!times_.empty() && times_.front() < oldest) {
+    times_.pop_front();
+    for (std::deque<double>& values : values_) values.pop_front();
+  }
+}
+
+void PlotWindow::updateAxes() {
+  timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(viewFrom_),
+                      QDateTime::fromMSecsSinceEpoch(viewTo_));
+  double low = INFINITY;
+  double high = -INFINITY;
+  for (int i = 0; i < curveCount(); ++i) {
+    if (!shown_[i]) continue;
+    for (const QPointF& p : series_[i]->points()) {
+      low = std::min(low, p.y());
+      high = std::max(high, p.y());
+    }
+  }
+  if (low > high) {  // nothing drawn yet
+    low = 0;
+    high = 1;
+  }
+  const double margin = high > low ? (high - low) * kValueMargin : 1.0;
+  valueAxis_->setRange(low - margin, high + margin);
+}
+
+}  // namespace ui::detail
