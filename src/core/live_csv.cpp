@@ -84,12 +84,6 @@ void AppendField(std::string& line, const std::string& field) {
   line += field;
 }
 
-std::string ColumnTitle(const char* name, const char* unit) {
-  std::string title = name;
-  if (*unit != '\0') title += std::string(" [") + unit + "]";
-  return title;
-}
-
 std::string JoinErrLines(const std::vector<std::string>& lines) {
   std::string joined;
   for (const std::string& line : lines) {
@@ -110,6 +104,12 @@ std::tm LocalTime(std::time_t seconds) {
 }
 
 }  // namespace
+
+std::string LiveColumnTitle(const LiveColumn& column) {
+  std::string title = column.name;
+  if (*column.unit != '\0') title += std::string(" [") + column.unit + "]";
+  return title;
+}
 
 LiveShown LiveShownFromRecord(const std::uint8_t* liveData, double busFilt, double busRead,
                               const LiveCommandRecord& switches) {
@@ -157,8 +157,7 @@ std::string FormatLocalTimestamp(std::chrono::system_clock::time_point when) {
 
 std::string LiveCsvHeader() {
   std::string line = "Time";
-  for (const LiveColumn& column : kLiveColumns)
-    AppendField(line, ColumnTitle(column.name, column.unit));
+  for (const LiveColumn& column : kLiveColumns) AppendField(line, LiveColumnTitle(column));
   for (const char* name : kLiveLampNames) AppendField(line, name);
   for (const char* name : kLiveSwitchNames) AppendField(line, name);
   AppendField(line, "Error List");

@@ -22,6 +22,8 @@ struct LiveColumn {
   int decimals;
 };
 extern const LiveColumn kLiveColumns[LIVE_MEASURES];
+// The column's name with its unit: "Voltage AC [V]", or the bare name when it has no unit.
+std::string LiveColumnTitle(const LiveColumn& column);
 extern const char* const kLiveLampNames[LIVE_LAMPS];
 extern const char* const kLiveSwitchNames[LIVE_COMMAND_SIZE];
 

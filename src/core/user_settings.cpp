@@ -1,0 +1,41 @@
+#include "core/user_settings.h"
+
+namespace {
+
+constexpr std::string_view kAutoReconnect = "autoReconnect";
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// "1"/"true" and "0"/"false"; anything else leaves `value` as it is.
+void ReadFlag(std::string_view text, bool& value) {
+  if (text == "1" || text == "true") value = true;
+  if (text == "0" || text == "false") value = false;
+}
+
+}  // namespace
+
+UserSettings ParseUserSettings(std::string_view text) {
+  UserSettings settings;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view name = Trimmed(line.substr(0, equals));
+    const std::string_view value = Trimmed(line.substr(equals + 1));
+    if (name == kAutoReconnect) ReadFlag(value, settings.autoReconnect);
+  }
+  return settings;
+}
+
+std::string FormatUserSettings(const UserSettings& settings) {
+  std::string text;
+  text += std::string(kAutoReconnect) + "=" + (settings.autoReconnect ? "1" : "0") + "\n";
+  return text;
+}
