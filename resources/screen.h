@@ -25,7 +25,8 @@
   X(TMdebug2, 17, TextMsg) \
   X(TMdebug3, 18, TextMsg) \
   X(TMdebug4, 19, TextMsg) \
-  X(TMdebug5, 20, TextMsg)
+  X(TMdebug5, 20, TextMsg) \
+  X(TBautoReconnect, 21, Toggle)
 
 #define ORVANE_PARAM_CONTROLS(X) \
   X(RINGmodeSelection, 2, Ring) \
@@ -273,7 +274,9 @@
   X(TEXTMSG_29, 108, TextMsg) \
   X(TEXTMSG_30, 109, TextMsg) \
   X(TEXTMSG_34, 110, TextMsg) \
-  X(NUMsizeofInfoData, 111, Numeric)
+  X(NUMsizeofInfoData, 111, Numeric) \
+  X(TBrecord, 112, Toggle) \
+  X(CBplot, 113, Button)
 // clang-format on
 
 namespace screen {

@@ -62,6 +62,22 @@ void OpenCommPort() {
   InitData.comPort = 0;
 }
 
+bool OpenCommPortQuietly(int value) {
+  if (fCommOpen) return true;
+  char label[kLabelSize] = {};
+  if (value == device::kUsbLinkValue)
+    std::snprintf(label, sizeof label, "%s", device::kUsbLabel);
+  else if (value > 0)
+    std::snprintf(label, sizeof label, "COM%d", value);
+  else
+    return false;
+  bool usb = false;
+  std::unique_ptr<devlink::Link> link = device::OpenNamedLink(ProjectDir(), label, &usb);
+  if (link == nullptr) return false;
+  device::AdoptLink(std::move(link), usb);
+  return true;
+}
+
 void CloseCommPort() {
   device::CloseLink();
 }

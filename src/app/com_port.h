@@ -10,4 +10,7 @@ void InitPortList();
 // Opens the link chosen in RINGport; on failure the popup "Open Communication" / "Can't
 // connect..." and comPort 0.
 void OpenCommPort();
+// Opens the link of a RINGport value (-1 the USB adapter, n COMn) without a popup or a change to
+// the settings; false when it cannot be opened.
+bool OpenCommPortQuietly(int value);
 void CloseCommPort();

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/auto_reconnect.h"
 #include "app/bypass.h"
 #include "app/com_port.h"
 #include "app/event_pump.h"
 #include "app/live_display.h"
 #include "app/live_poll.h"
+#include "app/live_recorder.h"
 #include "app/panels.h"
 #include "app/param_panel.h"
 #include "app/send_read_flows.h"
@@ -38,10 +40,9 @@ void ShowVersion(bool known) {
   ui::SetCtrlVal(hMainPanel, MainCtl::TMversion, known ? versionText : kNoVersionText);
 }
 
-// Steps 3 to 8 of a connect: the link stays open only for a controller this tool serves.
-void ConnectAndVerify() {
-  OpenCommPort();
-  if (!fCommOpen) return;  // OpenCommPort has told the operator
+// Steps 4 to 8 of a connect on the open link: it stays open only for a controller this tool
+// serves. Quiet, a wrong controller is refused without a popup.
+void VerifyOpenLink(bool quiet) {
   char revision[REVISION_TEXT_SIZE];
   const device::ConnectCheck check = device::VerifyController(revision, versionText);
   if (check != device::ConnectCheck::NoIdentification) ScatterLivPanel();
@@ -54,7 +55,7 @@ void ConnectAndVerify() {
       return;
     case device::ConnectCheck::WrongController:
       CloseCommPort();
-      ui::MessagePopup(TextOfBytes(revision).c_str(), kWrongRevisionText);
+      if (!quiet) ui::MessagePopup(TextOfBytes(revision).c_str(), kWrongRevisionText);
       return;
     case device::ConnectCheck::NoVersion:
       ShowVersion(false);
@@ -65,6 +66,13 @@ void ConnectAndVerify() {
       CloseCommPort();
       return;
   }
+}
+
+// Steps 3 to 8 of a connect.
+void ConnectAndVerify() {
+  OpenCommPort();
+  if (!fCommOpen) return;  // OpenCommPort has told the operator
+  VerifyOpenLink(false);
 }
 
 bool PollPanelInFront() {
@@ -84,7 +92,11 @@ void CountTick(bool ok) {
   } else if (failedTicks < kFailedTickLimit - 1) {
     ++failedTicks;
   } else {
+    // Ticks keep failing while the link is closed; only closing an open one is the supervision's
+    // doing.
+    const bool wasOpen = fCommOpen;
     CloseCommPort();
+    if (wasOpen) ArmReconnect();
   }
 }
 
@@ -102,6 +114,7 @@ void ShowLinkState() {
 int CommOnOff(int, int, int event, void*, int, int) {
   if (CheckfBusy() || event != ui::EVENT_COMMIT) return 0;
   GatherAllPanels();  // the records follow the panel; a failure does not stop the connect
+  CancelReconnect();  // the operator has taken the link in hand
   if (fCommOpen) {
     CloseCommPort();
     return 0;
@@ -117,8 +130,16 @@ int MainTimer(int, int, int event, void*, int, int) {
     fLiveRefresh = true;
   }
   CountTick(PollPanelInFront());
+  SuperviseReconnect();
   ShowLinkState();
+  SuperviseRecording();
   return 0;
+}
+
+bool ConnectQuietly(int portValue) {
+  if (!OpenCommPortQuietly(portValue)) return false;
+  VerifyOpenLink(true);
+  return fCommOpen;
 }
 
 bool Ping() {

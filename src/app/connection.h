@@ -12,5 +12,9 @@ int CommOnOff(int panel, int control, int event, void* callbackData, int eventDa
 int MainTimer(int panel, int control, int event, void* callbackData, int eventData1,
               int eventData2);
 
+// The connect sequence on the link of a RINGport value, without any popup: true when the link is
+// open to a controller this tool serves.
+bool ConnectQuietly(int portValue);
+
 // The keep-alive exchange; skipped (true) while the link is closed or a transfer is under way.
 bool Ping();

@@ -7,6 +7,7 @@
 #include "app/com_port.h"
 #include "app/connection.h"
 #include "app/live_display.h"
+#include "app/live_taps.h"
 #include "app/panels.h"
 #include "core/frame.h"
 #include "core/identity.h"
@@ -92,6 +93,7 @@ bool LiveStep() {
   pingTurn = 1;
   if (device::RequestLiveData()) {
     ScatterLivPanel();
+    TapLiveRecord();
     liveErrCount = 0;
     return true;
   }

@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "app/auto_reconnect.h"
 #include "app/bypass.h"
 #include "app/com_port.h"
 #include "app/connection.h"
 #include "app/event_pump.h"
 #include "app/live_forced.h"
+#include "app/live_plot.h"
 #include "app/live_poll.h"
+#include "app/live_recorder.h"
 #include "app/panels.h"
 #include "app/par_files.h"
 #include "app/param_panel.h"
@@ -90,6 +93,9 @@ void RegisterCallbacks() {
   ui::RegisterCtrlCallback("MainTimer", MainTimer);
   ui::RegisterCtrlCallback("DoPrmEvent", DoPrmEvent);
   ui::RegisterCtrlCallback("SetForcedFunction", SetForcedFunction);
+  ui::RegisterCtrlCallback("Record", Record);
+  ui::RegisterCtrlCallback("Plot", Plot);
+  ui::RegisterCtrlCallback("AutoReconnect", AutoReconnect);
   ui::RegisterPanelCallback("DlgGenericPanel", DlgGenericPanel);
 }
 
@@ -103,6 +109,7 @@ int StartUp() {
   hCurrPanel = hMainPanel;
 
   ReadInitFile();
+  ReadUserSettings();
   InitPortList();
   ShowStartConfigName(LoadPar(false));
   SettleRecords();
@@ -114,6 +121,8 @@ int StartUp() {
 }
 
 void ShutDown() {
+  StopRecording();
+  DiscardLivePlot();
   if (fCommOpen) CloseCommPort();
   WriteInitFile();
 }

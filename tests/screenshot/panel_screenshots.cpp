@@ -22,8 +22,9 @@ int IgnorePanel(int, int, void*, int, int) {
 }
 
 void RegisterLookOnlyCallbacks() {
-  for (const char* name : {"SetComPort", "Rescan", "CommOnOff", "Param", "Store", "Load", "Live",
-                           "Info", "Exit", "MainTimer", "DoPrmEvent", "SetForcedFunction"}) {
+  for (const char* name :
+       {"SetComPort", "Rescan", "CommOnOff", "Param", "Store", "Load", "Live", "Info", "Exit",
+        "MainTimer", "DoPrmEvent", "SetForcedFunction", "Record", "Plot", "AutoReconnect"}) {
     ui::RegisterCtrlCallback(name, Ignore);
   }
   ui::RegisterPanelCallback("DlgGenericPanel", IgnorePanel);

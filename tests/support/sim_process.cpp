@@ -142,13 +142,20 @@ SimProcess::SimProcess(const std::vector<std::string>& args) {
   ptyPath_ = line.substr(6);
 }
 
+void SimProcess::kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
 SimProcess::~SimProcess() {
   if (pid_ > 0) {
     const std::string quit = "quit\n";
     if (write(toSim_, quit.data(), quit.size()) < 0 || !Reap(pid_, fromSim_, kQuitWaitMs)) {
-      kill(pid_, SIGTERM);
+      ::kill(pid_, SIGTERM);
       if (!Reap(pid_, fromSim_, kQuitWaitMs)) {
-        kill(pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
       }
     }

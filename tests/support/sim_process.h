@@ -16,6 +16,9 @@ class SimProcess {
   SimProcess(const SimProcess&) = delete;
   SimProcess& operator=(const SimProcess&) = delete;
 
+  // Ends the simulator at once, as a pulled cable or a dead controller would: no goodbye.
+  void kill();
+
   // The slave side of the simulator's pseudo-terminal, e.g. /dev/pts/5.
   const std::string& ptyPath() const { return ptyPath_; }
 

@@ -1,0 +1,83 @@
+#include "app/auto_reconnect.h"
+
+#include <string>
+
+#include "app/com_port.h"
+#include "app/connection.h"
+#include "app/panels.h"
+#include "app/settings.h"
+#include "platform/ui.h"
+#include "screen.h"
+
+UserSettings userSettings;
+
+namespace {
+
+constexpr std::size_t kPathSize = 1024;
+constexpr std::size_t kMaxSettingsSize = 4096;  // far more than the file ever holds
+
+bool reconnectPending = false;
+int reconnectPort = 0;  // the RINGport value of the link that was closed
+double nextAttempt = 0.0;
+
+bool UserSettingsPath(char* path, std::size_t size) {
+  char dir[kPathSize] = {};
+  return ui::GetProjectDir(dir, sizeof dir) >= 0 &&
+         ui::MakePathname(dir, USER_SETTINGS_FILE_NAME, path, size) >= 0;
+}
+
+}  // namespace
+
+void ReadUserSettings() {
+  char path[kPathSize];
+  std::string text;
+  if (UserSettingsPath(path, sizeof path) && ui::FileToText(path, text, kMaxSettingsSize) == 0)
+    userSettings = ParseUserSettings(text);
+  else
+    userSettings = {};
+  ui::SetCtrlVal(hMainPanel, MainCtl::TBautoReconnect, userSettings.autoReconnect ? 1 : 0);
+}
+
+void WriteUserSettings() {
+  char path[kPathSize];
+  if (!UserSettingsPath(path, sizeof path)) return;
+  const std::string text = FormatUserSettings(userSettings);
+  ui::ArrayToFile(path, text.data(), text.size());  // a failure keeps the old file; nothing to tell
+}
+
+int AutoReconnect(int panel, int control, int event, void*, int, int) {
+  if (event != ui::EVENT_COMMIT) return 0;
+  int on = 0;
+  ui::GetCtrlVal(panel, control, &on);
+  userSettings.autoReconnect = on != 0;
+  if (!userSettings.autoReconnect) CancelReconnect();
+  WriteUserSettings();
+  return 0;
+}
+
+void ArmReconnect() {
+  if (!userSettings.autoReconnect) return;
+  reconnectPending = true;
+  reconnectPort = InitData.comPort;
+  nextAttempt = ui::Timer() + kReconnectPeriod;
+}
+
+void CancelReconnect() {
+  reconnectPending = false;
+}
+
+bool ReconnectPending() {
+  return reconnectPending;
+}
+
+void SuperviseReconnect() {
+  if (!reconnectPending) return;
+  if (fCommOpen) {
+    reconnectPending = false;
+    return;
+  }
+  if (ui::Timer() < nextAttempt) return;
+  if (ConnectQuietly(reconnectPort)) reconnectPending = false;
+  // Counted from the end of the attempt: one on a silent line can take a second by itself.
+  nextAttempt = ui::Timer() + kReconnectPeriod;
+}

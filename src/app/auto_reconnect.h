@@ -1,0 +1,29 @@
+// Opening the link again by itself after the supervision closed it (failed ticks): the
+// TBautoReconnect check box on MAIN, off by default, kept in the per-user settings file. While
+// it is on, a link the supervision closed is tried once a second with the whole connect
+// sequence, silently, until it opens or the operator takes the link in hand.
+#pragma once
+
+#include "core/user_settings.h"
+
+inline constexpr double kReconnectPeriod = 1.0;  // seconds between two attempts
+inline constexpr const char* USER_SETTINGS_FILE_NAME = "orvane-user.ini";
+
+extern UserSettings userSettings;
+
+// The per-user settings file beside the settings file; a missing or unreadable one gives the
+// defaults. Shows TBautoReconnect.
+void ReadUserSettings();
+void WriteUserSettings();
+
+// Callback of TBautoReconnect.
+int AutoReconnect(int panel, int control, int event, void* callbackData, int eventData1,
+                  int eventData2);
+
+// The supervision has just closed the link.
+void ArmReconnect();
+// The operator's own use of the link toggle ends the attempts.
+void CancelReconnect();
+bool ReconnectPending();
+// On every tick of the main timer: one attempt when one is due.
+void SuperviseReconnect();

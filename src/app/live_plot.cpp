@@ -1,0 +1,55 @@
+#include "app/live_plot.h"
+
+#include <string>
+#include <vector>
+
+#include "app/event_pump.h"
+#include "core/live_csv.h"
+#include "platform/plot.h"
+#include "platform/ui.h"
+#include "screen.h"
+
+int hLivePlot = 0;
+
+namespace {
+
+constexpr const char* kTitle = "Live Curves";
+// Voltage and current are what a technician watches first.
+constexpr int kFirstShown[] = {LiveCtl::NUMvAc, LiveCtl::NUMiAc};
+
+bool ShownAtFirst(int control) {
+  for (int shown : kFirstShown)
+    if (shown == control) return true;
+  return false;
+}
+
+std::vector<ui::PlotCurve> MeasurementCurves() {
+  std::vector<ui::PlotCurve> curves;
+  for (const LiveColumn& column : kLiveColumns)
+    curves.push_back({LiveColumnTitle(column), ShownAtFirst(column.control)});
+  return curves;
+}
+
+}  // namespace
+
+int Plot(int, int, int event, void*, int, int) {
+  if (CheckfBusy() || event != ui::EVENT_COMMIT) return 0;
+  if (hLivePlot <= 0) hLivePlot = ui::NewPlot(kTitle, MeasurementCurves());
+  if (hLivePlot > 0) ui::DisplayPlot(hLivePlot);
+  return 0;
+}
+
+bool IsPlotting() {
+  return hLivePlot > 0;
+}
+
+void PlotLiveShown(const LiveShown& shown, std::chrono::system_clock::time_point when) {
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+  ui::PlotSample(hLivePlot, ms, shown.measures, LIVE_MEASURES);
+}
+
+void DiscardLivePlot() {
+  if (hLivePlot > 0) ui::DiscardPlot(hLivePlot);
+  hLivePlot = 0;
+}

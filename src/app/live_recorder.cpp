@@ -1,0 +1,121 @@
+#include "app/live_recorder.h"
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "app/com_port.h"
+#include "app/event_pump.h"
+#include "app/panels.h"
+#include "core/live_csv.h"
+#include "platform/line_file.h"
+#include "platform/ui.h"
+#include "screen.h"
+
+namespace {
+
+constexpr const char* kTitle = "Record";
+constexpr const char* kCreateFailedText = "The file could not be created.";
+constexpr std::size_t kPathSize = 1024;
+constexpr std::size_t kTextSize = 64;
+
+ui::LineFile recordFile;
+
+// What the toggle shows now, so that a tick changes the panel only when something changed.
+struct ToggleState {
+  bool on = false;
+  bool dimmed = false;
+  std::size_t lines = 0;
+  bool operator==(const ToggleState&) const = default;
+};
+ToggleState shownState;
+bool toggleShownOnce = false;
+
+// The records written so far: the first line of the file is the header.
+std::size_t RecordsWritten() {
+  const std::size_t lines = recordFile.linesWritten();
+  return lines > 0 ? lines - 1 : 0;
+}
+
+std::string DefaultFileName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char name[kTextSize];
+  std::strftime(name, sizeof name, "live_%Y-%m-%d_%H-%M-%S.csv", &local);
+  return name;
+}
+
+const char* FailureText(ui::LineFileError error) {
+  switch (error) {
+    case ui::LineFileError::DiskFull:
+      return "The disk is full. Recording stopped.";
+    case ui::LineFileError::FileGone:
+      return "The file or its folder is gone. Recording stopped.";
+    default:
+      return "The file could not be written. Recording stopped.";
+  }
+}
+
+void ShowRecordState() {
+  const ToggleState state{recordFile.isOpen(), !fCommOpen && !recordFile.isOpen(),
+                          RecordsWritten()};
+  if (toggleShownOnce && state == shownState) return;
+  toggleShownOnce = true;
+  shownState = state;
+  char onText[kTextSize];
+  std::snprintf(onText, sizeof onText, "Stop (%zu lines)", state.lines);
+  ui::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, ui::ATTR_ON_TEXT, onText);
+  ui::SetCtrlVal(hLivePanel, LiveCtl::TBrecord, state.on ? 1 : 0);
+  ui::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, ui::ATTR_DIMMED, state.dimmed ? 1 : 0);
+}
+
+// The operator chooses the file; it starts with the header line.
+void StartRecording() {
+  ui::FileSelectRequest request;
+  request.fileSpec = DefaultFileName();
+  request.title = kTitle;
+  request.button = ui::VAL_SAVE_BUTTON;
+  request.allowMakeDirectory = true;
+  char path[kPathSize];
+  if (ui::FileSelectPopup(request, path, sizeof path) <= 0) return;
+  if (!recordFile.open(path)) {
+    ui::MessagePopup(kTitle, kCreateFailedText);
+    return;
+  }
+  recordFile.append(LiveCsvHeader());
+}
+
+}  // namespace
+
+int Record(int panel, int control, int event, void*, int, int) {
+  if (CheckfBusy() || event != ui::EVENT_COMMIT) return 0;
+  int on = 0;
+  ui::GetCtrlVal(panel, control, &on);
+  if (on && !recordFile.isOpen() && fCommOpen) StartRecording();
+  if (!on) StopRecording();
+  toggleShownOnce = false;  // the click changed the toggle: show the state again
+  ShowRecordState();
+  return 0;
+}
+
+bool IsRecording() {
+  return recordFile.isOpen();
+}
+
+void RecordLiveShown(const LiveShown& shown, std::chrono::system_clock::time_point when) {
+  recordFile.append(LiveCsvLine(FormatLocalTimestamp(when), shown));
+}
+
+void SuperviseRecording() {
+  const ui::LineFileError error =
+      recordFile.isOpen() ? recordFile.error() : ui::LineFileError::None;
+  if (error != ui::LineFileError::None || !fCommOpen) StopRecording();
+  ShowRecordState();
+  // Last, once the recording is over: the popup lets ticks through while it is open.
+  if (error != ui::LineFileError::None) ui::MessagePopup(kTitle, FailureText(error));
+}
+
+void StopRecording() {
+  recordFile.close();
+}

@@ -1,0 +1,171 @@
+// Reconnecting by itself: the simulator is killed (a pulled cable) and started again on the same
+// COM port, with the LIVE panel in front and the real main timer's callback ticking.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/auto_reconnect.h"
+#include "app/com_port.h"
+#include "app/connection.h"
+#include "app/live_poll.h"
+#include "app/panels.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "platform/ui.h"
+#include "port_choice.h"
+#include "project_dir.h"
+#include "recording_popups.h"
+#include "screen.h"
+#include "sim_process.h"
+
+using testing_support::ProjectDir;
+using testing_support::RecordingPopups;
+using testing_support::SimProcess;
+
+namespace {
+
+constexpr int kComPort = 7;
+constexpr int kTickMs = 200;
+
+class ReconnectTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir = new ProjectDir;
+    started = StartUp();
+    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+  }
+  static void TearDownTestSuite() {
+    delete dir;
+    dir = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_EQ(started, 0);
+    sim = std::make_unique<SimProcess>();
+    ASSERT_TRUE(testing_support::ChoosePort(*dir, kComPort, sim->ptyPath()));
+    CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+    ASSERT_TRUE(fCommOpen);
+    Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
+    Tick();
+  }
+  void TearDown() override {
+    SetAutoReconnect(0);
+    CloseCommPort();
+    Tick();
+  }
+
+  static void Tick() {
+    MainTimer(hMainPanel, MainCtl::TIMglobal, ui::EVENT_TIMER_TICK, nullptr, 0, 0);
+  }
+  // Ticks at the main timer's pace for `seconds`, or until `done` holds.
+  template <typename Done>
+  static void TickFor(double seconds, Done done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      Tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(kTickMs));
+    }
+  }
+  // The operator ticks or clears the check box on MAIN.
+  static void SetAutoReconnect(int on) {
+    ui::SetCtrlVal(hMainPanel, MainCtl::TBautoReconnect, on);
+    AutoReconnect(hMainPanel, MainCtl::TBautoReconnect, ui::EVENT_COMMIT, nullptr, 0, 0);
+  }
+  // The controller dies: the supervision closes the link after its failed ticks. Then it comes
+  // back on the same COM port.
+  void PullAndReplug() {
+    sim->kill();
+    TickFor(10, [] { return !fCommOpen; });
+    ASSERT_FALSE(fCommOpen) << "the supervision did not close the link";
+    sim = std::make_unique<SimProcess>();
+    dir->linkPort(kComPort, sim->ptyPath());
+  }
+  static double ShownVoltage() {
+    double value = -1;
+    ui::GetCtrlVal(hLivePanel, LiveCtl::NUMAD_vAc, &value);
+    return value;
+  }
+
+  RecordingPopups popups;
+  std::unique_ptr<SimProcess> sim;
+  static inline ProjectDir* dir = nullptr;
+  static inline int started = -1;
+};
+
+TEST_F(ReconnectTest, OffByDefault) {
+  int box = -1;
+  ui::GetCtrlVal(hMainPanel, MainCtl::TBautoReconnect, &box);
+  EXPECT_EQ(box, 0);
+  EXPECT_FALSE(userSettings.autoReconnect);
+}
+
+TEST_F(ReconnectTest, OnItReconnectsAndShowsLiveValuesAgainWithoutAClick) {
+  SetAutoReconnect(1);
+  TickFor(1, [] { return false; });
+  ASSERT_GE(ShownVoltage(), 2048.0);  // the simulator's converter reading is on show
+  PullAndReplug();
+  EXPECT_EQ(ShownVoltage(), 0.0);  // a closed link shows zeros
+
+  TickFor(5, [] { return fCommOpen && ShownVoltage() >= 2048.0; });
+  EXPECT_TRUE(fCommOpen);
+  EXPECT_GE(ShownVoltage(), 2048.0);
+  EXPECT_TRUE(popups.seen().empty());  // attempts are silent
+  int linkToggle = -1;
+  ui::GetCtrlVal(hMainPanel, MainCtl::TBcom, &linkToggle);
+  EXPECT_EQ(linkToggle, 1);
+}
+
+TEST_F(ReconnectTest, OffTheLinkStaysClosed) {
+  SetAutoReconnect(0);
+  PullAndReplug();
+  TickFor(2.5, [] { return fCommOpen; });
+  EXPECT_FALSE(fCommOpen);
+  EXPECT_TRUE(popups.seen().empty());
+}
+
+TEST_F(ReconnectTest, TheOperatorsOwnClickEndsTheAttempts) {
+  SetAutoReconnect(1);
+  sim->kill();
+  TickFor(10, [] { return !fCommOpen; });
+  ASSERT_FALSE(fCommOpen);
+  ASSERT_TRUE(ReconnectPending());
+  // The operator presses the link toggle while the controller is still gone: the usual popup.
+  CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+  ASSERT_EQ(popups.seen().size(), 1u);
+  EXPECT_EQ(popups.seen()[0].title, "Open Communication");
+  EXPECT_FALSE(ReconnectPending());
+  sim = std::make_unique<SimProcess>();
+  dir->linkPort(kComPort, sim->ptyPath());
+  TickFor(2.5, [] { return fCommOpen; });
+  EXPECT_FALSE(fCommOpen);
+}
+
+TEST_F(ReconnectTest, TheChoiceIsKeptBesideTheSettingsFileNotInIt) {
+  WriteInitFile();
+  const std::string ini = dir->file("velkaris.ini");
+  std::uint8_t before[INIT_FILE_SIZE];
+  ASSERT_EQ(ui::FileToArray(ini.c_str(), before, sizeof before), 0);
+
+  SetAutoReconnect(1);
+  std::string text;
+  ASSERT_EQ(ui::FileToText(dir->file("orvane-user.ini").c_str(), text, 1024), 0);
+  EXPECT_EQ(text, "autoReconnect=1\n");
+  WriteInitFile();
+  std::uint8_t after[INIT_FILE_SIZE + 1];
+  EXPECT_LT(ui::FileToArray(ini.c_str(), after, sizeof after), 0) << "velkaris.ini grew";
+  ASSERT_EQ(ui::FileToArray(ini.c_str(), after, INIT_FILE_SIZE), 0);
+  EXPECT_TRUE(std::equal(before, before + INIT_FILE_SIZE, after));
+
+  // The next run reads it back.
+  userSettings = {};
+  ui::SetCtrlVal(hMainPanel, MainCtl::TBautoReconnect, 0);
+  ReadUserSettings();
+  EXPECT_TRUE(userSettings.autoReconnect);
+  int box = -1;
+  ui::GetCtrlVal(hMainPanel, MainCtl::TBautoReconnect, &box);
+  EXPECT_EQ(box, 1);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The live monitor running against orvane-sim in a real window (under Xvfb), with the curves
+// window open beside it, after some seconds of records. Saves live_running.png (the monitor),
+// live_curves.png (the curves window) and live_with_curves.png (the whole screen with both).
+// Usage: live_curves_screenshot <output folder>
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+#include "app/com_port.h"
+#include "app/connection.h"
+#include "app/live_plot.h"
+#include "app/live_poll.h"
+#include "app/panels.h"
+#include "app/startup.h"
+#include "platform/plot.h"
+#include "platform/ui.h"
+#include "project_dir.h"
+#include "screen.h"
+#include "sim_process.h"
+
+namespace {
+
+constexpr int kComPort = 7;
+constexpr int kRunMs = 12000;  // thirty records: curves worth looking at
+
+bool Save(const QPixmap& picture, const QString& folder, const char* name) {
+  const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+  if (picture.width() == 0 || picture.height() == 0 || !picture.save(path)) {
+    std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s: %dx%d\n", qPrintable(path), picture.width(), picture.height());
+  return true;
+}
+
+QWidget* WindowTitled(const QString& part) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle().contains(part)) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    return 2;
+  }
+  if (ui::InitRunTime(argc, argv) != 0) return 1;
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(folder);
+  testing_support::ProjectDir dir;
+  testing_support::SimProcess sim;
+  dir.linkPort(kComPort, sim.ptyPath());
+  if (StartUp() != 0) return 1;
+  ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, kComPort);
+  CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+  if (!fCommOpen) {
+    std::fprintf(stderr, "cannot connect to the simulator\n");
+    return 1;
+  }
+  Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Plot(hLivePanel, LiveCtl::CBplot, ui::EVENT_COMMIT, nullptr, 0, 0);
+  constexpr int kFrequency = 3;
+  ui::SetPlotCurveShown(hLivePlot, kFrequency, true);
+  ui::SetPlotMinutes(hLivePlot, 1);
+  QWidget* curves = WindowTitled(QStringLiteral("Curves"));
+  if (curves == nullptr) return 1;
+  // Beside the monitor, lower right, so that the whole-screen picture shows both.
+  const QRect screen = curves->screen()->availableGeometry();
+  curves->move(screen.right() - curves->frameGeometry().width(),
+               screen.bottom() - curves->frameGeometry().height());
+
+  QTimer::singleShot(kRunMs, [] { ui::QuitUserInterface(0); });
+  ui::RunUserInterface();
+
+  QWidget* monitor = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w != curves) monitor = w;
+  bool ok = monitor != nullptr && QTest::qWaitForWindowExposed(monitor) &&
+            QTest::qWaitForWindowExposed(curves);
+  ui::ProcessSystemEvents();
+  ok = ok && Save(monitor->grab(), folder, "live_running.png");
+  ok = ok && Save(curves->grab(), folder, "live_curves.png");
+  ok = ok && Save(curves->screen()->grabWindow(0), folder, "live_with_curves.png");
+  ShutDown();
+  ui::CloseRunTime();
+  return ok ? 0 : 1;
+}
