@@ -1,15 +1,19 @@
 // The live monitor watching orvane-sim over the serial link at 19200 baud (line-rate emulation
-// on), with LIVE in front and the real main timer ticking every 0.2 s in the event loop.
+// on), with LIVE in front and the real main timer ticking every 0.2 s in the event loop. Two
+// phases in one run: first the monitor alone, then with a recording to a file and the curves
+// window drawing four measurements.
 //
-// Reports:
-//   - the CPU time of this process (the whole tool) as a fraction of one core; target <= 2 %;
+// Reports, for each phase:
+//   - the CPU time of this process (the whole tool, the recorder's writer thread included) as a
+//     fraction of one core; target <= 2 % alone, and with recording and curves at most 1.5 times
+//     the figure alone;
 //   - for every tick, the time the GUI thread was blocked in it against the wire time of the
 //     bytes that tick exchanged (sent + received, 10 bits a byte at 19200 baud); the longest
-//     tick's ratio is the figure, target <= 1.2.
+//     tick's ratio is the figure, target <= 1.2 in both phases.
 // The bytes are counted on the link's own descriptor: this program supplies read() and write(),
 // which pass every call on to the kernel and count those on the pseudo-terminal.
 //
-// Run: build/bin/live_monitor_bench [seconds]     (default 60; a shorter run for a quick look)
+// Run: build/bin/live_monitor_bench [seconds]     (per phase, default 60; shorter for a look)
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -25,14 +29,20 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/com_port.h"
 #include "app/connection.h"
+#include "app/live_plot.h"
+#include "app/live_poll.h"
+#include "app/live_recorder.h"
 #include "app/panels.h"
 #include "app/startup.h"
+#include "platform/plot.h"
 #include "platform/ui.h"
 #include "project_dir.h"
 #include "screen.h"
@@ -48,6 +58,7 @@ constexpr int kComPort = 7;
 constexpr int kTickMs = 200;
 constexpr double kDefaultSeconds = 60.0;
 constexpr double kCpuTarget = 0.02;
+constexpr double kCpuFactorTarget = 1.5;
 constexpr double kRatioTarget = 1.2;
 
 int watchedFd = -1;
@@ -169,25 +180,78 @@ double Percentile(std::vector<double> sorted, double share) {
   return sorted[at];
 }
 
-int Report(double seconds, double cpu, const TickFigures& f) {
-  const double cpuShare = cpu / seconds;
-  const double longestRatio =
-      f.longestWireSeconds > 0 ? f.longestSeconds / f.longestWireSeconds : 0;
-  const bool measured = !f.ratios.empty();
-  std::printf("live monitor: %.1f s at %d baud, %ld ticks (%ld without an exchange), link %s\n",
+struct PhaseFigures {
+  double cpuShare = 0;
+  double longestRatio = 0;
+  bool measured = false;
+};
+
+PhaseFigures Report(const char* phase, double seconds, double cpu, const TickFigures& f) {
+  PhaseFigures p;
+  p.cpuShare = cpu / seconds;
+  p.longestRatio = f.longestWireSeconds > 0 ? f.longestSeconds / f.longestWireSeconds : 0;
+  p.measured = !f.ratios.empty();
+  std::printf("%s: %.1f s at %d baud, %ld ticks (%ld without an exchange), link %s\n", phase,
               seconds, kBaud, f.ticks, f.ticksWithoutWire, fCommOpen ? "open" : "CLOSED");
-  std::printf("CPU: %.3f s = %.2f %% of one core (target <= %.0f %%); %.3f s of it in the ticks\n",
-              cpu, cpuShare * 100, kCpuTarget * 100, f.cpuInTicks);
+  std::printf("  CPU: %.3f s = %.2f %% of one core; %.3f s of it in the ticks\n", cpu,
+              p.cpuShare * 100, f.cpuInTicks);
   std::printf(
-      "longest tick: %.1f ms blocked, wire %.1f ms (%lld bytes): ratio %.3f (target <= %.1f)\n",
-      f.longestSeconds * 1000, f.longestWireSeconds * 1000, f.longestBytes, longestRatio,
+      "  longest tick: %.1f ms blocked, wire %.1f ms (%lld bytes): ratio %.3f (target <= %.1f)\n",
+      f.longestSeconds * 1000, f.longestWireSeconds * 1000, f.longestBytes, p.longestRatio,
       kRatioTarget);
   std::printf(
-      "ratio of the ticks with an exchange: median %.3f, 99th percentile %.3f, highest %.3f\n",
+      "  ratio of the ticks with an exchange: median %.3f, 99th percentile %.3f, highest %.3f\n",
       Percentile(f.ratios, 0.5), Percentile(f.ratios, 0.99), Percentile(f.ratios, 1.0));
-  const bool met = fCommOpen && measured && cpuShare <= kCpuTarget && longestRatio <= kRatioTarget;
-  std::printf("%s\n", met ? "targets met" : "TARGETS MISSED");
-  return met ? 0 : 2;
+  return p;
+}
+
+// Runs the event loop for `seconds` with every tick of the main timer measured.
+PhaseFigures RunPhase(const char* phase, double seconds, QTimer* mainTimer) {
+  TickFigures figures;
+  figures.ratios.reserve(static_cast<std::size_t>(seconds * 1000 / kTickMs) + 16);
+  TickTimer tickTimer(figures);
+  mainTimer->installEventFilter(&tickTimer);
+  QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer,
+                     [] { ui::QuitUserInterface(0); });
+  const double cpuBefore = CpuSeconds();
+  const Clock::time_point start = Clock::now();
+  ui::RunUserInterface();
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  const double cpu = CpuSeconds() - cpuBefore;
+  mainTimer->removeEventFilter(&tickTimer);
+  return Report(phase, wall, cpu, figures);
+}
+
+// Answers the recorder's file dialog with a file in the scratch folder.
+class RecordFileAnswer : public ui::PopupHandler {
+ public:
+  explicit RecordFileAnswer(std::string path) : path_(std::move(path)) {}
+  void message(const std::string& title, const std::string& text) override {
+    std::fprintf(stderr, "popup %s: %s\n", title.c_str(), text.c_str());
+  }
+  int confirm(const std::string&, const std::string&) override { return 0; }
+  int fileSelect(const ui::FileSelectRequest&, std::string& path) override {
+    path = path_;
+    return 2;
+  }
+
+ private:
+  std::string path_;
+};
+
+// A recording to a file and the curves window with four measurements ticked.
+bool StartWatching(const std::string& recordPath) {
+  RecordFileAnswer answer(recordPath);
+  ui::PopupHandler* previous = ui::SetPopupHandler(&answer);
+  ui::SetCtrlVal(hLivePanel, LiveCtl::TBrecord, 1);
+  Record(hLivePanel, LiveCtl::TBrecord, ui::EVENT_COMMIT, nullptr, 0, 0);
+  ui::SetPopupHandler(previous);
+  Plot(hLivePanel, LiveCtl::CBplot, ui::EVENT_COMMIT, nullptr, 0, 0);
+  // Voltage and current are ticked from the start; frequency and the bus voltage join them.
+  constexpr int kFrequency = 3, kBusVoltage = 7;
+  ui::SetPlotCurveShown(hLivePlot, kFrequency, true);
+  ui::SetPlotCurveShown(hLivePlot, kBusVoltage, true);
+  return IsRecording() && ui::IsPlotVisible(hLivePlot);
 }
 
 }  // namespace
@@ -195,7 +259,7 @@ int Report(double seconds, double cpu, const TickFigures& f) {
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : kDefaultSeconds;
   if (seconds <= 0) {
-    std::fprintf(stderr, "usage: %s [seconds > 0]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [seconds per phase > 0]\n", argv[0]);
     return 1;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -216,21 +280,28 @@ int main(int argc, char** argv) {
   }
   Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
 
-  TickFigures figures;
-  figures.ratios.reserve(static_cast<std::size_t>(seconds * 1000 / kTickMs) + 16);
-  TickTimer tickTimer(figures);
-  mainTimer->installEventFilter(&tickTimer);
-  QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer,
-                     [] { ui::QuitUserInterface(0); });
-  const double cpuBefore = CpuSeconds();
-  const Clock::time_point start = Clock::now();
-  ui::RunUserInterface();
-  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-  const double cpu = CpuSeconds() - cpuBefore;
-  mainTimer->removeEventFilter(&tickTimer);
-
-  const int result = Report(wall, cpu, figures);
+  const PhaseFigures alone = RunPhase("monitor alone", seconds, mainTimer);
+  const std::string recordPath = dir.file("bench.csv");
+  if (!StartWatching(recordPath)) {
+    std::fprintf(stderr, "setup failed: recording or curves did not start\n");
+    return 1;
+  }
+  const PhaseFigures watched = RunPhase("recording and four curves", seconds, mainTimer);
+  const bool stillRecording = IsRecording();
   ShutDown();
+  std::ifstream record(recordPath);
+  const auto lines =
+      std::count(std::istreambuf_iterator<char>(record), std::istreambuf_iterator<char>(), '\n');
+  std::printf("recorded %ld lines (header included)%s\n", static_cast<long>(lines),
+              stillRecording ? "" : "; the recording STOPPED before the end");
+
+  const double cpuFactor = alone.cpuShare > 0 ? watched.cpuShare / alone.cpuShare : 0;
+  std::printf("CPU with recording and curves: %.2f times the monitor alone (target <= %.1f)\n",
+              cpuFactor, kCpuFactorTarget);
+  const bool met = alone.measured && watched.measured && stillRecording &&
+                   alone.cpuShare <= kCpuTarget && cpuFactor <= kCpuFactorTarget &&
+                   alone.longestRatio <= kRatioTarget && watched.longestRatio <= kRatioTarget;
+  std::printf("%s\n", met ? "targets met" : "TARGETS MISSED");
   ui::CloseRunTime();
-  return result;
+  return met ? 0 : 2;
 }
