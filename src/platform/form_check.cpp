@@ -1,6 +1,7 @@
 #include "platform/form_check.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -246,8 +247,9 @@ bool KindMatches(QWidget* w, Kind kind) {
       return t != nullptr && t->columnCount() == 1;
     }
     case Kind::Toggle: {
+      const bool toggleClass = qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w);
       auto* b = qobject_cast<QAbstractButton*>(w);
-      return b != nullptr && b->isCheckable();
+      return toggleClass && b->isCheckable();
     }
     case Kind::Button: {
       auto* b = qobject_cast<QPushButton*>(w);

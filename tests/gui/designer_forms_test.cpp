@@ -205,10 +205,10 @@ TEST(DesignerForms, AFormMissingFromTheResourceIsNamed) {
 // A panel built later than the check (PARAM and LIVE are) reports a refused form the same way.
 TEST(DesignerForms, LoadPanelReportsARefusedFormInOneLine) {
   ScratchDir dir;
-  ASSERT_TRUE(PackResource(
-      dir,
-      Replaced(kMain, "class=\"QPushButton\" name=\"TBcom\"", "class=\"QCheckBox\" name=\"TBcom\""),
-      ReadText(kForms + "param.ui"), ReadText(kForms + "live.ui")));
+  ASSERT_TRUE(PackResource(dir,
+                           Replaced(kMain, "class=\"QPushButton\" name=\"TBcom\"",
+                                    "class=\"QRadioButton\" name=\"TBcom\""),
+                           ReadText(kForms + "param.ui"), ReadText(kForms + "live.ui")));
   RegisterCallbacks();
   const std::string errors = dir.file("stderr.txt");
   std::fflush(stderr);
@@ -223,8 +223,8 @@ TEST(DesignerForms, LoadPanelReportsARefusedFormInOneLine) {
   close(saved);
   EXPECT_LT(handle, 0);
   EXPECT_EQ(ReadText(errors),
-            "screen.uir: MAIN.ui: TBcom: is a QCheckBox, but a toggle is a checkable "
-            "QPushButton\n");
+            "screen.uir: MAIN.ui: TBcom: is a QRadioButton, but a toggle is a checkable "
+            "QPushButton or a QCheckBox\n");
 }
 
 }  // namespace
