@@ -180,9 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "screen.uir: MAIN.ui: CBexit: no widget of that name"},
         Refused{"a control of another class",
                 Replaced(kMain, "class=\"QPushButton\" name=\"TBcom\"",
-                         "class=\"QCheckBox\" name=\"TBcom\""),
-                "screen.uir: MAIN.ui: TBcom: is a QCheckBox, but a toggle is a checkable "
-                "QPushButton"},
+                         "class=\"QRadioButton\" name=\"TBcom\""),
+                "screen.uir: MAIN.ui: TBcom: is a QRadioButton, but a toggle is a checkable "
+                "QPushButton or a QCheckBox"},
         Refused{"a callback never registered",
                 Replaced(kMain, "<string>CommOnOff</string>", "<string>CommOnOf</string>"),
                 "screen.uir: MAIN.ui: TBcom: callback \"CommOnOf\" is not registered"},
