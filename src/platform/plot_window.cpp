@@ -4,6 +4,7 @@
 #include <QChartView>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidgetItem>
 #include <QPalette>
@@ -46,14 +47,18 @@ PlotWindow::PlotWindow(const QString& title, const std::vector<PlotCurve>& curve
   valueAxis_ = new QValueAxis(chart_);
   chart_->addAxis(timeAxis_, Qt::AlignBottom);
   chart_->addAxis(valueAxis_, Qt::AlignLeft);
-  form_->chartView->setChart(chart_);
-  form_->chartView->setRenderHint(QPainter::Antialiasing);
-  form_->chartView->viewport()->installEventFilter(this);
 
+  // Every curve is in the chart from the start and only shown or hidden: a series added to a
+  // chart that is already in its view leaves the time axis without labels and grid.
   for (const PlotCurve& curve : curves) {
     const QString name = QString::fromStdString(curve.name);
-    auto* series = new QLineSeries(this);
+    auto* series = new QLineSeries;
     series->setName(name);
+    chart_->addSeries(series);
+    series->attachAxis(timeAxis_);
+    series->attachAxis(valueAxis_);
+    series->setVisible(false);
+    chart_->legend()->markers(series).constFirst()->setVisible(false);
     series_.push_back(series);
     shown_.push_back(false);
     values_.emplace_back();
@@ -61,15 +66,18 @@ PlotWindow::PlotWindow(const QString& title, const std::vector<PlotCurve>& curve
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
+  followLatest();
   for (std::size_t i = 0; i < curves.size(); ++i)
     if (curves[i].shown) setCurveShown(static_cast<int>(i), true);
+  form_->chartView->setChart(chart_);
+  form_->chartView->setRenderHint(QPainter::Antialiasing);
+  form_->chartView->viewport()->installEventFilter(this);
 
   connect(form_->curveList, &QListWidget::itemChanged, this, &PlotWindow::onItemChanged);
   connect(form_->pauseButton, &QPushButton::toggled, this, &PlotWindow::onPauseToggled);
   connect(form_->spanMinutes, &QSpinBox::valueChanged, this, &PlotWindow::setMinutes);
   connect(form_->zoomInButton, &QPushButton::clicked, this, [this] { zoom(0.5); });
   connect(form_->zoomOutButton, &QPushButton::clicked, this, [this] { zoom(2.0); });
-  followLatest();
   updateAxes();
 }
 
@@ -102,16 +110,12 @@ void PlotWindow::setCurveShown(int curve, bool shown) {
     item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
   }
   QLineSeries* series = series_[curve];
-  if (shown) {
-    chart_->addSeries(series);
-    series->attachAxis(timeAxis_);
-    series->attachAxis(valueAxis_);
+  if (shown)
     fillSeries(curve);
-  } else {
-    chart_->removeSeries(series);
-    series->setParent(this);  // the chart gives up its ownership
+  else
     series->clear();
-  }
+  series->setVisible(shown);
+  chart_->legend()->markers(series).constFirst()->setVisible(shown);
   updateAxes();
 }
 
