@@ -1,5 +1,7 @@
 #include "link/deadline.h"
 
+#include <algorithm>
+
 namespace devlink {
 
 using Clock = std::chrono::steady_clock;
@@ -11,10 +13,12 @@ bool Deadline::expired() const {
   return Clock::now() >= end_;
 }
 
+Clock::duration Deadline::remaining() const {
+  return std::max(end_ - Clock::now(), Clock::duration::zero());
+}
+
 int Deadline::remainingMs() const {
-  const auto left = end_ - Clock::now();
-  if (left <= Clock::duration::zero()) return 0;
-  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(remaining()).count());
 }
 
 }  // namespace devlink

@@ -12,6 +12,8 @@ class Deadline {
   explicit Deadline(int timeoutMs);
 
   bool expired() const;
+  // Time left; zero once expired.
+  std::chrono::steady_clock::duration remaining() const;
   // Milliseconds left, rounded up so that a wait never ends just before the deadline and has to
   // spin; 0 once expired. Suitable as the time-out of poll().
   int remainingMs() const;

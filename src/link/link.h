@@ -2,6 +2,7 @@
 // so the frame code does not care which one is open.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,13 @@ inline constexpr int kUsbBaud = 312500;             // 8N2
 inline constexpr int kLinkTimeoutMs = 500;          // read and write time-out of both links
 inline constexpr std::size_t kSerialRxQueue = 512;  // receive queue of a serial port
 inline constexpr const char* kUsbDescription = "USB LNK_210 Velkaris";
+
+// How long one byte takes on the wire: a start bit, eight data bits and the stop bits.
+constexpr std::chrono::nanoseconds ByteTime(int baud, int bitsPerByte) {
+  return std::chrono::nanoseconds(std::chrono::seconds(bitsPerByte)) / baud;
+}
+inline constexpr std::chrono::nanoseconds kSerialByteTime = ByteTime(kSerialBaud, 10);  // 8N1
+inline constexpr std::chrono::nanoseconds kUsbByteTime = ByteTime(kUsbBaud, 11);        // 8N2
 
 class Link {
  public:
@@ -39,8 +47,11 @@ class Link {
 std::string SerialDevicePath(const std::string& projectDir, int n);
 
 // Opens the device with the fixed settings (19200 8N1, 0.5 s time-outs), locked against other
-// programs. nullptr when it does not exist, cannot be opened or is in use.
-std::unique_ptr<Link> OpenSerial(const std::string& devicePath);
+// programs. nullptr when it does not exist, cannot be opened or is in use. Reads wait for the
+// bytes still missing by their wire time at `byteTime` a byte: a terminal standing in for a
+// faster line (the USB adapter's, in tests) says so here.
+std::unique_ptr<Link> OpenSerial(const std::string& devicePath,
+                                 std::chrono::nanoseconds byteTime = kSerialByteTime);
 
 // True when the device exists and could be opened and locked right now (it is closed again).
 // Never waits on a missing device.

@@ -56,13 +56,13 @@ bool ApplySettings(int fd) {
 
 class SerialLink final : public Link {
  public:
-  explicit SerialLink(int fd) : fd_(fd) {}
+  SerialLink(int fd, std::chrono::nanoseconds byteTime) : fd_(fd), byteTime_(byteTime) {}
   ~SerialLink() override { CloseLocked(fd_); }
   SerialLink(const SerialLink&) = delete;
   SerialLink& operator=(const SerialLink&) = delete;
 
   long read(std::uint8_t* data, std::size_t count) override {
-    return ReadUntil(fd_, data, count, Deadline(kLinkTimeoutMs));
+    return ReadUntil(fd_, data, count, Deadline(kLinkTimeoutMs), byteTime_);
   }
   long write(const std::uint8_t* data, std::size_t count) override {
     return WriteAll(fd_, data, count, Deadline(kLinkTimeoutMs));
@@ -72,18 +72,19 @@ class SerialLink final : public Link {
 
  private:
   int fd_;
+  std::chrono::nanoseconds byteTime_;
 };
 
 }  // namespace
 
-std::unique_ptr<Link> OpenSerial(const std::string& devicePath) {
+std::unique_ptr<Link> OpenSerial(const std::string& devicePath, std::chrono::nanoseconds byteTime) {
   const int fd = OpenLocked(devicePath.c_str());
   if (fd < 0) return nullptr;
   if (!ApplySettings(fd) || tcflush(fd, TCIOFLUSH) != 0) {
     CloseLocked(fd);
     return nullptr;
   }
-  return std::make_unique<SerialLink>(fd);
+  return std::make_unique<SerialLink>(fd, byteTime);
 }
 
 bool ProbeSerial(const std::string& devicePath) {

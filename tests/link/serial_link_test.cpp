@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -131,6 +132,40 @@ TEST(SerialLink, ReadKeepsWaitingThroughASignal) {
   EXPECT_TRUE(alarmRang);
   EXPECT_EQ(n, 3);
   EXPECT_EQ(got, (Bytes{9, 8, 7}));
+}
+
+// Times this thread gave up the processor: every wait in poll() or a sleep that blocked.
+long WakeUps() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
+
+// A line hands its bytes over one at a time, each at its wire time (a late sender catches up).
+void SendAtLinePace(const FarEnd& far, const Bytes& bytes) {
+  const auto start = std::chrono::steady_clock::now();
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    std::this_thread::sleep_until(start + devlink::kSerialByteTime * static_cast<long>(i + 1));
+    far.send({bytes[i]});
+  }
+}
+
+TEST(SerialLink, AReplyAtTheLinesPaceCostsAFewWakeUpsNotOnePerByte) {
+  FarEnd far;
+  auto link = Open(far);
+  Bytes reply(120);
+  for (std::size_t i = 0; i < reply.size(); ++i) reply[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  std::thread line([&] { SendAtLinePace(far, reply); });
+  Bytes got(reply.size());
+  const long before = WakeUps();
+  const long n = link->read(got.data(), got.size());
+  const long wakeUps = WakeUps() - before;
+  line.join();
+  EXPECT_EQ(n, 120);
+  EXPECT_EQ(got, reply);
+  // One wake-up for the first byte, one for the wire time of the rest, a few more for bytes
+  // that came late: far from the 120 of waking for every byte.
+  EXPECT_LT(wakeUps, 20);
 }
 
 TEST(SerialLink, WritesEveryByteAndFlushesTheReceiveQueue) {

@@ -43,8 +43,8 @@ PtyUsbDriver::~PtyUsbDriver() {
 
 std::unique_ptr<devlink::Link> PtyUsbDriver::open(const std::string& description) {
   if (description != product_) return nullptr;
-  // Opened like the adapter: exclusively, with both queues purged.
-  std::unique_ptr<devlink::Link> pty = devlink::OpenSerial(ptyPath_);
+  // Opened like the adapter: exclusively, with both queues purged, read at the adapter's pace.
+  std::unique_ptr<devlink::Link> pty = devlink::OpenSerial(ptyPath_, devlink::kUsbByteTime);
   if (pty == nullptr) return nullptr;
   return std::make_unique<CountingLink>(std::move(pty), purges_);
 }
