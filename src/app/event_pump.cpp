@@ -8,7 +8,8 @@ bool fBusy = false;
 
 namespace {
 
-// Seconds clock at the last full dispatch of a non-forced pump; 0.0 before the first one.
+// Seconds clock at the last full dispatch of a non-forced pump, or at the start of the running
+// transfer when that came later; 0.0 before the first one.
 double lastDispatchTime = 0.0;
 
 // fBusy marks exactly the nested dispatch, so callbacks reached from here ignore their events
@@ -45,6 +46,10 @@ void SetProgressBar(std::uint32_t done, std::uint32_t total) {
     ProcessMyEvents(true);
     return;
   }
+  // The pump's second counts from the start of a transfer, not from the dispatch before it
+  // (which may be minutes old): a transfer shorter than a second then runs through without
+  // stopping for a full dispatch, and a longer one still lets the operator in once a second.
+  if (done == 0) lastDispatchTime = ui::Timer();
   // 64-bit so that done * 100 cannot wrap; the integer division truncates, never rounds up.
   const auto percent = static_cast<int>(std::uint64_t{done} * 100 / total);
   ui::SetCtrlVal(hMainPanel, MainCtl::NSprogressBar, percent);

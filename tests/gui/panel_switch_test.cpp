@@ -285,6 +285,35 @@ TEST_F(ShellTest, PumpDispatchesUserEventsAtMostOncePerSecond) {
   EXPECT_GE(ranAt - lastDispatch, 0.99);
 }
 
+TEST_F(ShellTest, ATransfersSecondCountsFromItsStart) {
+  bool ran = false;
+  const auto postMarker = [&ran] {
+    ran = false;
+    QMetaObject::invokeMethod(
+        qApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+  };
+  // The last dispatch is long past when the transfer begins.
+  postMarker();
+  ProcessMyEvents(true);
+  ASSERT_TRUE(ran);
+  QTest::qSleep(1100);
+
+  postMarker();
+  const double start = ui::Timer();
+  for (std::uint32_t done = 0; done <= 972; done += 128) SetProgressBar(done, 972);
+  ASSERT_LT(ui::Timer() - start, 0.5) << "the machine stalled; nothing to conclude";
+  EXPECT_FALSE(ran) << "a transfer stopped for a dispatch before its first second was over";
+
+  // A longer transfer still lets the operator in once its second is over.
+  while (!ran && ui::Timer() - start < 3.0) {
+    SetProgressBar(500, 972);
+    QTest::qSleep(20);
+  }
+  EXPECT_TRUE(ran);
+  EXPECT_GE(ui::Timer() - start, 0.99);
+  SetProgressBar(0, 0);
+}
+
 TEST_F(ShellTest, ForcedPumpDispatchesAtOnce) {
   ProcessMyEvents(true);  // the last dispatch is now
   bool ran = false;
