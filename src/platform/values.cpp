@@ -1,5 +1,7 @@
 // Values of controls. The program's writes never reach a callback: signals are blocked wherever
-// Qt would report the change.
+// Qt would report the change. A write that changes nothing the control shows leaves the widget
+// alone: Qt would schedule a repaint all the same, and the live monitor writes every control on
+// every tick while most of them keep showing what they showed.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -32,13 +34,17 @@ int SetNumber(Control& c, double value) {
   switch (c.kind) {
     case Kind::Numeric: {
       auto* box = static_cast<NumericBox*>(c.widget.data());
-      const QSignalBlocker block(box);
-      box->setValue(value);
+      // A half-typed entry is replaced even by the value the box holds.
+      if (box->value() != value || box->cleanText() != box->textFromValue(value)) {
+        const QSignalBlocker block(box);
+        box->setValue(value);
+      }
       c.lastValue = box->value();
       return 0;
     }
     case Kind::Toggle: {
       auto* button = static_cast<QAbstractButton*>(c.widget.data());
+      if (button->isChecked() == (value != 0.0)) return 0;
       const QSignalBlocker block(button);
       button->setChecked(value != 0.0);
       ApplyLook(c);
@@ -49,8 +55,10 @@ int SetNumber(Control& c, double value) {
       if (value != std::trunc(value)) return kErrBadArgument;
       const int index = FindRingValue(ring, static_cast<int>(value));
       if (index < 0) return kErrBadArgument;
-      const QSignalBlocker block(ring);
-      ring->setCurrentIndex(index);
+      if (ring->currentIndex() != index) {
+        const QSignalBlocker block(ring);
+        ring->setCurrentIndex(index);
+      }
       c.lastIndex = index;
       return 0;
     }
@@ -114,8 +122,10 @@ int SetCtrlVal(int panel, int control, const char* value) {
   if (c->kind == Kind::String) {
     const QString text = QString::fromLatin1(value);
     auto* edit = static_cast<QLineEdit*>(c->widget.data());
-    const QSignalBlocker block(edit);
-    edit->setText(text);
+    if (edit->text() != text) {
+      const QSignalBlocker block(edit);
+      edit->setText(text);
+    }
     c->lastText = edit->text();  // the entry's length limit may have cut it
     return 0;
   }

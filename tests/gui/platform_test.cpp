@@ -581,6 +581,67 @@ TEST_F(Platform, ANumericShowsAValueOutsideItsRangeUnchanged) {
   EXPECT_EQ(max, 15.8);
 }
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+// Writing what a control already shows leaves it alone; writing something new repaints it.
+TEST_F(Platform, AWriteThatChangesNothingShownIsNotRepainted) {
+  ui::DisplayPanel(hLive);
+  // Wide enough for every column of the form: a control outside the view is never drawn.
+  const QSize size = window->size();
+  window->resize(size.width() * 3, size.height());
+  struct Case {
+    int panel, control;
+    const char* form;
+    const char* name;
+    double before, after;              // numeric kinds
+    const char* beforeText = nullptr;  // text kinds, when given
+    const char* afterText = nullptr;
+  };
+  const Case cases[] = {
+      {hLive, LiveCtl::NUMvDcBus, "LIVE", "NUMvDcBus", 230.5, 231.0},
+      {hLive, LiveCtl::TBactiveGeneration, "LIVE", "TBactiveGeneration", 1, 0},
+      {hLive, LiveCtl::RINGvOutLevel, "LIVE", "RINGvOutLevel", 1, 2},
+      {hLive, LiveCtl::LEDgeneration, "LIVE", "LEDgeneration", 1, 0},
+      {hLive, LiveCtl::STRfirmwareRev, "LIVE", "STRfirmwareRev", 0, 0, "A1", "B2"},
+      {hMain, MainCtl::TMparName, "MAIN", "TMparName", 0, 0, "first.prd", "second.prd"},
+  };
+  for (const Case& c : cases) {
+    const auto write = [&c](bool after) {
+      const int rc = c.beforeText != nullptr
+                         ? ui::SetCtrlVal(c.panel, c.control, after ? c.afterText : c.beforeText)
+                         : ui::SetCtrlVal(c.panel, c.control, after ? c.after : c.before);
+      EXPECT_EQ(rc, 0) << c.name;
+      ui::ProcessDrawEvents();
+    };
+    QWidget* widget = Widget(c.form, c.name);
+    ASSERT_NE(widget, nullptr) << c.name;
+    // In view, drawn, and with nothing left to draw.
+    int top = 0;
+    ASSERT_EQ(ui::GetCtrlBoundingRect(c.panel, c.control, &top, nullptr, nullptr, nullptr), 0);
+    if (c.panel != hMain) ui::SetPanelAttribute(c.panel, ui::ATTR_VSCROLL_OFFSET, top);
+    write(false);
+    ui::ProcessSystemEvents();
+    ASSERT_FALSE(widget->visibleRegion().isEmpty()) << c.name;
+    PaintCounter paints;
+    widget->installEventFilter(&paints);
+    write(false);
+    EXPECT_EQ(paints.count, 0) << c.name << " was repainted for the value it showed";
+    write(true);
+    EXPECT_GT(paints.count, 0) << c.name << " was not repainted for a new value";
+    widget->removeEventFilter(&paints);
+  }
+  ui::SetPanelAttribute(hLive, ui::ATTR_VSCROLL_OFFSET, 0);
+  window->resize(size);
+  ui::DisplayPanel(hParam);
+}
+
 TEST_F(Platform, ChildPanelsShowOneAtATimeAndScrollInside) {
   QWidget* param = Widget("PARAM", "CBsendParam");
   QWidget* live = Widget("LIVE", "CBrstSystem");
