@@ -1,15 +1,17 @@
 // The live monitor watching orvane-sim over the serial link at 19200 baud (line-rate emulation
-// on), with LIVE in front and the real main timer ticking every 0.2 s in the event loop. Two
-// phases in one run: first the monitor alone, then with a recording to a file and the curves
-// window drawing four measurements.
+// on), with the MAIN window shown, LIVE in front and the real main timer ticking every 0.2 s in
+// the event loop. Two phases in one run: first the monitor alone, then with a recording to a
+// file and the curves window drawing four measurements.
 //
 // Reports, for each phase:
 //   - the CPU time of this process (the whole tool, the recorder's writer thread included) as a
-//     fraction of one core; target <= 2 % alone, and with recording and curves at most 1.5 times
+//     fraction of one core; target <= 1 % alone, and with recording and curves at most 1.5 times
 //     the figure alone;
+//   - its voluntary context switches a second: the times it woke up, for a reply or a repaint;
 //   - for every tick, the time the GUI thread was blocked in it against the wire time of the
-//     bytes that tick exchanged (sent + received, 10 bits a byte at 19200 baud); the longest
-//     tick's ratio is the figure, target <= 1.2 in both phases.
+//     bytes that tick exchanged (sent + received, 10 bits a byte at 19200 baud); the figure is
+//     the 99th percentile of those ratios, target <= 1.1 in both phases, with the longest tick
+//     beside it.
 // The bytes are counted on the link's own descriptor: this program supplies read() and write(),
 // which pass every call on to the kernel and count those on the pseudo-terminal.
 //
@@ -57,9 +59,9 @@ constexpr double kBitsPerByte = 10.0;  // 8N1
 constexpr int kComPort = 7;
 constexpr int kTickMs = 200;
 constexpr double kDefaultSeconds = 60.0;
-constexpr double kCpuTarget = 0.02;
+constexpr double kCpuTarget = 0.01;
 constexpr double kCpuFactorTarget = 1.5;
-constexpr double kRatioTarget = 1.2;
+constexpr double kRatioTarget = 1.1;  // 99th percentile
 
 int watchedFd = -1;
 long long bytesIn = 0;
@@ -165,11 +167,26 @@ QTimer* FindMainTimer() {
   return found;
 }
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+struct ProcessUsage {
+  double cpuSeconds = 0;
+  long wakeUps = 0;  // voluntary context switches
+
+  static ProcessUsage Now() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_nvcsw};
+  }
+  ProcessUsage operator-(const ProcessUsage& before) const {
+    return {cpuSeconds - before.cpuSeconds, wakeUps - before.wakeUps};
+  }
+};
+
+bool MainWindowShown() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && top->findChild<QWidget*>(QStringLiteral("CBlive")) != nullptr)
+      return true;
+  return false;
 }
 
 // The ratio below which `share` of the ticks stay.
@@ -182,26 +199,34 @@ double Percentile(std::vector<double> sorted, double share) {
 
 struct PhaseFigures {
   double cpuShare = 0;
-  double longestRatio = 0;
+  double p99Ratio = 0;
   bool measured = false;
+  bool shown = false;
 };
 
-PhaseFigures Report(const char* phase, double seconds, double cpu, const TickFigures& f) {
+PhaseFigures Report(const char* phase, double seconds, const ProcessUsage& used, bool shown,
+                    const TickFigures& f) {
   PhaseFigures p;
-  p.cpuShare = cpu / seconds;
-  p.longestRatio = f.longestWireSeconds > 0 ? f.longestSeconds / f.longestWireSeconds : 0;
+  p.cpuShare = used.cpuSeconds / seconds;
+  p.p99Ratio = Percentile(f.ratios, 0.99);
   p.measured = !f.ratios.empty();
-  std::printf("%s: %.1f s at %d baud, %ld ticks (%ld without an exchange), link %s\n", phase,
-              seconds, kBaud, f.ticks, f.ticksWithoutWire, fCommOpen ? "open" : "CLOSED");
-  std::printf("  CPU: %.3f s = %.2f %% of one core; %.3f s of it in the ticks\n", cpu,
+  p.shown = shown;
+  const double longestRatio =
+      f.longestWireSeconds > 0 ? f.longestSeconds / f.longestWireSeconds : 0;
+  std::printf(
+      "%s: %.1f s at %d baud, %ld ticks (%ld without an exchange), link %s, window %s (%s)\n",
+      phase, seconds, kBaud, f.ticks, f.ticksWithoutWire, fCommOpen ? "open" : "CLOSED",
+      shown ? "shown" : "NOT SHOWN", qPrintable(QApplication::platformName()));
+  std::printf("  CPU: %.3f s = %.2f %% of one core; %.3f s of it in the ticks\n", used.cpuSeconds,
               p.cpuShare * 100, f.cpuInTicks);
+  std::printf("  wake-ups: %.1f voluntary context switches a second, %.1f a tick\n",
+              static_cast<double>(used.wakeUps) / seconds,
+              f.ticks > 0 ? static_cast<double>(used.wakeUps) / static_cast<double>(f.ticks) : 0);
   std::printf(
-      "  longest tick: %.1f ms blocked, wire %.1f ms (%lld bytes): ratio %.3f (target <= %.1f)\n",
-      f.longestSeconds * 1000, f.longestWireSeconds * 1000, f.longestBytes, p.longestRatio,
-      kRatioTarget);
-  std::printf(
-      "  ratio of the ticks with an exchange: median %.3f, 99th percentile %.3f, highest %.3f\n",
-      Percentile(f.ratios, 0.5), Percentile(f.ratios, 0.99), Percentile(f.ratios, 1.0));
+      "  ratio of the ticks with an exchange: 99th percentile %.3f (target <= %.1f), median %.3f\n",
+      p.p99Ratio, kRatioTarget, Percentile(f.ratios, 0.5));
+  std::printf("  longest tick: %.1f ms blocked, wire %.1f ms (%lld bytes): ratio %.3f\n",
+              f.longestSeconds * 1000, f.longestWireSeconds * 1000, f.longestBytes, longestRatio);
   return p;
 }
 
@@ -213,13 +238,14 @@ PhaseFigures RunPhase(const char* phase, double seconds, QTimer* mainTimer) {
   mainTimer->installEventFilter(&tickTimer);
   QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer,
                      [] { ui::QuitUserInterface(0); });
-  const double cpuBefore = CpuSeconds();
+  const bool shownBefore = MainWindowShown();
+  const ProcessUsage before = ProcessUsage::Now();
   const Clock::time_point start = Clock::now();
   ui::RunUserInterface();
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-  const double cpu = CpuSeconds() - cpuBefore;
+  const ProcessUsage used = ProcessUsage::Now() - before;
   mainTimer->removeEventFilter(&tickTimer);
-  return Report(phase, wall, cpu, figures);
+  return Report(phase, wall, used, shownBefore && MainWindowShown(), figures);
 }
 
 // Answers the recorder's file dialog with a file in the scratch folder.
@@ -298,9 +324,10 @@ int main(int argc, char** argv) {
   const double cpuFactor = alone.cpuShare > 0 ? watched.cpuShare / alone.cpuShare : 0;
   std::printf("CPU with recording and curves: %.2f times the monitor alone (target <= %.1f)\n",
               cpuFactor, kCpuFactorTarget);
-  const bool met = alone.measured && watched.measured && stillRecording &&
-                   alone.cpuShare <= kCpuTarget && cpuFactor <= kCpuFactorTarget &&
-                   alone.longestRatio <= kRatioTarget && watched.longestRatio <= kRatioTarget;
+  const bool met = alone.measured && watched.measured && alone.shown && watched.shown &&
+                   stillRecording && alone.cpuShare <= kCpuTarget &&
+                   cpuFactor <= kCpuFactorTarget && alone.p99Ratio <= kRatioTarget &&
+                   watched.p99Ratio <= kRatioTarget;
   std::printf("%s\n", met ? "targets met" : "TARGETS MISSED");
   ui::CloseRunTime();
   return met ? 0 : 2;

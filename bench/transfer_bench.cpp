@@ -3,10 +3,19 @@
 // 10 bits a byte at 19200 baud over the serial port (8N1), 11 bits at 312500 baud over the USB
 // adapter (8N2; a pseudo-terminal stands in for the adapter).
 //
-// Run: build/bin/transfer_bench        Targets: ratio <= 1.10 at 19200, <= 1.5 at 312500.
+// Each transfer is measured on its own against its own wire bytes. `ratio` is the median
+// transfer, `ratio_worst` the slowest; `dispatched` counts the transfers during which the event
+// pump let a pending user event through (one is posted before each transfer), `cpu_ms` is the
+// median processor time of the program's thread per transfer.
+//
+// Run: build/bin/transfer_bench
+// Targets: ratio <= 1.10 at 19200; ratio and ratio_worst <= 1.08 at 312500.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,9 +41,36 @@ using testing_support::ProjectDir;
 
 namespace {
 
-constexpr int kIterations = 5;
+constexpr int kIterations = 15;
 
 ProjectDir* projectDir = nullptr;
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+struct Figures {
+  std::vector<double> ratios;
+  std::vector<double> cpuSeconds;
+  int dispatched = 0;
+  std::size_t wireBytes = 0;
+};
+
+void Report(benchmark::State& state, const Figures& f, int baud) {
+  state.counters["ratio"] = Median(f.ratios);
+  state.counters["ratio_worst"] = *std::max_element(f.ratios.begin(), f.ratios.end());
+  state.counters["dispatched"] = f.dispatched;
+  state.counters["cpu_ms"] = Median(f.cpuSeconds) * 1000;
+  state.counters["wire_bytes"] = static_cast<double>(f.wireBytes);
+  state.counters["wire_ms"] = WireSeconds(f.wireBytes, baud) * 1000;
+}
 
 void Transfer(benchmark::State& state, bool send) {
   const auto baud = static_cast<int>(state.range(0));
@@ -45,24 +81,32 @@ void Transfer(benchmark::State& state, bool send) {
   }
   InitParData();
   UpdateCheckSums();
-  double total = 0;
+  Figures f;
+  bool markerRan = false;
   for (auto _ : state) {
     session.sim.clearReceivedFrames();
+    markerRan = false;
+    QMetaObject::invokeMethod(
+        qApp, [&markerRan] { markerRan = true; }, Qt::QueuedConnection);
+    const double cpuStart = ThreadCpuSeconds();
     const double start = ui::Timer();
     const bool done = send ? SendPar(AREA_PARAM) : RequestPar(AREA_PARAM, false);
     const double elapsed = ui::Timer() - start;
+    const double cpu = ThreadCpuSeconds() - cpuStart;
     if (!done) {
       state.SkipWithError("the transfer failed");
       return;
     }
     state.SetIterationTime(elapsed);
-    total += elapsed;
+    // Outside the measured time: the frames the simulator logged for this transfer.
+    f.wireBytes = WireBytes(session.sim.receivedFrames());
+    f.ratios.push_back(elapsed / WireSeconds(f.wireBytes, baud));
+    f.cpuSeconds.push_back(cpu);
+    if (markerRan) ++f.dispatched;
+    // The marker must not be left for the next transfer.
+    ui::ProcessSystemEvents();
   }
-  const std::size_t bytes = WireBytes(session.sim.receivedFrames());
-  const double wireSeconds = WireSeconds(bytes, baud);
-  state.counters["wire_bytes"] = static_cast<double>(bytes);
-  state.counters["wire_ms"] = wireSeconds * 1000;
-  state.counters["ratio"] = total / static_cast<double>(state.iterations()) / wireSeconds;
+  Report(state, f, baud);
 }
 
 BENCHMARK_CAPTURE(Transfer, SendPar_PARAM, true)
