@@ -1,6 +1,7 @@
-// The one way both start-up probes tell the benchmark that their first window is on screen:
-// at the first expose of a top-level window they write "shown" on standard output and end the
-// event loop. Installed on the application object, so nothing in the program is changed.
+// How both start-up probes tell the benchmark where they are: one line on standard output per
+// moment, "painted <width>x<height>" when the first window has painted itself (its picture flushed
+// to the screen, not merely exposed: the first expose comes before anything is drawn), and for
+// orvane-user "param" once PARAM is built.
 #pragma once
 
 #include <QCoreApplication>
@@ -9,22 +10,35 @@
 #include <QWindow>
 #include <cstdio>
 
-class FirstShowReporter : public QObject {
+inline void ReportLine(const char* line) {
+  std::fputs(line, stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+inline void ReportPainted(int width, int height) {
+  char line[64];
+  std::snprintf(line, sizeof line, "painted %dx%d", width, height);
+  ReportLine(line);
+}
+
+// For a plain Qt program: handles the first expose of a window itself (which paints the window
+// and flushes it), reports, and ends the event loop.
+class FirstPaintReporter : public QObject {
  public:
-  FirstShowReporter(void (*quit)(), QObject* parent) : QObject(parent), quit_(quit) {}
+  FirstPaintReporter(void (*quit)(), QObject* parent) : QObject(parent), quit_(quit) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!reported_ && event->type() == QEvent::Expose) {
-      auto* window = qobject_cast<QWindow*>(watched);
-      if (window != nullptr && window->isExposed()) {
-        reported_ = true;
-        std::fputs("shown\n", stdout);
-        std::fflush(stdout);
-        quit_();
-      }
+    auto* window = qobject_cast<QWindow*>(watched);
+    if (reported_ || window == nullptr || event->type() != QEvent::Expose || !window->isExposed()) {
+      return QObject::eventFilter(watched, event);
     }
-    return QObject::eventFilter(watched, event);
+    reported_ = true;
+    static_cast<QObject*>(window)->event(event);
+    ReportPainted(window->width(), window->height());
+    quit_();
+    return true;
   }
 
  private:
@@ -33,7 +47,7 @@ class FirstShowReporter : public QObject {
 };
 
 // Call once the application object exists; `quit` ends the program's event loop.
-inline void ReportFirstShow(void (*quit)()) {
+inline void ReportFirstPaint(void (*quit)()) {
   QCoreApplication::instance()->installEventFilter(
-      new FirstShowReporter(quit, QCoreApplication::instance()));
+      new FirstPaintReporter(quit, QCoreApplication::instance()));
 }

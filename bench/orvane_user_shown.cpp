@@ -1,13 +1,43 @@
-// orvane-user's own start-up (the same run-time start and StartUp as the program), reporting
-// its first shown MAIN window the way the baseline does. The settings file is not written.
+// orvane-user's own start-up (the same run-time start, ShowMainFirst and FinishStartUp after the
+// first paint as the program), reporting MAIN's first paint and then PARAM built, the way the
+// baseline reports its first paint. The settings file is not written.
+#include <QGuiApplication>
+
+#include "app/panels.h"
 #include "app/startup.h"
 #include "first_show.h"
+#include "platform/start_up.h"
 #include "platform/ui.h"
+
+namespace {
+
+QWindow* MainWindow() {
+  for (QWindow* w : QGuiApplication::topLevelWindows()) {
+    if (w->isVisible()) return w;
+  }
+  return nullptr;
+}
+
+void Painted() {
+  const QWindow* w = MainWindow();
+  ReportPainted(w != nullptr ? w->width() : 0, w != nullptr ? w->height() : 0);
+}
+
+void ParamBuilt() {
+  if (hParamPanel > 0) ReportLine("param");
+  ui::QuitUserInterface(0);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (ui::InitRunTime(argc, argv) != 0) return -1;
-  ReportFirstShow([] { ui::QuitUserInterface(0); });
-  const int started = StartUp();
+  int started = ShowMainFirst();
+  if (started == 0) {
+    ui::CallAfterFirstPaint(hMainPanel, Painted);
+    started = FinishStartUpAfterFirstPaint();
+    ui::CallAfterFirstPaint(hMainPanel, ParamBuilt);
+  }
   if (started == 0) ui::RunUserInterface();
   ui::CloseRunTime();
   return started;

@@ -21,6 +21,7 @@
 #include "core/utils.h"
 #include "device/backup_files.h"
 #include "device/block_transfer.h"
+#include "platform/start_up.h"
 #include "platform/ui.h"
 #include "screen.h"
 
@@ -46,6 +47,9 @@ void InstallDeviceHooks() {
   device::SetTransferHooks(SetProgressBar, ui::Timer);
   device::SetBackupFolderSource(BackupFolder);
 }
+
+bool gFinishPending = false;  // ShowMainFirst done, FinishStartUp not yet run
+bool gStartUpFailed = false;
 
 // The configuration name is the bare name of the file loaded at start-up, or empty when none
 // was loaded.
@@ -78,6 +82,11 @@ void SettleRecords() {
   InitRefData();
 }
 
+// After MAIN's first paint: the program ends with -1 when the rest of the start-up fails.
+void FinishStartUpOrQuit() {
+  if (!FinishStartUp()) ui::QuitUserInterface(-1);
+}
+
 }  // namespace
 
 void RegisterCallbacks() {
@@ -99,25 +108,50 @@ void RegisterCallbacks() {
   ui::RegisterPanelCallback("DlgGenericPanel", DlgGenericPanel);
 }
 
-int StartUp() {
+int ShowMainFirst() {
+  gFinishPending = false;
+  gStartUpFailed = false;
   RegisterCallbacks();
   InstallDeviceHooks();
   if (ui::InstallMainCallback(MainCallBack, nullptr) != 0) return -1;
+  // The whole resource is checked before MAIN shows, so a broken PARAM or LIVE form still ends
+  // the program before any window, although those panels are built only after MAIN's first paint.
   if (!CheckScreenResource() || !LoadMainPanel()) return -1;
-  if (!InitParPanel(hMainPanel)) return -1;
-  if (!InitLivPanel(hMainPanel)) return -1;
   hCurrPanel = hMainPanel;
-
   ReadInitFile();
   ReadUserSettings();
   InitPortList();
-  ShowStartConfigName(LoadPar(false));
-  SettleRecords();
+  ShowConfigName("");  // the name comes with the last file, right after the first paint
   SetMainTitle();
   HideDebugInfo();
+  // No tick before the panels and records it polls exist.
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
   ui::Timer();  // the seconds clock counts from here
   ui::DisplayPanel(hMainPanel);
+  gFinishPending = true;
   return 0;
+}
+
+bool FinishStartUp() {
+  if (!gFinishPending) return !gStartUpFailed;
+  gFinishPending = false;
+  if (!InitParPanel(hMainPanel) || !InitLivPanel(hMainPanel)) {
+    gStartUpFailed = true;
+    return false;
+  }
+  ShowStartConfigName(LoadPar(false));
+  SettleRecords();
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 1);
+  return true;
+}
+
+int FinishStartUpAfterFirstPaint() {
+  return ui::CallAfterFirstPaint(hMainPanel, FinishStartUpOrQuit) == 0 ? 0 : -1;
+}
+
+int StartUp() {
+  if (ShowMainFirst() != 0) return -1;
+  return FinishStartUp() ? 0 : -1;
 }
 
 void ShutDown() {
@@ -129,11 +163,15 @@ void ShutDown() {
 
 int RunProgram(int argc, char** argv) {
   if (ui::InitRunTime(argc, argv) != 0) return -1;
-  if (StartUp() != 0) {
+  if (ShowMainFirst() != 0 || FinishStartUpAfterFirstPaint() != 0) {
     ui::CloseRunTime();
     return -1;
   }
   ui::RunUserInterface();
+  if (gStartUpFailed) {
+    ui::CloseRunTime();
+    return -1;
+  }
   ShutDown();
   ui::CloseRunTime();
   return 0;

@@ -1,13 +1,27 @@
 // Start-up and shutdown of the program.
+//
+// MAIN is shown first: before it, the whole panel resource is checked (a cheap read of the
+// forms) and MAIN alone is built; PARAM and LIVE are built, the last parameter file loaded and the
+// records settled right after MAIN's first paint, before any user event or timer tick.
 #pragma once
 
 // Registers every callback the forms name with the platform (LoadPanel resolves them by name).
 void RegisterCallbacks();
-// RegisterCallbacks, then runs the start-up steps up to showing MAIN.
-// Returns 0, or -1 when a step that must not fail failed (no window is shown then).
+// The start-up steps up to showing MAIN: -1 when one that must not fail failed (no window is
+// shown then).
+int ShowMainFirst();
+// The rest of the start-up: builds PARAM and LIVE, loads the last parameter file, settles the
+// records and starts the main timer. Runs once after ShowMainFirst (later calls return true at
+// once); false when a panel could not be built.
+bool FinishStartUp();
+// Arranges FinishStartUp right after MAIN's first paint; a failure ends the event loop, and the
+// program, with -1.
+int FinishStartUpAfterFirstPaint();
+// ShowMainFirst and FinishStartUp at once: the whole start-up, for a caller that runs no event
+// loop in between. 0, or -1 when a step that must not fail failed.
 int StartUp();
 // After the event loop: closes an open link and writes the settings file.
 void ShutDown();
-// The whole program: StartUp, the event loop, ShutDown. 0 after a normal end, -1 on a failed
-// start-up.
+// The whole program: ShowMainFirst, the event loop (with FinishStartUp after MAIN's first paint),
+// ShutDown. 0 after a normal end, -1 on a failed start-up.
 int RunProgram(int argc, char** argv);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QTableWidget>
+#include <cmath>
 
 #include "platform/panels.h"
 #include "platform/widgets.h"
@@ -25,6 +26,21 @@ QColor DimmedText() {
   const QColor a = pal.color(QPalette::Active, QPalette::Text);
   const QColor b = pal.color(QPalette::Disabled, QPalette::Text);
   return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+// Relative luminance of a colour, as contrast ratios between text and background use it.
+double Luminance(const QColor& c) {
+  const auto channel = [](int value) {
+    const double v = value / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a) + 0.05;
+  const double lb = Luminance(b) + 0.05;
+  return la > lb ? la / lb : lb / la;
 }
 
 QColor ColorProperty(const QWidget* w, const char* name, const QColor& fallback) {
@@ -46,13 +62,14 @@ void ApplyToggle(Control& c, QPalette& pal) {
   // A check box keeps its one text; a toggle button shows the text of its state.
   const QVariant text = button->property(on ? "onText" : "offText");
   if (text.isValid()) button->setText(text.toString());
-  SetRoles(pal, {QPalette::Button}, on ? c.onColor : c.offColor);
-  SetRoles(pal, {QPalette::ButtonText}, c.dimmed ? DimmedText() : c.textColor);
+  const QColor face = on ? c.onColor : c.offColor;
+  SetRoles(pal, {QPalette::Button}, face);
+  SetRoles(pal, {QPalette::ButtonText}, Legible(c.dimmed ? DimmedText() : c.textColor, face));
 }
 
 void ApplyEntry(Control& c, QPalette& pal) {
   SetRoles(pal, {QPalette::Base}, c.bgColor);
-  SetRoles(pal, {QPalette::Text}, c.dimmed ? DimmedText() : c.textColor);
+  SetRoles(pal, {QPalette::Text}, Legible(c.dimmed ? DimmedText() : c.textColor, c.bgColor));
   const bool readOnly = c.dimmed || c.formReadOnly;
   if (auto* box = qobject_cast<NumericBox*>(c.widget)) box->setReadOnly(readOnly);
   if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) edit->setReadOnly(readOnly);
@@ -61,7 +78,7 @@ void ApplyEntry(Control& c, QPalette& pal) {
 void ApplyTable(Control& c, QPalette& pal) {
   auto* table = static_cast<QTableWidget*>(c.widget.data());
   SetRoles(pal, {QPalette::Base}, c.bgColor);
-  SetRoles(pal, {QPalette::Text}, c.dimmed ? DimmedText() : c.textColor);
+  SetRoles(pal, {QPalette::Text}, Legible(c.dimmed ? DimmedText() : c.textColor, c.bgColor));
   const auto triggers =
       c.dimmed || c.formReadOnly
           ? QAbstractItemView::NoEditTriggers
@@ -70,6 +87,19 @@ void ApplyTable(Control& c, QPalette& pal) {
 }
 
 }  // namespace
+
+// The colours the program sets (the bypass colours, the link's green face) are light ones; the
+// text over them is the scheme's, which on a dark desktop is light as well. Text that would not
+// stand out from its background is drawn black or white instead, whichever stands out more; the
+// colour the program set is still the one it reads back.
+constexpr double kLegibleContrast = 3.0;
+
+QColor Legible(const QColor& text, const QColor& background) {
+  if (Contrast(text, background) >= kLegibleContrast) return text;
+  const QColor black(0, 0, 0);
+  const QColor white(255, 255, 255);
+  return Contrast(black, background) >= Contrast(white, background) ? black : white;
+}
 
 // The colours go to the widget as one new palette, and only when they change it: every palette
 // set is passed on to all the widgets inside (a table has a dozen). A control starts with the
@@ -87,17 +117,19 @@ void ApplyLook(Control& c) {
       break;
     case Kind::Ring:
       SetRoles(pal, {QPalette::Base, QPalette::Button}, c.bgColor);
-      SetRoles(pal, {QPalette::Text, QPalette::ButtonText}, c.dimmed ? DimmedText() : c.textColor);
+      SetRoles(pal, {QPalette::Text, QPalette::ButtonText},
+               Legible(c.dimmed ? DimmedText() : c.textColor, c.bgColor));
       break;
     case Kind::Table:
       ApplyTable(c, pal);
       break;
     case Kind::Button:
-      SetRoles(pal, {QPalette::ButtonText}, c.textColor);
+      SetRoles(pal, {QPalette::ButtonText}, Legible(c.textColor, pal.color(QPalette::Button)));
       c.widget->setEnabled(!c.dimmed);
       break;
     case Kind::TextMsg:
-      SetRoles(pal, {QPalette::WindowText}, c.dimmed ? DimmedText() : c.textColor);
+      SetRoles(pal, {QPalette::WindowText},
+               Legible(c.dimmed ? DimmedText() : c.textColor, pal.color(QPalette::Window)));
       break;
     case Kind::Led: {
       auto* lamp = static_cast<Lamp*>(c.widget.data());

@@ -6,7 +6,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QWindow>
 
+#include "platform/start_up.h"
 #include "platform/widgets.h"
 
 namespace ui {
@@ -38,6 +40,56 @@ class CloseBox : public QObject {
 
 bool CloseBox::discarding_ = false;
 
+// Runs a top-level panel's after-first-paint calls. The filter handles the window's first expose
+// itself: that paints the window and flushes the picture to the screen, and the calls then run
+// before the event loop dispatches anything else (an input event, a timer tick).
+class FirstPaint : public QObject {
+ public:
+  FirstPaint(int handle, QWindow* window) : QObject(window), handle_(handle) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = static_cast<QWindow*>(watched);
+    if (event->type() != QEvent::Expose || !window->isExposed()) return false;
+    window->removeEventFilter(this);
+    static_cast<QObject*>(window)->event(event);
+    RunAfterFirstPaint();
+    deleteLater();
+    return true;
+  }
+
+ private:
+  void RunAfterFirstPaint() const {
+    Panel* p = FindPanel(handle_);
+    if (p == nullptr) return;
+    p->painted = true;
+    const std::vector<void (*)()> calls = std::move(p->afterFirstPaint);
+    p->afterFirstPaint.clear();
+    for (void (*call)() : calls) call();
+  }
+
+  int handle_;
+};
+
+void AwaitFirstPaint(Panel& p) {
+  if (p.painted || p.awaitingPaint || p.frame->windowHandle() == nullptr) return;
+  p.awaitingPaint = true;
+  new FirstPaint(p.handle, p.frame->windowHandle());
+}
+
+// Only the page in front asks for room: the others are ignored by the window's size hint, so a
+// window is as large as what it shows.
+void ShowPage(Panel& parent, QWidget* page) {
+  for (int i = 0; i < parent.children->count(); ++i) {
+    QWidget* w = parent.children->widget(i);
+    const QSizePolicy::Policy policy = w == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    w->setSizePolicy(policy, policy);
+  }
+  parent.children->setCurrentWidget(page);
+}
+
 void AddChildHost(Panel& parent) {
   auto* host = new QWidget;
   parent.children = new QStackedLayout(host);
@@ -46,6 +98,9 @@ void AddChildHost(Panel& parent) {
   host->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   auto* row = static_cast<QHBoxLayout*>(parent.frame->layout());
   row->addWidget(host, 1);
+  // Shown now, not later from the event queue: a hidden host would ask for no room when the
+  // window grows for the first child panel shown.
+  host->show();
   // The parent's own controls keep their width; the children take what is left.
   parent.scroll->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Expanding);
 }
@@ -54,17 +109,34 @@ void AddChildHost(Panel& parent) {
 // does not include and which is unknown before the window is shown.
 constexpr QSize kWindowDecoration(16, 40);
 
-// Opens a top-level window as large as its content wants, within the screen.
+// What a top-level window's content asks for, within the screen.
+QSize WantedSize(Panel& p) {
+  // Size hints depend on the style's metrics, which hidden views only get when polished.
+  p.frame->ensurePolished();
+  SettleLayout();
+  QSize want = p.frame->sizeHint();
+  const QScreen* screen = p.frame->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    want = want.boundedTo(screen->availableGeometry().size() - kWindowDecoration);
+  }
+  return want;
+}
+
+// Opens a top-level window as large as its content wants.
 void SizeWindow(Panel& p) {
   if (p.sizedOnce) return;
   p.sizedOnce = true;
-  // Size hints depend on the style's metrics, which hidden views only get when polished.
-  p.frame->ensurePolished();
-  QSize want = p.frame->sizeHint();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    want = want.boundedTo(screen->availableGeometry().size() - kWindowDecoration);
-  }
-  p.frame->resize(want);
+  p.frame->resize(WantedSize(p));
+}
+
+// A window grows to show a child panel whole where the screen has room; it never shrinks, so
+// a size the operator chose stays.
+void GrowWindow(Panel& top) {
+  if (!top.sizedOnce) return;
+  const QSize now = top.frame->size();
+  const QSize want = now.expandedTo(WantedSize(top));
+  if (want != now) top.frame->resize(want);
 }
 
 }  // namespace
@@ -106,7 +178,7 @@ void BuildFrame(Panel& panel, Panel* parent) {
   }
   if (parent->children == nullptr) AddChildHost(*parent);
   parent->children->addWidget(panel.frame);
-  parent->children->setCurrentWidget(parent->emptyPage);
+  ShowPage(*parent, parent->emptyPage);
 }
 
 void DiscardAllPanels() {
@@ -131,13 +203,27 @@ int DisplayPanel(int panel) {
   if (p->parent != 0) {
     Panel* parent = FindPanel(p->parent);
     if (parent == nullptr) return detail::kErrNoPanel;
-    parent->children->setCurrentWidget(p->frame);
+    detail::ShowPage(*parent, p->frame);
+    if (parent->parent == 0) detail::GrowWindow(*parent);
     return 0;
   }
   detail::SizeWindow(*p);
   p->frame->show();
   p->frame->raise();
   p->frame->activateWindow();
+  detail::AwaitFirstPaint(*p);
+  return 0;
+}
+
+int CallAfterFirstPaint(int panel, void (*fn)()) {
+  Panel* p = FindPanel(panel);
+  if (p == nullptr) return detail::kErrNoPanel;
+  if (p->parent != 0 || fn == nullptr) return detail::kErrBadArgument;
+  if (p->painted) {
+    fn();
+  } else {
+    p->afterFirstPaint.push_back(fn);
+  }
   return 0;
 }
 
@@ -147,9 +233,7 @@ int HidePanel(int panel) {
   if (p->parent != 0) {
     Panel* parent = FindPanel(p->parent);
     if (parent == nullptr) return detail::kErrNoPanel;
-    if (parent->children->currentWidget() == p->frame) {
-      parent->children->setCurrentWidget(parent->emptyPage);
-    }
+    if (parent->children->currentWidget() == p->frame) detail::ShowPage(*parent, parent->emptyPage);
     return 0;
   }
   p->frame->hide();

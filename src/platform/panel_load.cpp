@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -178,6 +179,20 @@ void PrepareTimer(Panel& p, Control& c) {
   if (!enabled.isValid() || enabled.toBool()) c.timer->start();
 }
 
+// A picture is drawn with as many pixels as the screen has for it: the form's image (an @2x one,
+// so that it is sharp at twice the scale) is resampled smoothly to the screen's pixel ratio once.
+void PreparePicture(Control& c) {
+  auto* label = static_cast<QLabel*>(c.widget.data());
+  const QPixmap source = label->pixmap();
+  const qreal ratio = qGuiApp->devicePixelRatio();  // the highest of all screens
+  if (qFuzzyCompare(source.devicePixelRatio(), ratio)) return;
+  const QSize logical = (QSizeF(source.size()) / source.devicePixelRatio()).toSize();
+  QPixmap resampled =
+      source.scaled(logical * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  resampled.setDevicePixelRatio(ratio);
+  label->setPixmap(resampled);
+}
+
 void PrepareControl(Panel& p, Control& c) {
   switch (c.kind) {
     case Kind::Ring:
@@ -198,6 +213,14 @@ void PrepareControl(Panel& p, Control& c) {
     case Kind::Timer:
       PrepareTimer(p, c);
       break;
+    case Kind::Picture:
+      PreparePicture(c);
+      break;
+    case Kind::TextMsg: {
+      auto* label = static_cast<QLabel*>(c.widget.data());
+      NameByText(label, label->accessibleName());
+      break;
+    }
     default:
       break;
   }

@@ -53,6 +53,10 @@ struct Panel {
   std::map<int, Control> controls;
   ControlEvents* events = nullptr;
   bool sizedOnce = false;
+  // A top-level panel's window has painted itself once; the calls that wait for it.
+  bool painted = false;
+  bool awaitingPaint = false;
+  std::vector<void (*)()> afterFirstPaint;
 };
 
 Panel* FindPanel(int handle);
@@ -67,6 +71,9 @@ void SettleLayout();
 
 // Redraws a control from its stored colours and dimmed state.
 void ApplyLook(Control& c);
+// The colour text is drawn in over `background`: `text`, or black or white where `text` would
+// not stand out from it.
+QColor Legible(const QColor& text, const QColor& background);
 // Reads the colours a control has as the form draws it.
 void ReadDefaultLook(Control& c);
 

@@ -5,8 +5,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSessionManager>
-#include <QStyle>
-#include <QStyleFactory>
 #include <memory>
 
 #include "platform/panel_frames.h"
@@ -46,9 +44,8 @@ int InitRunTime(int argc, char** argv) {
   if (QCoreApplication::instance() != nullptr) return 0;
   gArgc = argc;
   gApp = std::make_unique<QApplication>(gArgc, argv);
-  // One look everywhere, so the colours the forms define are the colours drawn.
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QApplication::setPalette(QApplication::style()->standardPalette());
+  // The desktop's own style and colour scheme, dark ones included; the few colours the program
+  // sets are kept legible on either (look.cpp).
   // Closing a window never ends the program by itself: the program quits through its own logic.
   QApplication::setQuitOnLastWindowClosed(false);
   QObject::connect(gApp.get(), &QGuiApplication::commitDataRequest, gApp.get(), &OnCommitData);

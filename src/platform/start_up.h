@@ -10,4 +10,9 @@ namespace ui {
 // naming the form, the control and the fault (LoadPanel reports a refused form the same way).
 int CheckPanelResource(const char* uirFile);
 
+// Runs `fn` once, right after the window of top-level panel `panel` has painted itself for the
+// first time (the picture flushed to the screen) and before the event loop dispatches anything
+// else; at once when that has already happened. Calls run in the order they were asked for.
+int CallAfterFirstPaint(int panel, void (*fn)());
+
 }  // namespace ui

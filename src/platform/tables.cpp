@@ -132,9 +132,21 @@ int ApplyToCells(int panel, int control, Rect range, int attr, const QVariant& v
   for (int i = 0; i < range.height; ++i) {
     QTableWidgetItem* item = CellItem(*c, range.top - 1 + i);
     switch (attr) {
-      case ATTR_TEXT_BGCOLOR:
-        item->setBackground(QColor::fromRgb(static_cast<QRgb>(value.toInt())));
+      case ATTR_TEXT_BGCOLOR: {
+        const QColor background = QColor::fromRgb(static_cast<QRgb>(value.toInt()));
+        item->setBackground(background);
+        // The table's text (the scheme's, or the cell's own colour) must still stand out.
+        const QVariant own = item->data(detail::kCellTextColor);
+        const QColor text = own.isValid() ? QColor::fromRgb(static_cast<QRgb>(own.toInt()))
+                                          : detail::Table(*c)->palette().color(QPalette::Text);
+        const QColor shown = detail::Legible(text, background);
+        if (own.isValid() || shown != text) {
+          item->setForeground(shown);
+        } else {
+          item->setData(Qt::ForegroundRole, QVariant());
+        }
         break;
+      }
       case ATTR_TEXT_COLOR:
         item->setData(detail::kCellTextColor, value.toInt());
         item->setForeground(QColor::fromRgb(static_cast<QRgb>(value.toInt())));

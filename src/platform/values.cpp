@@ -134,6 +134,7 @@ int SetCtrlVal(int panel, int control, const char* value) {
     auto* label = static_cast<QLabel*>(c->widget.data());
     label->setTextFormat(Qt::PlainText);
     label->setText(QString::fromLatin1(value));
+    detail::NameByText(label, label->accessibleDescription());
     return 0;
   }
   return detail::kErrBadArgument;

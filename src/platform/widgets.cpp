@@ -1,11 +1,14 @@
 #include "platform/widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionSpinBox>
 #include <algorithm>
 #include <cmath>
@@ -77,8 +80,46 @@ QSize NumericBox::minimumSizeHint() const {
   return sizeHint();
 }
 
+void NameByText(QLabel* label, const QString& formName) {
+  label->setAccessibleDescription(formName);
+  label->setAccessibleName(label->text().isEmpty() ? formName : label->text());
+}
+
+namespace {
+
+// A screen reader hears a lamp as an indicator: its name, and its state as "checked" (and the
+// value "on" or "off").
+class LampAccessible : public QAccessibleWidget {
+ public:
+  explicit LampAccessible(Lamp* lamp) : QAccessibleWidget(lamp, QAccessible::Indicator) {}
+
+  QString text(QAccessible::Text t) const override {
+    const auto* lamp = static_cast<const Lamp*>(widget());
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return lamp->text();
+    if (t == QAccessible::Value) return lamp->isOn() ? QStringLiteral("on") : QStringLiteral("off");
+    return QAccessibleWidget::text(t);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.checkable = true;
+    s.checked = static_cast<const Lamp*>(widget())->isOn();
+    return s;
+  }
+};
+
+QAccessibleInterface* LampAccessibleFactory(const QString&, QObject* object) {
+  auto* lamp = qobject_cast<Lamp*>(object);
+  return lamp != nullptr ? new LampAccessible(lamp) : nullptr;
+}
+
+}  // namespace
+
 Lamp::Lamp(QWidget* parent) : QWidget(parent) {
-  setFocusPolicy(Qt::NoFocus);
+  static const bool accessible = (QAccessible::installFactory(LampAccessibleFactory), true);
+  (void)accessible;
+  // A tab stop like every control, so a keyboard and a screen reader can reach its state.
+  setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -92,6 +133,10 @@ void Lamp::setOn(bool on) {
   if (on_ == on) return;
   on_ = on;
   update();
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent event(this, changed);
+  QAccessible::updateAccessibility(&event);
 }
 
 void Lamp::setOnColor(const QColor& color) {
@@ -117,7 +162,13 @@ void Lamp::paintEvent(QPaintEvent*) {
   const QRectF lamp(1, top, kLampDiameter, kLampDiameter);
   QColor face = on_ ? onColor_ : offColor_;
   if (!isEnabled()) face = face.lighter(150);
-  p.setPen(QPen(palette().color(QPalette::Shadow), 1));
+  // The rim is halfway between the text and the window, so an unlit lamp stands out from the
+  // window in a light scheme and in a dark one.
+  const QColor text = palette().color(QPalette::WindowText);
+  const QColor window = palette().color(QPalette::Window);
+  p.setPen(QPen(QColor((text.red() + window.red()) / 2, (text.green() + window.green()) / 2,
+                       (text.blue() + window.blue()) / 2),
+                1));
   p.setBrush(face);
   p.drawEllipse(lamp);
   if (on_) {  // a small highlight so a lit lamp reads as lit even in grey print
@@ -132,6 +183,12 @@ void Lamp::paintEvent(QPaintEvent*) {
                          height());
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text_);
   }
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+  }
 }
 
 }  // namespace ui::detail
@@ -143,6 +200,7 @@ PanelScroll::PanelScroll(QWidget* parent) : QScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setFocusPolicy(Qt::NoFocus);
 }
 
 QSize PanelScroll::sizeHint() const {

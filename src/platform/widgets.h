@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QDoubleSpinBox>
 #include <QFont>
+#include <QLabel>
 #include <QScrollArea>
 #include <QWidget>
 #include <optional>
@@ -48,7 +49,12 @@ class NumericBox : public QDoubleSpinBox {
   mutable std::optional<std::pair<HintInputs, QSize>> hint_;
 };
 
-// A status lamp with its label drawn beside it.
+// A text message that shows data is heard as what it shows: its accessible name follows its
+// current text (the name the form gave it, which says what the text is, when it shows none), and
+// the form's name is its description.
+void NameByText(QLabel* label, const QString& formName);
+
+// A status lamp with its label drawn beside it; screen readers hear its name and its on/off state.
 class Lamp : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString text READ text WRITE setText)
@@ -84,7 +90,8 @@ class Lamp : public QWidget {
 namespace ui::detail {
 
 // The scroll area around a panel's form. It asks for the whole form, so a window opens as large
-// as its panels need (up to the screen) and scrolls only when the screen is smaller.
+// as its panels need (up to the screen) and scrolls only when the screen is smaller. It is no tab
+// stop itself: the keyboard goes to the controls inside.
 class PanelScroll : public QScrollArea {
  public:
   explicit PanelScroll(QWidget* parent = nullptr);

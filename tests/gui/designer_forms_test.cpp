@@ -67,8 +67,8 @@ bool PackResource(const ScratchDir& dir, const std::string& main, const std::str
     WriteText(dir.file(alias), *text);
     qrc += std::string("<file>") + alias + "</file>";
   }
-  fs::copy_file(kForms + "logo.png", dir.file("logo.png"));
-  qrc += "<file>logo.png</file></qresource></RCC>";
+  fs::copy_file(kForms + "logo@2x.png", dir.file("logo@2x.png"));
+  qrc += "<file>logo@2x.png</file></qresource></RCC>";
   WriteText(dir.file("screen.qrc"), qrc);
   const std::string command = std::string(ORVANE_RCC_PATH) + " --binary -o '" +
                               dir.file("screen.uir") + "' '" + dir.file("screen.qrc") + "'";

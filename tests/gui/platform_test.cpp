@@ -128,6 +128,13 @@ TEST_F(Platform, EveryControlOfTheListsIsInItsFormWithAnAccessibleName) {
   }
 }
 
+// A button's text as shown: "&Parameters" shows "Parameters" with its mnemonic underlined.
+QString Shown(QString text) {
+  return text.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+      .remove(QLatin1Char('&'))
+      .replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
 // Texts of the system exactly as the forms must carry them.
 TEST_F(Platform, TheFormsCarryTheTextsOfTheSystem) {
   const struct {
@@ -161,7 +168,7 @@ TEST_F(Platform, TheFormsCarryTheTextsOfTheSystem) {
     ASSERT_NE(w, nullptr) << c.name;
     const auto* button = qobject_cast<QAbstractButton*>(w);
     const auto* label = qobject_cast<QLabel*>(w);
-    EXPECT_EQ((button ? button->text() : label->text()).toStdString(), c.text) << c.name;
+    EXPECT_EQ(Shown(button ? button->text() : label->text()).toStdString(), c.text) << c.name;
   }
   EXPECT_EQ(Widget("MAIN", "TBcom")->property("onText").toString(), "Close");
   EXPECT_EQ(Widget("LIVE", "TBactive60HzOut")->property("onText").toString(), "60 Hz");

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/panels.h"
+#include "platform/start_up.h"
 #include "platform/ui.h"
 #include "project_dir.h"
 #include "recording_popups.h"
@@ -152,6 +153,54 @@ TEST_F(StartUpTest, LeavingRightAfterStartUpAsksNothingAndShutDownWritesTheSetti
   EXPECT_EQ(settings[0], 0x00);
   EXPECT_EQ(settings[1], 0x00);
   EXPECT_STREQ(reinterpret_cast<const char*>(settings.data() + 2), dir->file("myset.prd").c_str());
+}
+
+// What the first paint of MAIN found, seen from a call queued before the rest of the start-up.
+struct AtFirstPaint {
+  char configName[256] = "unset";
+  int paramPanel = -2;
+  int ticking = -1;
+};
+AtFirstPaint gAtFirstPaint;
+
+void NoteFirstPaint() {
+  GetConfigName(gAtFirstPaint.configName);
+  gAtFirstPaint.paramPanel = hParamPanel;
+  ui::GetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, &gAtFirstPaint.ticking);
+}
+
+// The program's own order: MAIN is shown with nothing built behind it and no tick due; PARAM and
+// LIVE, the last file's name and the settled records come right after MAIN's first paint, and
+// only then does the timer tick.
+TEST(StartUpOrder, MainIsPaintedBeforeParamAndLiveAreBuilt) {
+  ProjectDir dir;
+  WriteBytes(dir.file("myset.prd"), ZeroParFile());
+  WriteBytes(dir.file("velkaris.ini"), SettingsNaming(dir.file("myset.prd")));
+  const int paramBefore = hParamPanel;
+  ASSERT_EQ(ShowMainFirst(), 0);
+  ASSERT_EQ(ui::CallAfterFirstPaint(hMainPanel, NoteFirstPaint), 0);
+  ASSERT_EQ(FinishStartUpAfterFirstPaint(), 0);
+  EXPECT_EQ(hParamPanel, paramBefore);
+  EXPECT_NE(VisibleWindowTitled(kTitle), nullptr);
+
+  for (int i = 0; i < 500 && hParamPanel == paramBefore; ++i) {
+    ui::ProcessSystemEvents();
+    usleep(10'000);
+  }
+  EXPECT_STREQ(gAtFirstPaint.configName, "");
+  EXPECT_EQ(gAtFirstPaint.paramPanel, paramBefore);
+  EXPECT_EQ(gAtFirstPaint.ticking, 0);
+
+  EXPECT_GT(hParamPanel, 0);
+  EXPECT_NE(hParamPanel, paramBefore);
+  EXPECT_GT(hLivePanel, hParamPanel);
+  char name[256] = "";
+  GetConfigName(name);
+  EXPECT_STREQ(name, "myset");
+  int ticking = -1;
+  ui::GetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, &ticking);
+  EXPECT_EQ(ticking, 1);
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
 }
 
 // The program itself, copied into a folder without screen.uir: it ends with -1 on its own

@@ -1,13 +1,23 @@
-// Shows the panels in a real window (under Xvfb) and saves one picture of each view:
-// main.png (MAIN alone), param.png (MAIN with PARAM), live.png (MAIN with LIVE).
-// Usage: panel_screenshots <output folder>
+// Shows the panels in a real window (under Xvfb) and saves one picture of each view: main.png
+// (MAIN alone), param.png (MAIN with PARAM), live.png (MAIN with LIVE); with "--scale 2" at twice
+// the scale (main@2x.png, ...), with "--dark" on a dark colour scheme (main-dark.png, ...).
+// Each view is also checked: no control shown smaller than it needs (nothing cut), and no scroll
+// bar while the screen has room for the whole panel. Exit status 1 when a check fails.
+// Usage: panel_screenshots <output folder> [--scale N] [--dark]
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "dark_palette.h"
 #include "platform/ui.h"
 #include "screen.h"
 
@@ -30,20 +40,44 @@ void RegisterLookOnlyCallbacks() {
   ui::RegisterPanelCallback("DlgGenericPanel", IgnorePanel);
 }
 
-// The panels as the program shows them when idle: debug lines and progress bar hidden, every
-// parameter dimmed, the two send buttons the program never offers hidden.
-void LookAsTheProgram(int main, int param) {
+// MAIN as the program shows it with the link open: debug lines and progress bar hidden, the link
+// toggle green with black text.
+void LookAsTheProgram(int main) {
   for (int id = MainCtl::TMdebug1; id <= MainCtl::TMdebug5; ++id) {
     ui::SetCtrlAttribute(main, id, ui::ATTR_VISIBLE, 0);
   }
   ui::SetCtrlAttribute(main, MainCtl::NSprogressBar, ui::ATTR_VISIBLE, 0);
   ui::SetPanelAttribute(main, ui::ATTR_TITLE, "Orvane_USER 0004 pc-AC");
   ui::InsertListItem(main, MainCtl::RINGport, -1, "COM7", 7);
+  ui::SetCtrlVal(main, MainCtl::TBcom, 1);
+  ui::SetCtrlAttribute(main, MainCtl::TBcom, ui::ATTR_ON_COLOR, ui::MakeColor(0, 255, 0));
+  ui::SetCtrlAttribute(main, MainCtl::TBcom, ui::ATTR_TEXT_COLOR, ui::MakeColor(0, 0, 0));
+  ui::SetCtrlVal(main, MainCtl::TMversion, "FW 0004 pc-AC");
+  ui::SetCtrlVal(main, MainCtl::TMparName, "myset");
+}
+
+// Every parameter dimmed, the two send buttons the program never offers hidden, and a few rows
+// in the bypass colours.
+void LookAsTheProgramParam(int param) {
   for (const screen::ControlSpec& spec : ParamCtl::kControls) {
     if (spec.kind != screen::Kind::Button) ui::SetCtrlAttribute(param, spec.id, ui::ATTR_DIMMED, 1);
   }
   ui::SetCtrlAttribute(param, ParamCtl::CBsendCalib, ui::ATTR_VISIBLE, 0);
   ui::SetCtrlAttribute(param, ParamCtl::CBsendInfo, ui::ATTR_VISIBLE, 0);
+  const int bypass = ui::MakeColor(190, 220, 240);
+  ui::SetCtrlAttribute(param, ParamCtl::NUMvDriverOn, ui::ATTR_TEXT_BGCOLOR, bypass);
+  ui::SetCtrlAttribute(param, ParamCtl::RINGmodeSelection, ui::ATTR_TEXT_BGCOLOR, bypass);
+  ui::SetCtrlAttribute(param, ParamCtl::TBresetByFreq, ui::ATTR_OFF_COLOR,
+                       ui::MakeColor(140, 190, 230));
+  ui::SetTableCellRangeAttribute(param, ParamCtl::TABiAcMax, ui::MakeRect(1, 1, 4, 1),
+                                 ui::ATTR_TEXT_BGCOLOR, bypass);
+}
+
+// A few lamps lit, so both states show.
+void LookAsTheProgramLive(int live) {
+  for (int id : {LiveCtl::LEDenableStart, LiveCtl::LEDgeneration, LiveCtl::LEDsyncro}) {
+    ui::SetCtrlVal(live, id, 1);
+  }
 }
 
 QWidget* ShownWindow() {
@@ -53,44 +87,95 @@ QWidget* ShownWindow() {
   return nullptr;
 }
 
-bool Save(const QString& folder, const char* name) {
+// Nothing cut: every shown widget inside the panels is at least as large as it needs to be; no
+// scroll bar while the window did not have to be cut down to the screen.
+bool CheckView(QWidget* window, const char* view) {
+  bool ok = true;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    // The widgets of the forms; Qt's own parts inside them (qt_...) are sized by their owners.
+    if (!w->isVisible() || w->objectName().isEmpty() || w->objectName().startsWith("qt_")) {
+      continue;
+    }
+    // A maximum size the form sets is the form's decision (a table of two rows is made short).
+    const QSize need = w->minimumSizeHint().boundedTo(w->maximumSize());
+    if (need.isValid() && (w->width() < need.width() || w->height() < need.height())) {
+      std::fprintf(stderr, "%s: %s is %dx%d but needs %dx%d\n", view, qPrintable(w->objectName()),
+                   w->width(), w->height(), need.width(), need.height());
+      ok = false;
+    }
+  }
+  const QSize room = window->screen()->availableGeometry().size();
+  const bool hasRoom = window->width() + 16 < room.width() && window->height() + 40 < room.height();
+  for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+    if (!area->isVisible() || !hasRoom) continue;
+    if (area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible()) {
+      std::fprintf(stderr, "%s: a scroll bar is shown although the screen has room\n", view);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool Save(const QString& folder, const char* view, const QString& suffix) {
   QWidget* window = ShownWindow();
   if (window == nullptr || !QTest::qWaitForWindowExposed(window)) return false;
   ui::ProcessSystemEvents();
+  const bool checked = CheckView(window, view);
   const QPixmap picture = window->grab();
-  const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+  const QString path = QDir(folder).filePath(QString::fromLatin1(view) + suffix + ".png");
   if (picture.width() == 0 || picture.height() == 0 || !picture.save(path)) {
     std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
     return false;
   }
-  std::printf("%s: %dx%d\n", qPrintable(path), picture.width(), picture.height());
-  return true;
+  std::printf("%s: %dx%d (window %dx%d)\n", qPrintable(path), picture.width(), picture.height(),
+              window->width(), window->height());
+  return checked;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <output folder> [--scale N] [--dark]\n", argv[0]);
     return 2;
   }
+  QString suffix;
+  bool dark = false;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+      setenv("QT_SCALE_FACTOR", argv[++i], 1);  // read when the application object is made
+      suffix += QStringLiteral("@%1x").arg(QString::fromLatin1(argv[i]));
+    } else if (std::strcmp(argv[i], "--dark") == 0) {
+      dark = true;
+      suffix += QStringLiteral("-dark");
+    }
+  }
   if (ui::InitRunTime(argc, argv) != 0) return 1;
+  if (dark) QApplication::setPalette(testing_support::DarkPalette());
   const QString folder = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(folder);
   RegisterLookOnlyCallbacks();
+
+  // In the program's order: MAIN shown first, PARAM and LIVE built after it.
   const int main = ui::LoadPanel(0, ORVANE_SCREEN_UIR, screen::MAIN);
-  const int param = main > 0 ? ui::LoadPanel(main, ORVANE_SCREEN_UIR, screen::PARAM) : -1;
-  const int live = main > 0 ? ui::LoadPanel(main, ORVANE_SCREEN_UIR, screen::LIVE) : -1;
-  if (main <= 0 || param <= 0 || live <= 0) {
-    std::fprintf(stderr, "cannot load the panels from %s\n", ORVANE_SCREEN_UIR);
+  if (main <= 0) {
+    std::fprintf(stderr, "cannot load MAIN from %s\n", ORVANE_SCREEN_UIR);
     return 1;
   }
   ui::SetCtrlAttribute(main, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-  LookAsTheProgram(main, param);
-
-  bool ok = ui::DisplayPanel(main) == 0 && Save(folder, "main.png");
-  ok = ok && ui::DisplayPanel(param) == 0 && Save(folder, "param.png");
-  ok = ok && ui::HidePanel(param) == 0 && ui::DisplayPanel(live) == 0 && Save(folder, "live.png");
+  LookAsTheProgram(main);
+  bool ok = ui::DisplayPanel(main) == 0 && Save(folder, "main", suffix);
+  const int param = ui::LoadPanel(main, ORVANE_SCREEN_UIR, screen::PARAM);
+  const int live = ui::LoadPanel(main, ORVANE_SCREEN_UIR, screen::LIVE);
+  if (param <= 0 || live <= 0) {
+    std::fprintf(stderr, "cannot load PARAM and LIVE from %s\n", ORVANE_SCREEN_UIR);
+    return 1;
+  }
+  LookAsTheProgramParam(param);
+  LookAsTheProgramLive(live);
+  ok = ui::DisplayPanel(param) == 0 && Save(folder, "param", suffix) && ok;
+  ok = ui::HidePanel(param) == 0 && ui::DisplayPanel(live) == 0 && Save(folder, "live", suffix) &&
+       ok;
   ui::CloseRunTime();
   return ok ? 0 : 1;
 }

@@ -1,0 +1,349 @@
+// The panels as a desktop user meets them, offscreen on the real forms: the window's size, the
+// keyboard, screen readers, and the desktop's colour scheme (light or dark).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "dark_palette.h"
+#include "platform/ui.h"
+#include "screen.h"
+
+namespace {
+
+using screen::Kind;
+using Specs = std::span<const screen::ControlSpec>;
+
+std::vector<int> gCommits;
+
+int Record(int, int control, int event, void*, int, int) {
+  if (event == ui::EVENT_COMMIT) gCommits.push_back(control);
+  return 0;
+}
+int RecordPanel(int, int, void*, int, int) {
+  return 0;
+}
+
+void RegisterRecorders() {
+  for (const char* name :
+       {"SetComPort", "Rescan", "CommOnOff", "Param", "Store", "Load", "Live", "Info", "Exit",
+        "MainTimer", "DoPrmEvent", "SetForcedFunction", "AutoReconnect", "Record", "Plot"}) {
+    ui::RegisterCtrlCallback(name, Record);
+  }
+  ui::RegisterPanelCallback("DlgGenericPanel", RecordPanel);
+}
+
+struct Panels {
+  int main = -1, param = -1, live = -1;
+};
+
+// MAIN shown first, PARAM and LIVE built after it, as the program starts.
+Panels LoadAsTheProgram() {
+  RegisterRecorders();
+  Panels p;
+  p.main = ui::LoadPanel(0, ORVANE_SCREEN_UIR, screen::MAIN);
+  ui::SetCtrlAttribute(p.main, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+  ui::SetPanelAttribute(p.main, ui::ATTR_TITLE, ("window " + std::to_string(p.main)).c_str());
+  ui::DisplayPanel(p.main);
+  ui::ProcessSystemEvents();
+  p.param = ui::LoadPanel(p.main, ORVANE_SCREEN_UIR, screen::PARAM);
+  p.live = ui::LoadPanel(p.main, ORVANE_SCREEN_UIR, screen::LIVE);
+  ui::ProcessSystemEvents();
+  return p;
+}
+
+QWidget* TopWindowOf(int mainPanel) {
+  const QString title = QString::fromStdString("window " + std::to_string(mainPanel));
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->windowTitle() == title) return w;
+  }
+  return nullptr;
+}
+
+bool IsOperable(Kind kind) {
+  return kind != Kind::TextMsg && kind != Kind::Picture && kind != Kind::Slide &&
+         kind != Kind::Timer;
+}
+
+// A control of a form, by its name.
+QWidget* Control(QWidget* form, const char* name) {
+  return form == nullptr ? nullptr : form->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+// The controls of `form` (from its list) that a keyboard must reach: operable, shown, enabled.
+std::vector<QWidget*> Reachable(QWidget* form, Specs specs) {
+  std::vector<QWidget*> controls;
+  for (const screen::ControlSpec& spec : specs) {
+    QWidget* w = Control(form, spec.name);
+    if (IsOperable(spec.kind) && w != nullptr && w->isVisible() && w->isEnabled()) {
+      controls.push_back(w);
+    }
+  }
+  return controls;
+}
+
+// The control that holds the keyboard focus (a spin box's editor counts as the spin box).
+QWidget* FocusedControl(const std::vector<QWidget*>& controls) {
+  for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+    if (std::find(controls.begin(), controls.end(), w) != controls.end()) return w;
+  }
+  return QApplication::focusWidget();
+}
+
+// The stops the keyboard visits from `start`, pressing `key` until it comes back (at most
+// `limit` presses).
+std::vector<QWidget*> Stops(QWidget* start, Qt::Key key, const std::vector<QWidget*>& controls,
+                            std::size_t limit) {
+  start->setFocus(Qt::TabFocusReason);
+  std::vector<QWidget*> stops = {FocusedControl(controls)};
+  for (std::size_t i = 0; i < limit; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), key,
+                    key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QWidget* now = FocusedControl(controls);
+    if (now == stops.front()) break;
+    stops.push_back(now);
+  }
+  return stops;
+}
+
+class Desktop : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    panels = LoadAsTheProgram();
+    window = TopWindowOf(panels.main);
+    if (window != nullptr) mainSize = window->size();
+  }
+  void SetUp() override {
+    ASSERT_GT(panels.main, 0);
+    ASSERT_GT(panels.param, 0);
+    ASSERT_GT(panels.live, 0);
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    gCommits.clear();
+  }
+
+  static QWidget* Form(const char* name) { return window->findChild<QWidget*>(name); }
+
+  static inline Panels panels;
+  static inline QWidget* window = nullptr;
+  static inline QSize mainSize;
+};
+
+TEST_F(Desktop, TheFirstWindowFitsMainAndGrowsForAChildPanel) {
+  // MAIN alone: not the width of the largest child panel.
+  const int mainWidth = Form("MAIN")->sizeHint().width();
+  const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  EXPECT_LE(mainSize.width(), mainWidth + scrollBar + 4);
+  EXPECT_LT(mainSize.width(), Form("PARAM")->sizeHint().width());
+
+  ui::DisplayPanel(panels.param);
+  ui::ProcessSystemEvents();
+  const QSize withParam = window->size();
+  const QSize room = window->screen()->availableGeometry().size();
+  EXPECT_GT(withParam.width(), mainSize.width());
+  EXPECT_LE(withParam.width(), room.width());
+  EXPECT_LE(withParam.height(), room.height());
+
+  // Back to MAIN and on to LIVE: the window never shrinks under the operator.
+  ui::HidePanel(panels.param);
+  ui::DisplayPanel(panels.live);
+  ui::ProcessSystemEvents();
+  EXPECT_GE(window->width(), withParam.width());
+  EXPECT_GE(window->height(), withParam.height());
+  ui::HidePanel(panels.live);
+}
+
+// Tab goes once through every control of MAIN and of the panel in front, each one shown, and
+// comes back to the first; Shift+Tab goes the same way back. Inside a form the keyboard reads like
+// a page: it never goes back up to a row above unless it moves on to a column to the right.
+TEST_F(Desktop, TabVisitsEveryControlOnceInReadingOrderAndShiftTabGoesBack) {
+  const struct {
+    const char* form;
+    int panel;
+    Specs specs;
+  } children[] = {{"PARAM", panels.param, ParamCtl::kControls},
+                  {"LIVE", panels.live, LiveCtl::kControls}};
+  for (const auto& child : children) {
+    SCOPED_TRACE(child.form);
+    ui::DisplayPanel(child.panel);
+    ui::ProcessSystemEvents();
+    std::vector<QWidget*> controls = Reachable(Form("MAIN"), MainCtl::kControls);
+    const std::vector<QWidget*> own = Reachable(Form(child.form), child.specs);
+    controls.insert(controls.end(), own.begin(), own.end());
+
+    const std::vector<QWidget*> forward = Stops(controls.front(), Qt::Key_Tab, controls, 1000);
+    EXPECT_EQ(std::set<QWidget*>(forward.begin(), forward.end()),
+              std::set<QWidget*>(controls.begin(), controls.end()));
+    EXPECT_EQ(forward.size(), controls.size());
+    for (QWidget* stop : forward) {
+      ASSERT_NE(stop, nullptr);
+      EXPECT_TRUE(stop->isVisible()) << stop->objectName().toStdString();
+    }
+    for (std::size_t i = 1; i < forward.size(); ++i) {
+      const QWidget* a = forward[i - 1];
+      const QWidget* b = forward[i];
+      if (a->parentWidget() == nullptr || b->window() != a->window()) continue;
+      QWidget* form = Form(child.form)->isAncestorOf(a) ? Form(child.form) : Form("MAIN");
+      if (!form->isAncestorOf(b)) continue;
+      const QRect ra(a->mapTo(form, QPoint(0, 0)), a->size());
+      const QRect rb(b->mapTo(form, QPoint(0, 0)), b->size());
+      EXPECT_TRUE(rb.top() >= ra.top() - ra.height() / 2 || rb.left() >= ra.right())
+          << a->objectName().toStdString() << " -> " << b->objectName().toStdString();
+    }
+
+    std::vector<QWidget*> backward = Stops(controls.front(), Qt::Key_Backtab, controls, 1000);
+    std::reverse(backward.begin() + 1, backward.end());
+    EXPECT_EQ(backward, forward);
+    ui::HidePanel(child.panel);
+  }
+}
+
+TEST_F(Desktop, ATableIsOneStopAndTheArrowKeysMoveInsideIt) {
+  ui::DisplayPanel(panels.param);
+  auto* table = static_cast<QTableWidget*>(Control(Form("PARAM"), "TABiAcMax"));
+  table->setFocus(Qt::TabFocusReason);
+  table->setCurrentCell(0, 0);
+  QTest::keyClick(table, Qt::Key_Down);
+  EXPECT_EQ(table->currentRow(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), table);
+  QTest::keyClick(table, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), table);
+  EXPECT_FALSE(table->isAncestorOf(QApplication::focusWidget()));
+  ui::HidePanel(panels.param);
+}
+
+TEST_F(Desktop, ScreenReadersHearTheTextsShownAndTheLampsState) {
+  const struct {
+    QWidget* form;
+    int panel;
+    int control;
+    const char* name;
+    const char* role;
+  } texts[] = {
+      {Form("MAIN"), panels.main, MainCtl::TMversion, "TMversion", "Firmware Version"},
+      {Form("MAIN"), panels.main, MainCtl::TMparName, "TMparName", "Parameters Data"},
+  };
+  for (const auto& t : texts) {
+    ASSERT_EQ(ui::SetCtrlVal(t.panel, t.control, "FW 0004 pc-AC 2.17"), 0);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Control(t.form, t.name));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), "FW 0004 pc-AC 2.17") << t.name;
+    EXPECT_EQ(a->text(QAccessible::Description), t.role) << t.name;
+    ASSERT_EQ(ui::SetCtrlVal(t.panel, t.control, ""), 0);
+    EXPECT_EQ(a->text(QAccessible::Name), t.role) << t.name;
+  }
+
+  ASSERT_EQ(ui::SetCtrlVal(panels.live, LiveCtl::STRfirmwareRev, "R7"), 0);
+  QAccessibleInterface* rev =
+      QAccessible::queryAccessibleInterface(Control(Form("LIVE"), "STRfirmwareRev"));
+  ASSERT_NE(rev, nullptr);
+  EXPECT_EQ(rev->text(QAccessible::Value), "R7");
+
+  QAccessibleInterface* lamp =
+      QAccessible::queryAccessibleInterface(Control(Form("LIVE"), "LEDoverSpeed"));
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(lamp->role(), QAccessible::Indicator);
+  EXPECT_EQ(lamp->text(QAccessible::Name), "Over Speed");
+  for (int on : {1, 0}) {
+    ASSERT_EQ(ui::SetCtrlVal(panels.live, LiveCtl::LEDoverSpeed, on), 0);
+    EXPECT_EQ(lamp->state().checked, on == 1);
+    EXPECT_EQ(lamp->text(QAccessible::Value), on == 1 ? "on" : "off");
+  }
+}
+
+double Luminance(const QColor& c) {
+  const auto channel = [](int value) {
+    const double v = value / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a) + 0.05;
+  const double lb = Luminance(b) + 0.05;
+  return std::max(la, lb) / std::min(la, lb);
+}
+
+// The colours the program sets - the link's open green with black text, the light bypass colour
+// behind a parameter - stay readable on a light and on a dark scheme, and read back as set.
+TEST(DesktopScheme, ColoursTheProgramSetsStayReadableOnLightAndDarkSchemes) {
+  const QPalette original = QApplication::palette();
+  const struct {
+    const char* scheme;
+    QPalette palette;
+  } schemes[] = {{"light", QApplication::style()->standardPalette()},
+                 {"dark", testing_support::DarkPalette()}};
+  for (const auto& s : schemes) {
+    SCOPED_TRACE(s.scheme);
+    QApplication::setPalette(s.palette);
+    const Panels p = LoadAsTheProgram();
+    ASSERT_GT(p.param, 0);
+    QWidget* window = TopWindowOf(p.main);
+    ASSERT_NE(window, nullptr);
+    const int black = ui::MakeColor(0, 0, 0);
+    const int bypass = ui::MakeColor(190, 220, 240);
+
+    ui::SetCtrlAttribute(p.main, MainCtl::TBcom, ui::ATTR_ON_COLOR, ui::MakeColor(0, 255, 0));
+    ui::SetCtrlAttribute(p.main, MainCtl::TBcom, ui::ATTR_TEXT_COLOR, black);
+    QWidget* link = Control(window->findChild<QWidget*>("MAIN"), "TBcom");
+    for (int open : {1, 0}) {
+      ui::SetCtrlVal(p.main, MainCtl::TBcom, open);
+      const QPalette pal = link->palette();
+      EXPECT_GE(Contrast(pal.color(QPalette::ButtonText), pal.color(QPalette::Button)), 3.0)
+          << "open " << open;
+    }
+    int text = -1;
+    ui::GetCtrlAttribute(p.main, MainCtl::TBcom, ui::ATTR_TEXT_COLOR, &text);
+    EXPECT_EQ(text, black);
+
+    QWidget* paramForm = window->findChild<QWidget*>("PARAM");
+    const struct {
+      const char* name;
+      int id;
+    } entries[] = {{"NUMvDriverOn", ParamCtl::NUMvDriverOn},
+                   {"RINGmodeSelection", ParamCtl::RINGmodeSelection},
+                   {"STRinverter", ParamCtl::STRinverter}};
+    for (int dimmed : {0, 1}) {
+      for (const auto& e : entries) {
+        ui::SetCtrlAttribute(p.param, e.id, ui::ATTR_DIMMED, dimmed);
+        ui::SetCtrlAttribute(p.param, e.id, ui::ATTR_TEXT_BGCOLOR, bypass);
+        const QPalette pal = Control(paramForm, e.name)->palette();
+        EXPECT_GE(Contrast(pal.color(QPalette::Text), pal.color(QPalette::Base)), 3.0)
+            << e.name << " dimmed " << dimmed;
+        int bg = -1;
+        ui::GetCtrlAttribute(p.param, e.id, ui::ATTR_TEXT_BGCOLOR, &bg);
+        EXPECT_EQ(bg, bypass) << e.name;
+      }
+      ui::SetCtrlAttribute(p.param, ParamCtl::TABiAcMax, ui::ATTR_DIMMED, dimmed);
+      ui::SetTableCellRangeAttribute(p.param, ParamCtl::TABiAcMax, ui::MakeRect(1, 1, 4, 1),
+                                     ui::ATTR_TEXT_BGCOLOR, bypass);
+      auto* table = static_cast<QTableWidget*>(Control(paramForm, "TABiAcMax"));
+      for (int row = 0; row < 4; ++row) {
+        const QTableWidgetItem* cell = table->item(row, 0);
+        const QColor shown = cell->foreground().style() != Qt::NoBrush
+                                 ? cell->foreground().color()
+                                 : table->palette().color(QPalette::Text);
+        EXPECT_GE(Contrast(shown, cell->background().color()), 3.0) << "row " << row;
+      }
+    }
+    ui::HidePanel(p.main);
+  }
+  QApplication::setPalette(original);
+}
+
+}  // namespace
