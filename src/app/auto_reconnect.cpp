@@ -20,10 +20,11 @@ bool reconnectPending = false;
 int reconnectPort = 0;  // the RINGport value of the link that was closed
 double nextAttempt = 0.0;
 
+// Beside velkaris.ini: the program's folder of a portable copy, or the user's configuration
+// folder.
 bool UserSettingsPath(char* path, std::size_t size) {
-  char dir[kPathSize] = {};
-  return ui::GetProjectDir(dir, sizeof dir) >= 0 &&
-         ui::MakePathname(dir, USER_SETTINGS_FILE_NAME, path, size) >= 0;
+  const std::string dir = ui::GetFileLocations().settingsFolder;
+  return !dir.empty() && ui::MakePathname(dir.c_str(), USER_SETTINGS_FILE_NAME, path, size) >= 0;
 }
 
 }  // namespace
@@ -41,6 +42,7 @@ void ReadUserSettings() {
 void WriteUserSettings() {
   char path[kPathSize];
   if (!UserSettingsPath(path, sizeof path)) return;
+  ui::MakeFolder(ui::GetFileLocations().settingsFolder);  // may not exist yet on a first run
   const std::string text = FormatUserSettings(userSettings);
   ui::ArrayToFile(path, text.data(), text.size());  // a failure keeps the old file; nothing to tell
 }

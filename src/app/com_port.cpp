@@ -12,13 +12,12 @@
 
 namespace {
 
-constexpr std::size_t kPathSize = 1024;
 constexpr std::size_t kLabelSize = 16;
 
-std::string ProjectDir() {
-  char dir[kPathSize] = {};
-  if (ui::GetProjectDir(dir, sizeof dir) < 0) return "";
-  return dir;
+// The operator's ports/ links sit beside velkaris.ini: the program's folder of a portable copy,
+// where an installed copy's user could not make them.
+std::string PortsBase() {
+  return ui::GetFileLocations().settingsFolder;
 }
 
 // Opens the link of the ring's selected item; `value` receives the item's value.
@@ -35,14 +34,14 @@ std::unique_ptr<devlink::Link> OpenSelected(int* value) {
     return nullptr;
   }
   bool usb = false;
-  return device::OpenNamedLink(ProjectDir(), label, &usb);
+  return device::OpenNamedLink(PortsBase(), label, &usb);
 }
 
 }  // namespace
 
 void InitPortList() {
   ui::ClearListCtrl(hMainPanel, MainCtl::RINGport);
-  for (const device::PortChoice& port : device::AvailablePorts(ProjectDir()))
+  for (const device::PortChoice& port : device::AvailablePorts(PortsBase()))
     ui::InsertListItem(hMainPanel, MainCtl::RINGport, -1, port.label.c_str(), port.value);
   // A remembered link that is gone leaves the ring on its first item.
   ui::SetCtrlIndex(hMainPanel, MainCtl::RINGport, 0);
@@ -72,7 +71,7 @@ bool OpenCommPortQuietly(int value) {
   else
     return false;
   bool usb = false;
-  std::unique_ptr<devlink::Link> link = device::OpenNamedLink(ProjectDir(), label, &usb);
+  std::unique_ptr<devlink::Link> link = device::OpenNamedLink(PortsBase(), label, &usb);
   if (link == nullptr) return false;
   device::AdoptLink(std::move(link), usb);
   return true;

@@ -67,6 +67,7 @@ int ChooseFileToLoad(char* path, std::size_t size) {
     std::snprintf(spec, sizeof spec, "%s", InitData.lastParFile);
     request.fileSpec = ForcePrdExtension(spec);
   } else {
+    request.defaultDirectory = ui::GetDocumentsDir();
     request.fileSpec = kWildcardSpec;
   }
   request.title = "Load parameters data";
@@ -85,6 +86,8 @@ int ChooseFileToStore(char* path, std::size_t size) {
   if (InitData.lastParFile[0] != '\0' &&
       ui::SplitPath(InitData.lastParFile, drive, dir, nullptr, LAST_PAR_FILE_SIZE) >= 0) {
     request.defaultDirectory = std::string(drive) + dir;
+  } else {
+    request.defaultDirectory = ui::GetDocumentsDir();
   }
   char name[256 + kExtensionRoom];
   GetConfigName(name, 256);

@@ -1,7 +1,11 @@
 // The settings file velkaris.ini and the two MAIN controls that choose the link.
+// The file lives where GetFileLocations says: beside a portable copy of the program, or in the
+// user's configuration folder.
 #include "app/settings.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/com_port.h"
 #include "platform/ui.h"
@@ -12,10 +16,22 @@ namespace {
 
 constexpr std::size_t kPathSize = 1024;
 
-bool InitFilePath(char* path, std::size_t size) {
-  char dir[kPathSize] = {};
-  return ui::GetProjectDir(dir, sizeof dir) >= 0 &&
-         ui::MakePathname(dir, INIT_FILE_NAME, path, size) >= 0;
+bool InitFilePath(const std::string& folder, char* path, std::size_t size) {
+  return !folder.empty() && ui::MakePathname(folder.c_str(), INIT_FILE_NAME, path, size) >= 0;
+}
+
+// A run that cannot keep its settings says so once, not at every change of the link.
+void TellNotSaved(const std::string& folder) {
+  static bool told = false;
+  if (told) return;
+  told = true;
+  char text[kPathSize + 64];
+  if (folder.empty()) {
+    std::snprintf(text, sizeof text, "Settings not saved!\nThere is no home folder to keep them.");
+  } else {
+    std::snprintf(text, sizeof text, "Settings not saved!\n%s cannot be written.", folder.c_str());
+  }
+  ui::MessagePopup("Settings", text);
 }
 
 void SetDefaults() {
@@ -30,7 +46,8 @@ void ReadInitFile() {
   std::uint8_t bytes[INIT_FILE_SIZE];
   // The record is the file's first 262 bytes: a longer file keeps its choices, a shorter one
   // cannot hold them.
-  if (!InitFilePath(path, sizeof path) || ui::FileToArray(path, bytes, INIT_FILE_SIZE) != 0) {
+  if (!InitFilePath(ui::GetFileLocations().settingsFolder, path, sizeof path) ||
+      ui::FileToArray(path, bytes, INIT_FILE_SIZE) != 0) {
     SetDefaults();
     return;
   }
@@ -41,14 +58,17 @@ void ReadInitFile() {
 }
 
 void WriteInitFile() {
-  char path[kPathSize];
-  if (!InitFilePath(path, sizeof path)) return;
   std::uint8_t bytes[INIT_FILE_SIZE];
   const auto port = static_cast<std::uint16_t>(InitData.comPort);
   bytes[0] = static_cast<std::uint8_t>(port & 0xFFu);
   bytes[1] = static_cast<std::uint8_t>(port >> 8);
   std::memcpy(bytes + 2, InitData.lastParFile, LAST_PAR_FILE_SIZE);
-  ui::ArrayToFile(path, bytes, sizeof bytes);  // a failure keeps the old file; nothing to tell
+  // The user's configuration folder may not exist yet on a first run.
+  const std::string folder = ui::GetFileLocations().settingsFolder;
+  char path[kPathSize];
+  const bool saved = InitFilePath(folder, path, sizeof path) && ui::MakeFolder(folder) == 0 &&
+                     ui::ArrayToFile(path, bytes, sizeof bytes) == 0;
+  if (!saved) TellNotSaved(folder);  // a failed write keeps the old file
 }
 
 int SetComPort(int panel, int control, int event, void*, int, int) {

@@ -28,21 +28,13 @@
 namespace {
 
 constexpr std::size_t kTitleSize = 64;
-constexpr std::size_t kFolderSize = 4096;
-
-// Backup files live in dati/ of the program's folder.
+// Backup files live in dati/: beside a portable copy of the program, or in the user's data folder.
 std::string BackupFolder() {
-  char dir[kFolderSize];
-  char folder[kFolderSize];
-  if (ui::GetProjectDir(dir, sizeof dir) < 0 ||
-      ui::MakePathname(dir, "dati", folder, sizeof folder) < 0) {
-    return "";
-  }
-  return folder;
+  return ui::GetFileLocations().backupFolder;
 }
 
 // The shared controller code shows its progress on the main panel, times its waits with the
-// run-time's clock and keeps its backup files in the program's folder.
+// run-time's clock and keeps its backup files where this program keeps them.
 void InstallDeviceHooks() {
   device::SetTransferHooks(SetProgressBar, ui::Timer);
   device::SetBackupFolderSource(BackupFolder);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/par_table.h"
 #include "core/records.h"
@@ -79,6 +81,9 @@ bool BackupPathCreate(std::uint16_t area, char* path) {
 bool BackupFileSave(std::uint16_t area, char* path) {
   BackupArea backup;
   if (!BackupOfArea(area, &backup) || !BackupPathCreate(area, path)) return false;
+  // The folder is made on the first backup: the user's data folder may not hold it yet.
+  std::error_code error;
+  std::filesystem::create_directories(folderSource(), error);
   return device::ReplaceRegularFile(path, backup.copy, backup.length);
 }
 

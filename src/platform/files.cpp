@@ -1,7 +1,10 @@
 // The program's folder, path names and whole-file byte transfers.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -39,7 +42,7 @@ bool CopyOut(const std::string& text, char* out, std::size_t size) {
 
 std::string ExecutableDir() {
   if (QCoreApplication::instance() != nullptr) {
-    return QCoreApplication::applicationDirPath().toStdString();
+    return QCoreApplication::applicationDirPath().toLocal8Bit().toStdString();
   }
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -128,6 +131,31 @@ int ArrayToFile(const char* path, const void* data, std::size_t count) {
 int RemoveFile(const char* path) {
   if (path == nullptr) return detail::kErrBadArgument;
   return QFile::remove(QString::fromLocal8Bit(path)) ? 0 : detail::kErrFile;
+}
+
+FileLocations GetFileLocations() {
+  char dir[4096];
+  ProgramFolder program;
+  if (GetProjectDir(dir, sizeof dir) == 0) program.path = dir;
+  const QString path = QString::fromLocal8Bit(program.path.c_str());
+  program.holdsPanelFile = QFileInfo(QDir(path).filePath(PANEL_FILE_NAME)).isFile();
+  program.writable = QFileInfo(path).isWritable();
+  const UserEnvironment env{qgetenv("HOME").toStdString(), qgetenv("XDG_CONFIG_HOME").toStdString(),
+                            qgetenv("XDG_DATA_HOME").toStdString()};
+  return LocateFiles(program, env);
+}
+
+int MakeFolder(const std::string& path) {
+  if (path.empty()) return detail::kErrBadArgument;
+  return QDir().mkpath(QString::fromLocal8Bit(path.c_str())) ? 0 : detail::kErrFile;
+}
+
+std::string GetDocumentsDir() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  // Qt names the documents folder even where the user never made one.
+  if (!documents.isEmpty() && QFileInfo(documents).isDir())
+    return documents.toLocal8Bit().toStdString();
+  return QDir::homePath().toLocal8Bit().toStdString();
 }
 
 }  // namespace ui

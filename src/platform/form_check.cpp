@@ -194,9 +194,9 @@ const FormEntry* FindForm(int resource) {
 QString ResourcePath(const char* uirFile) {
   const QString file = QString::fromLocal8Bit(uirFile);
   if (QFileInfo(file).isAbsolute()) return file;
-  char dir[4096];
-  if (GetProjectDir(dir, sizeof dir) < 0) return {};
-  return QDir(QString::fromLocal8Bit(dir)).filePath(file);
+  const std::string dir = GetFileLocations().dataFolder;
+  if (dir.empty()) return {};
+  return QDir(QString::fromLocal8Bit(dir.c_str())).filePath(file);
 }
 
 void ReportFormFault(const QString& uirPath, const FormEntry& form, const QString& control,

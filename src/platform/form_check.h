@@ -22,7 +22,7 @@ struct FormEntry {
 std::span<const FormEntry> PanelForms();
 const FormEntry* FindForm(int resource);
 
-// The resource file's full path: relative names are taken in the project directory.
+// The resource file's full path: relative names are taken in the data folder (GetFileLocations).
 QString ResourcePath(const char* uirFile);
 
 // Writes the one line that says why a form was refused; `control` may be empty.

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string>
 
+#include "core/file_locations.h"
+
 namespace ui {
 
 // ---------------------------------------------------------------- run-time engine
@@ -54,7 +56,7 @@ int InstallMainCallback(MainCallback fn, void* callbackData);  // 0 on success
 // ---------------------------------------------------------------- panels
 
 // Loads panel `resource` (screen::MAIN, PARAM, LIVE) from the resource file `uirFile` (relative
-// to the project directory unless absolute); `parent` 0 makes a top-level panel, otherwise the
+// to the data folder unless absolute); `parent` 0 makes a top-level panel, otherwise the
 // handle of the parent panel. Every control of the panel's list in screen.h must exist in the form
 // with the right kind. Returns a handle > 0, or a negative value (missing or broken resource,
 // missing control, unknown callback name).
@@ -225,5 +227,13 @@ int ArrayToFile(const char* path, const void* data, std::size_t count);
 // `maxSize` bytes.
 int FileToText(const char* path, std::string& text, std::size_t maxSize);
 int RemoveFile(const char* path);  // 0 on success
+
+// Where screen.uir, velkaris.ini and dati/ are for this run (see core/file_locations.h).
+FileLocations GetFileLocations();
+// Creates the folder and any missing parents; 0 when it exists afterwards.
+int MakeFolder(const std::string& path);
+// The folder a file dialog opens in when the program has no file of its own to start from: the
+// user's documents folder, or the home folder when there is none.
+std::string GetDocumentsDir();
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -129,7 +130,14 @@ TEST_F(ParFilesTest, AStoredSetLoadsBackByteForByteWithItsName) {
   EXPECT_EQ(shown, 15.0);
 }
 
+// Before any file was used the dialogs open in the user's documents folder, not in the program's
+// folder, which an installed copy's user cannot write.
 TEST_F(ParFilesTest, TheDialogsProposeTheLastFileAndTheShownName) {
+  const std::string home = Dir()->file("home");
+  std::filesystem::create_directories(home + "/Documents");
+  const std::string oldHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");  // its user-dirs.dirs could name another documents folder
   PressStore(0, "");
   PressLoad(0, "");
   ShowConfigName("unitB");
@@ -142,13 +150,14 @@ TEST_F(ParFilesTest, TheDialogsProposeTheLastFileAndTheShownName) {
   const ui::FileSelectRequest& store = popups.seen()[0].request;
   EXPECT_EQ(store.title, "Store parameters data");
   EXPECT_EQ(store.fileSpec, "*.prd");
-  EXPECT_EQ(store.defaultDirectory, "");
+  EXPECT_EQ(store.defaultDirectory, home + "/Documents");
   EXPECT_EQ(store.button, ui::VAL_SAVE_BUTTON);
   EXPECT_TRUE(store.restrictExtension);
   EXPECT_TRUE(store.allowMakeDirectory);
   const ui::FileSelectRequest& load = popups.seen()[1].request;
   EXPECT_EQ(load.title, "Load parameters data");
   EXPECT_EQ(load.fileSpec, "*.prd");
+  EXPECT_EQ(load.defaultDirectory, home + "/Documents");
   EXPECT_EQ(load.button, ui::VAL_LOAD_BUTTON);
   EXPECT_TRUE(load.restrictExtension);
   EXPECT_FALSE(load.allowMakeDirectory);
@@ -157,6 +166,7 @@ TEST_F(ParFilesTest, TheDialogsProposeTheLastFileAndTheShownName) {
   EXPECT_EQ(popups.seen()[3].request.defaultDirectory, sets + "/");
   EXPECT_EQ(popups.seen()[4].request.fileSpec, sets + "/first.prd");
   EXPECT_TRUE(Messages().empty()) << "a cancelled dialog is no error";
+  setenv("HOME", oldHome.c_str(), 1);
 }
 
 TEST_F(ParFilesTest, ABadFileIsRefusedWithItsMessageAndChangesNothing) {

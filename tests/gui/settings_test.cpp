@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -183,6 +184,70 @@ TEST_F(Settings, AFailedConnectLeavesNoChoiceInTheFile) {
   ASSERT_FALSE(fCommOpen);
   ShutDown();
   EXPECT_EQ(fileBytes(), FileImage(0x00, 0x00, ""));
+}
+
+// Sets an environment variable ("" unsets it) for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    Set(value.empty() ? nullptr : value.c_str());
+  }
+  ~ScopedEnv() { Set(had_ ? old_.c_str() : nullptr); }
+
+ private:
+  void Set(const char* value) const {
+    if (value != nullptr) {
+      setenv(name_, value, 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+// A folder without screen.uir beside the program is an installed copy: its settings live in the
+// user's configuration folder, made on the first write, and its ports/ links beside them.
+TEST_F(Settings, AnInstalledCopyKeepsItsSettingsInTheUsersFolder) {
+  std::filesystem::remove(dir_.file("screen.uir"));
+  const ScopedEnv home("HOME", dir_.file("home"));
+  const ScopedEnv config("XDG_CONFIG_HOME", dir_.file("cfg"));
+  const std::string folder = dir_.file("cfg/orvane-user");
+  SimProcess sim;
+  std::filesystem::create_directories(folder + "/ports");
+  std::filesystem::create_symlink(sim.ptyPath(), folder + "/ports/com4");
+
+  InitPortList();
+  ASSERT_TRUE(RingHolds(4));
+  ASSERT_EQ(ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, 4), 0);
+  SetComPort(hMainPanel, MainCtl::RINGport, ui::EVENT_COMMIT, nullptr, 0, 0);
+  std::ifstream in(folder + "/velkaris.ini", std::ios::binary);
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), FileImage(0x04, 0x00, ""));
+  EXPECT_FALSE(std::filesystem::exists(iniPath()));
+
+  InitData = {};
+  ReadInitFile();
+  EXPECT_EQ(InitData.comPort, 4);
+  EXPECT_TRUE(popups_.seen().empty());
+}
+
+// Settings that cannot be written anywhere are reported, once per run, under "Settings". A
+// configuration folder below a plain file cannot be made even by root.
+TEST_F(Settings, SettingsThatCannotBeSavedAreReportedOnce) {
+  std::filesystem::remove(dir_.file("screen.uir"));
+  std::ofstream(dir_.file("plain")) << "x";
+  const ScopedEnv config("XDG_CONFIG_HOME", dir_.file("plain/cfg"));
+  InitData.comPort = 4;
+  WriteInitFile();
+  WriteInitFile();
+  ASSERT_EQ(popups_.seen().size(), 1u);
+  EXPECT_EQ(popups_.seen()[0].title, "Settings");
+  EXPECT_EQ(popups_.seen()[0].text,
+            "Settings not saved!\n" + dir_.file("plain/cfg/orvane-user") + " cannot be written.");
 }
 
 }  // namespace
