@@ -19,6 +19,7 @@
 #include "line.h"
 #include "live_model.h"
 #include "options.h"
+#include "orvane_version.h"
 #include "pty.h"
 
 namespace sim {
@@ -156,6 +157,10 @@ int Main(int argc, char** argv) {
   }
   if (run.options.help) {
     PrintUsage(stdout);
+    return 0;
+  }
+  if (run.options.version) {
+    std::printf("orvane-sim %s\n", ORVANE_VERSION);
     return 0;
   }
   prctl(PR_SET_TIMERSLACK, kTimerSlackNs);

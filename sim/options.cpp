@@ -29,6 +29,7 @@ when it serves, then answers command frames until "quit" on standard input, SIGT
   --fault SPEC           start with a fault active; see the control line "fault" below
   --log FILE             append one line per received frame to FILE (hex bytes)
   --help                 this text
+  --version              the version of orvane-sim
 
 Control lines on standard input, each answered by one line "ok[ value]" or "error <why>":
   fault SPEC             none | silence | half-header | header-only | bad-start | wrong-command |
@@ -134,6 +135,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     std::string name = argv[i];
     if (name == "--help" || name == "-h") {
       options.help = true;
+      continue;
+    }
+    if (name == "--version") {
+      options.version = true;
       continue;
     }
     std::string value;

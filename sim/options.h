@@ -23,6 +23,7 @@ struct Options {
   Identity identity;     // --firmware-code, --par-version, --version-text, --form
   Fault fault;           // --fault
   bool help = false;
+  bool version = false;  // --version
 };
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);

@@ -21,6 +21,7 @@
 #include "core/utils.h"
 #include "device/backup_files.h"
 #include "device/block_transfer.h"
+#include "orvane_version.h"
 #include "platform/start_up.h"
 #include "platform/ui.h"
 #include "screen.h"
@@ -57,6 +58,13 @@ void SetMainTitle() {
                 static_cast<unsigned>(FIRMWARE_CODE), VERSION_STRINGS[0], VERSION_STRINGS[1],
                 VERSION_STRINGS[2], VERSION_STRINGS[3]);
   ui::SetPanelAttribute(hMainPanel, ui::ATTR_TITLE, title);
+}
+
+// The logo tells which version of the tool this is, to the mouse and to screen readers.
+void ShowVersion() {
+  char text[kTitleSize];
+  std::snprintf(text, sizeof text, "orvane-user %s", ORVANE_VERSION);
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::PIClogo, ui::ATTR_TOOLTIP_TEXT, text);
 }
 
 void HideDebugInfo() {
@@ -115,6 +123,7 @@ int ShowMainFirst() {
   InitPortList();
   ShowConfigName("");  // the name comes with the last file, right after the first paint
   SetMainTitle();
+  ShowVersion();
   HideDebugInfo();
   // No tick before the panels and records it polls exist.
   ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);

@@ -215,6 +215,11 @@ int SetCtrlAttribute(int panel, int control, int attr, const char* value) {
     detail::ApplyLook(*c);
     return 0;
   }
+  if (attr == ATTR_TOOLTIP_TEXT) {
+    c->widget->setToolTip(text);
+    c->widget->setAccessibleDescription(text);
+    return 0;
+  }
   if (attr != ATTR_LABEL_TEXT) return detail::kErrBadArgument;
   if (!c->label.isNull()) {
     c->label->setText(text);

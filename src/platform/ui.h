@@ -107,6 +107,7 @@ enum CtrlAttr : int {
   ATTR_ENABLED,           // int 0/1: whether the timer control ticks
   ATTR_INTERVAL,          // double seconds: the timer control's interval
   ATTR_ON_TEXT,           // text: what a toggle shows while it is on
+  ATTR_TOOLTIP_TEXT,      // text shown over the control, and told to screen readers
 };
 enum : int { VAL_DOUBLE = 4, VAL_FLOATING_PT_FORMAT = 1 };
 
