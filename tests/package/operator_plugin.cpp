@@ -1,0 +1,174 @@
+// Plays the operator inside the installed orvane-user, which has no test hooks of its own: Qt
+// loads this generic plugin when QT_QPA_GENERIC_PLUGINS names it, and the plugin then works the
+// real panels as a user would - choose a port, connect, mark a field, send, answer the popups,
+// exit - and writes what it saw, one line each, to the file named by ORVANE_OPERATOR_REPORT.
+//
+// ORVANE_OPERATOR_PLAN names what to do:
+//   choose-COMn  note the ring's choice and the logo's tooltip, choose COMn in the ring, exit
+//   send-bypass  note them, connect, mark NUMvDriverOn for the bypass, send PARAM,
+//                exit without saving
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGenericPlugin>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kTickMs = 50;
+constexpr int kGiveUpMs = 60000;
+
+QWidget* Shown(const char* name) {
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
+  }
+  return nullptr;
+}
+
+class Operator : public QObject {
+ public:
+  explicit Operator(const QString& plan) {
+    steps_.push_back([this] { return noteRing(); });
+    if (plan.startsWith(QLatin1String("choose-"))) {
+      const QString port = plan.mid(7);
+      steps_.push_back([this, port] { return choose(port); });
+    } else if (plan == QLatin1String("send-bypass")) {
+      steps_.push_back([] { return press("TBcom"); });
+      steps_.push_back([] { return isChecked("TBcom"); });
+      steps_.push_back([] { return press("CBparam"); });
+      steps_.push_back([] { return markForBypass("NUMvDriverOn"); });
+      steps_.push_back([this] { return pressAndAwaitPopup("CBsendParam"); });
+    }
+    steps_.push_back([this] { return pressExitUntilTheEnd(); });
+    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+    timer_.start(kTickMs);
+  }
+
+ private:
+  void tick() {
+    elapsedMs_ += kTickMs;
+    if (answerPopup()) return;
+    if (next_ < steps_.size() && steps_[next_]()) ++next_;
+    if (elapsedMs_ > kGiveUpMs) {
+      report(QStringLiteral("gave up at step %1").arg(next_));
+      timer_.stop();
+      QCoreApplication::exit(1);
+    }
+  }
+
+  // Every popup is noted; a question is answered yes, a message acknowledged.
+  bool answerPopup() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return false;
+    report(QStringLiteral("popup %1|%2").arg(box->windowTitle(), box->text()));
+    ++popups_;
+    QAbstractButton* yes = box->button(QMessageBox::Yes);
+    (yes != nullptr ? yes : box->button(QMessageBox::Ok))->click();
+    return true;
+  }
+
+  // The ring is read a second after MAIN shows, when start-up has surely finished filling it.
+  bool noteRing() {
+    auto* ring = qobject_cast<QComboBox*>(Shown("RINGport"));
+    if (ring == nullptr || ring->count() == 0) return false;
+    if (firstSeenMs_ < 0) firstSeenMs_ = elapsedMs_;
+    if (elapsedMs_ - firstSeenMs_ < 1000) return false;
+    report(QStringLiteral("ring %1").arg(ring->currentText()));
+    if (QWidget* logo = Shown("PIClogo")) report(QStringLiteral("logo %1").arg(logo->toolTip()));
+    return true;
+  }
+
+  bool choose(const QString& label) {
+    auto* ring = qobject_cast<QComboBox*>(Shown("RINGport"));
+    const int index = ring != nullptr ? ring->findText(label) : -1;
+    if (index < 0) return false;
+    QMetaObject::invokeMethod(
+        ring,
+        [ring, index] {
+          ring->setCurrentIndex(index);
+          emit ring->activated(index);
+        },
+        Qt::QueuedConnection);
+    return true;
+  }
+
+  static bool press(const char* name) {
+    auto* button = qobject_cast<QAbstractButton*>(Shown(name));
+    if (button == nullptr || !button->isEnabled()) return false;
+    // Queued, so that the program's work runs from the event loop and not inside this tick.
+    QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+    return true;
+  }
+
+  static bool isChecked(const char* name) {
+    auto* button = qobject_cast<QAbstractButton*>(Shown(name));
+    return button != nullptr && button->isChecked();
+  }
+
+  static bool markForBypass(const char* name) {
+    QWidget* field = Shown(name);
+    if (field == nullptr) return false;
+    const QPointF at(field->width() / 2.0, field->height() / 2.0);
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, field->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &click);
+    return true;
+  }
+
+  // Presses the button once, then waits for the popup it leads to.
+  bool pressAndAwaitPopup(const char* name) {
+    if (!pressed_) {
+      pressed_ = press(name);
+      popupsBefore_ = popups_;
+      return false;
+    }
+    if (popups_ == popupsBefore_) return false;
+    pressed_ = false;
+    return true;
+  }
+
+  // The program ignores a press while it is still finishing a flow, so Exit is pressed again
+  // every second until the program has ended.
+  bool pressExitUntilTheEnd() {
+    if (elapsedMs_ - lastExitMs_ >= 1000) {
+      press("CBexit");
+      lastExitMs_ = elapsedMs_;
+    }
+    return false;
+  }
+
+  static void report(const QString& line) {
+    QFile out(qEnvironmentVariable("ORVANE_OPERATOR_REPORT"));
+    if (out.open(QIODevice::Append | QIODevice::Text)) out.write((line + '\n').toUtf8());
+  }
+
+  QTimer timer_;
+  std::vector<std::function<bool()>> steps_;
+  std::size_t next_ = 0;
+  int elapsedMs_ = 0;
+  int popups_ = 0;
+  int popupsBefore_ = 0;
+  int lastExitMs_ = -1000;
+  int firstSeenMs_ = -1;
+  bool pressed_ = false;
+};
+
+}  // namespace
+
+class OperatorPlugin : public QGenericPlugin {
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "operator_plugin.json")
+
+ public:
+  QObject* create(const QString& key, const QString&) override {
+    if (key.compare(QLatin1String("orvaneoperator"), Qt::CaseInsensitive) != 0) return nullptr;
+    return new Operator(qEnvironmentVariable("ORVANE_OPERATOR_PLAN"));
+  }
+};
+
+#include "operator_plugin.moc"
