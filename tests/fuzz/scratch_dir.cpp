@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace fuzz {
@@ -15,6 +16,9 @@ std::string MakeScratchDir() {
       fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
   std::string pattern = (base / "orvane-fuzz-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  // A folder with a screen.uir is a portable program folder: the settings the targets write stay
+  // in it instead of going to the user's own configuration folder.
+  std::ofstream(fs::path(pattern) / "screen.uir").flush();
   return pattern;
 }
 

@@ -355,7 +355,10 @@ TEST_F(FlowsTest, BackupFilesAreNamedByTheSignedSerialNumber) {
 // A project folder that fits but leaves no room for dati/P_SN000001234.tmp within 260
 // characters: the path is refused, never cut or overrun, and the send with bypass flags stops.
 TEST_F(FlowsTest, ABackupPathTooLongRefusesTheSendInsteadOfOverflowing) {
-  const std::string longDir = "/tmp/" + std::string(240, 'x');
+  // Its screen.uir makes it a portable program folder, which keeps dati/ in itself.
+  const std::string longDir = Dir()->file(std::string(240 - Dir()->path().size(), 'x'));
+  std::filesystem::create_directory(longDir);
+  std::ofstream(longDir + "/screen.uir").flush();
   ui::SetProjectDirForTesting(longDir);
   char path[BACKUP_PATH_SIZE] = "untouched";
   const bool created = BackupPathCreate(1, path);
