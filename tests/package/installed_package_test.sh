@@ -99,6 +99,7 @@ ini="$config/velkaris.ini"
 
 run_tool send-bypass "$work/second.txt"
 grep -qxF "ring COM7" "$work/second.txt" || fail "the chosen port was not remembered"
+grep -qxF "popup Receive PARAM Data|Done!" "$work/second.txt" || fail "PARAM was not read"
 grep -qxF "popup Send PARAM Data|Parameters error occurred!" "$work/second.txt" ||
   fail "the send did not fail as the simulator made it"
 backup="$home/.local/share/orvane-user/dati/P_SN000001234.tmp"

@@ -5,7 +5,7 @@
 //
 // ORVANE_OPERATOR_PLAN names what to do:
 //   choose-COMn  note the ring's choice and the logo's tooltip, choose COMn in the ring, exit
-//   send-bypass  note them, connect, mark NUMvDriverOn for the bypass, send PARAM,
+//   send-bypass  note them, connect, read PARAM, mark NUMvDriverOn for the bypass, send PARAM,
 //                exit without saving
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,6 +41,10 @@ class Operator : public QObject {
       steps_.push_back([] { return press("TBcom"); });
       steps_.push_back([] { return isChecked("TBcom"); });
       steps_.push_back([] { return press("CBparam"); });
+      // Reading PARAM names the data set, without which the tool sends nothing.
+      steps_.push_back([this] { return pressAndAwaitPopup("CBreadParam"); });
+      // The read dims its button until its flow has ended; a mark made earlier would be ignored.
+      steps_.push_back([] { return isEnabled("CBreadParam"); });
       steps_.push_back([] { return markForBypass("NUMvDriverOn"); });
       steps_.push_back([this] { return pressAndAwaitPopup("CBsendParam"); });
     }
@@ -103,6 +107,11 @@ class Operator : public QObject {
     // Queued, so that the program's work runs from the event loop and not inside this tick.
     QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
     return true;
+  }
+
+  static bool isEnabled(const char* name) {
+    QWidget* w = Shown(name);
+    return w != nullptr && w->isEnabled();
   }
 
   static bool isChecked(const char* name) {
