@@ -18,7 +18,7 @@ constexpr const char* kProgramHelp =
     "  live --port P              poll the live record and print its measurements\n"
     "\n"
     "P is COMn, usb (the USB adapter, also V_CAN) or a device path such as /dev/ttyUSB0.\n"
-    "COMn names a device as in orvane-user: ports/comN beside the program, else the fixed\n"
+    "COMn names a device as in orvane-user: ports/comN beside velkaris.ini, else the fixed\n"
     "mapping COM1-32 ttyS0-31, COM33-64 ttyUSB0-31, COM65-96 ttyACM0-31.\n"
     "'orvane-cli COMMAND --help' tells more about a command.\n"
     "\n"
@@ -47,7 +47,7 @@ constexpr const char* kSendHelp =
     "Usage: orvane-cli send FILE --port P [--backup-dir DIR] [--use-backup]\n"
     "Loads FILE as orvane-user's Load does and sends its PARAM as Send Param does. Fields\n"
     "flagged in the file's bypass mask keep the controller's values: the controller's PARAM is\n"
-    "read first and saved as P_SN<serial>.tmp in DIR (default: dati/ beside the program), and\n"
+    "read first and saved as P_SN<serial>.tmp in DIR (default: orvane-user's dati/), and\n"
     "that backup file is removed only after the send succeeded. When the controller's PARAM\n"
     "does not read back sound, --use-backup lets an earlier backup file of the unit stand in.\n"
     "The configuration name sent with PARAM is FILE's bare name.\n";

@@ -19,7 +19,7 @@ int RunPorts(const CliOptions& options) {
     std::fputs("orvane-cli: ports takes no operands\n", stderr);
     return EXIT_USAGE;
   }
-  for (const device::PortChoice& port : device::AvailablePorts(ProgramDir()))
+  for (const device::PortChoice& port : device::AvailablePorts(ProgramFiles().settingsFolder))
     std::printf("%s\n", port.label.c_str());
   return EXIT_DONE;
 }

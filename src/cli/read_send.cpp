@@ -103,7 +103,7 @@ int RunSend(const CliOptions& options) {
     ReportLoadResult(path, loaded);
     return EXIT_BAD_FILE;
   }
-  backupFolder = options.backupDir.empty() ? ProgramDir() + "/dati" : options.backupDir;
+  backupFolder = options.backupDir.empty() ? ProgramFiles().backupFolder : options.backupDir;
   device::SetBackupFolderSource(BackupFolder);
   useOldBackup = options.useBackup;
 

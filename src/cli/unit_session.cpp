@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -14,15 +15,31 @@
 #include "exit_codes.h"
 #include "terminal_progress.h"
 
-std::string ProgramDir() {
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+FileLocations ProgramFiles() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string(".") : exe.parent_path().string();
+  ProgramFolder program;
+  program.path = ec ? std::string(".") : exe.parent_path().string();
+  program.holdsPanelFile =
+      std::filesystem::is_regular_file(std::filesystem::path(program.path) / PANEL_FILE_NAME, ec);
+  program.writable = ::access(program.path.c_str(), W_OK) == 0;
+  return LocateFiles(
+      program, {Environment("HOME"), Environment("XDG_CONFIG_HOME"), Environment("XDG_DATA_HOME")});
 }
 
 int ConnectUnit(const std::string& port) {
   bool usb = false;
-  std::unique_ptr<devlink::Link> link = device::OpenNamedLink(ProgramDir(), port, &usb);
+  std::unique_ptr<devlink::Link> link =
+      device::OpenNamedLink(ProgramFiles().settingsFolder, port, &usb);
   if (link == nullptr) {
     std::fprintf(stderr, "orvane-cli: cannot open %s: no such link, or in use by another program\n",
                  port.c_str());

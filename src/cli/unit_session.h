@@ -4,8 +4,11 @@
 
 #include <string>
 
-// The folder of the program: ports/ for the COM names, dati/ for the backup files.
-std::string ProgramDir();
+#include "core/file_locations.h"
+
+// Where ports/ (the COM names) and dati/ (the backup files) are: beside a portable copy of the
+// program, or in the user's folders, as for orvane-user.
+FileLocations ProgramFiles();
 
 // Opens the port and verifies the controller; EXIT_DONE, or the exit code with its message
 // already on standard error. The link stays open only after EXIT_DONE.

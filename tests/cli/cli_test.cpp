@@ -342,11 +342,13 @@ TEST_F(CliTest, LiveRecordsTheMonitorsSpreadsheetLines) {
   EXPECT_GE(lines, 2);
 }
 
-// COMn is found through ports/ beside the program, as in the panel tool.
+// COMn is found through ports/ beside a portable copy of the program (one with its screen.uir),
+// as in the panel tool.
 TEST_F(CliTest, PortsListsTheComNamesBesideTheProgram) {
   SimProcess unit;
   const fs::path copy = dir / "bin" / "orvane-cli";
   fs::create_directories(dir / "bin" / "ports");
+  std::ofstream(dir / "bin" / "screen.uir").flush();
   fs::copy_file(ORVANE_CLI_PATH, copy);
   fs::create_symlink(unit.ptyPath(), dir / "bin" / "ports" / "com7");
   const CliRun ports = Cli({"ports"}, copy.c_str());
