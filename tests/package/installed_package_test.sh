@@ -37,6 +37,7 @@ dpkg-deb -c "$deb" | awk '{print $6}' >"$work/files"
 expected=(
   ./usr/bin/orvane-user
   ./usr/bin/orvane-sim
+  ./usr/bin/orvane-cli
   ./usr/share/orvane-user/screen.uir
   ./usr/share/applications/com.velkaris.orvane_user.desktop
   ./usr/share/metainfo/com.velkaris.orvane_user.metainfo.xml
