@@ -114,11 +114,11 @@ void ControlEvents::refuseChangesWhileDimmed(Control& c) {
       });
       break;
     case Kind::Toggle:
-      connect(static_cast<QPushButton*>(c.widget.data()), &QPushButton::toggled, this,
+      connect(static_cast<QAbstractButton*>(c.widget.data()), &QAbstractButton::toggled, this,
               [this, id](bool on) {
                 Control& t = panel_.controls.at(id);
                 if (!t.dimmed) return;
-                auto* button = static_cast<QPushButton*>(t.widget.data());
+                auto* button = static_cast<QAbstractButton*>(t.widget.data());
                 const QSignalBlocker block(button);
                 button->setChecked(!on);
               });
