@@ -119,8 +119,9 @@ bool ReadWidgets(QFile& file, std::vector<XmlWidget>& widgets, QString& error) {
     if (xml.name() == "widget"_L1) {
       index = static_cast<int>(widgets.size());
       const QXmlStreamAttributes a = xml.attributes();
-      widgets.push_back(
-          {.className = a.value("class"_L1).toString(), .name = a.value("name"_L1).toString()});
+      XmlWidget& w = widgets.emplace_back();
+      w.className = a.value("class"_L1).toString();
+      w.name = a.value("name"_L1).toString();
     }
     // Properties belong to the widget they stand directly in, not to a layout or an item.
     open.push_back(xml.name() == "widget"_L1 ? index : -1);
