@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPalette>
 #include <QScrollArea>
@@ -223,6 +224,36 @@ TEST_F(Desktop, ATableIsOneStopAndTheArrowKeysMoveInsideIt) {
   QTest::keyClick(table, Qt::Key_Tab);
   EXPECT_NE(QApplication::focusWidget(), table);
   EXPECT_FALSE(table->isAncestorOf(QApplication::focusWidget()));
+  ui::HidePanel(panels.param);
+}
+
+// Alt and the underlined letter press the panel-switch and transfer buttons of the panel shown.
+TEST_F(Desktop, AltAndTheUnderlinedLetterPressTheButton) {
+  const struct {
+    int* panel;
+    Qt::Key key;
+    int control;
+  } cases[] = {
+      {&panels.main, Qt::Key_P, MainCtl::CBparam},
+      {&panels.main, Qt::Key_M, MainCtl::CBlive},
+      {&panels.main, Qt::Key_I, MainCtl::CBinfo},
+      {&panels.param, Qt::Key_S, ParamCtl::CBsendParam},
+      {&panels.param, Qt::Key_R, ParamCtl::CBreadParam},
+      {&panels.param, Qt::Key_A, ParamCtl::CBsendCalib},
+      {&panels.param, Qt::Key_C, ParamCtl::CBreadCalib},
+      {&panels.param, Qt::Key_N, ParamCtl::CBsendInfo},
+      {&panels.param, Qt::Key_F, ParamCtl::CBreadInfo},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+    if (*c.panel != panels.main) ui::DisplayPanel(*c.panel);
+    ui::ProcessSystemEvents();
+    gCommits.clear();
+    QTest::keyClick(window, c.key, Qt::AltModifier);
+    // A mnemonic presses the button visibly: the click comes when it springs back.
+    (void)QTest::qWaitFor([] { return !gCommits.empty(); }, 2000);
+    EXPECT_EQ(gCommits, std::vector<int>{c.control});
+  }
   ui::HidePanel(panels.param);
 }
 
