@@ -8,7 +8,7 @@
 #include "app/event_pump.h"
 #include "app/panels.h"
 #include "core/live_csv.h"
-#include "platform/line_file.h"
+#include "device/line_file.h"
 #include "platform/ui.h"
 #include "screen.h"
 
@@ -19,7 +19,7 @@ constexpr const char* kCreateFailedText = "The file could not be created.";
 constexpr std::size_t kPathSize = 1024;
 constexpr std::size_t kTextSize = 64;
 
-ui::LineFile recordFile;
+device::LineFile recordFile;
 
 // What the toggle shows now, so that a tick changes the panel only when something changed.
 struct ToggleState {
@@ -46,11 +46,11 @@ std::string DefaultFileName() {
   return name;
 }
 
-const char* FailureText(ui::LineFileError error) {
+const char* FailureText(device::LineFileError error) {
   switch (error) {
-    case ui::LineFileError::DiskFull:
+    case device::LineFileError::DiskFull:
       return "The disk is full. Recording stopped.";
-    case ui::LineFileError::FileGone:
+    case device::LineFileError::FileGone:
       return "The file or its folder is gone. Recording stopped.";
     default:
       return "The file could not be written. Recording stopped.";
@@ -108,12 +108,12 @@ void RecordLiveShown(const LiveShown& shown, std::chrono::system_clock::time_poi
 }
 
 void SuperviseRecording() {
-  const ui::LineFileError error =
-      recordFile.isOpen() ? recordFile.error() : ui::LineFileError::None;
-  if (error != ui::LineFileError::None || !fCommOpen) StopRecording();
+  const device::LineFileError error =
+      recordFile.isOpen() ? recordFile.error() : device::LineFileError::None;
+  if (error != device::LineFileError::None || !fCommOpen) StopRecording();
   ShowRecordState();
   // Last, once the recording is over: the popup lets ticks through while it is open.
-  if (error != ui::LineFileError::None) ui::MessagePopup(kTitle, FailureText(error));
+  if (error != device::LineFileError::None) ui::MessagePopup(kTitle, FailureText(error));
 }
 
 void StopRecording() {

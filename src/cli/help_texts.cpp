@@ -63,8 +63,8 @@ constexpr const char* kLiveHelp =
     "Usage: orvane-cli live --port P [--seconds N] [--csv FILE [--force]]\n"
     "Polls the live record as the live monitor does (every 0.2 s a ping or a live request) and\n"
     "prints each record as a spreadsheet line, the same line orvane-user's recording writes.\n"
-    "Runs N seconds, or until interrupted (Ctrl-C). With --csv the lines go to FILE, which\n"
-    "appears when the command ends well; an existing FILE is kept unless --force is given.\n";
+    "Runs N seconds, or until interrupted (Ctrl-C). With --csv the lines go to FILE, each on\n"
+    "the disk as it comes; an existing FILE is kept unless --force is given.\n";
 
 }  // namespace
 

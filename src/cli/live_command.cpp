@@ -14,6 +14,7 @@
 #include "core/live_records.h"
 #include "device/controller_checks.h"
 #include "device/files.h"
+#include "device/line_file.h"
 #include "device/live_requests.h"
 #include "exit_codes.h"
 #include "screen.h"
@@ -70,18 +71,32 @@ struct Monitor {
   }
 };
 
-// Where the lines go: standard output as they come, or the file once the command is done.
-struct Output {
-  std::string path;
-  std::string kept;
-  void write(const std::string& text) {
-    if (path.empty()) {
+// Where the lines go: standard output, or the file, each line as it comes, so that an interrupt,
+// a lost link or a killed command keeps every line recorded before it.
+class Output {
+ public:
+  explicit Output(const std::string& path) : path_(path) {}
+
+  bool open(device::Existing existing) { return path_.empty() || file_.open(path_, existing); }
+  void write(std::string text) {
+    if (path_.empty()) {
       std::fputs(text.c_str(), stdout);
       std::fflush(stdout);
     } else {
-      kept += text;
+      file_.append(std::move(text));
     }
   }
+  // Every line is on the disk, or the file was stopped by a failure (it then ends with its last
+  // whole line).
+  bool close() {
+    file_.close();
+    return file_.error() == device::LineFileError::None;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  device::LineFile file_;
 };
 
 }  // namespace
@@ -110,7 +125,12 @@ int RunLive(const CliOptions& options) {
   GetDataName(dataName, sizeof dataName, 0);
   device::ReadIdentification();
 
-  Output out{options.csv, {}};
+  Output out(options.csv);
+  if (!out.open(existing)) {
+    DisconnectUnit();
+    std::fprintf(stderr, "orvane-cli: %s cannot be written\n", out.path().c_str());
+    return EXIT_BAD_FILE;
+  }
   out.write(LiveCsvHeader());
   Monitor monitor;
   const Clock::time_point start = Clock::now();
@@ -138,13 +158,13 @@ int RunLive(const CliOptions& options) {
     std::this_thread::sleep_until(next);
   }
   DisconnectUnit();
+  const bool written = out.close();
   if (failedTicks >= kFailedTickLimit) {
     std::fprintf(stderr, "orvane-cli: the controller on %s stopped answering\n", ports[0].c_str());
     return EXIT_TRANSFER_FAILED;
   }
-  if (!out.path.empty() &&
-      !device::WriteFileAtomically(out.path.c_str(), out.kept.data(), out.kept.size(), existing)) {
-    std::fprintf(stderr, "orvane-cli: %s cannot be written\n", out.path.c_str());
+  if (!written) {
+    std::fprintf(stderr, "orvane-cli: %s cannot be written\n", out.path().c_str());
     return EXIT_BAD_FILE;
   }
   return EXIT_DONE;

@@ -342,6 +342,37 @@ TEST_F(CliTest, LiveRecordsTheMonitorsSpreadsheetLines) {
   EXPECT_GE(lines, 2);
 }
 
+// The file grows while the command runs, and a lost link keeps what was recorded before it.
+TEST_F(CliTest, LiveLinesAreOnTheDiskAsTheyComeAndALostLinkKeepsThem) {
+  SimProcess unit;
+  const pid_t live =
+      Start({"live", "--port", unit.ptyPath(), "--csv", File("live.csv")}, "live", ORVANE_CLI_PATH);
+  const auto LinesOnDisk = [&] {
+    const Bytes bytes = FileBytes(File("live.csv"));
+    return std::count(bytes.begin(), bytes.end(), '\n');
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (LinesOnDisk() < 3 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_GE(LinesOnDisk(), 3) << "header and two records while the command still runs";
+  unit.kill();
+  const CliRun run = Finish(live, "live");
+  EXPECT_EQ(run.code, 5) << run.err;
+  std::ifstream in(File("live.csv"));
+  std::string header, line;
+  std::getline(in, header);
+  EXPECT_EQ(header + "\n", LiveCsvHeader());
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(std::count(line.begin(), line.end(), ','),
+            std::count(header.begin(), header.end(), ','));
+  // An existing recording is never replaced without --force.
+  SimProcess other;
+  const CliRun again =
+      Cli({"live", "--port", other.ptyPath(), "--seconds", "0.5", "--csv", File("live.csv")});
+  EXPECT_EQ(again.code, 6) << again.err;
+  EXPECT_GE(LinesOnDisk(), 3);
+}
+
 // COMn is found through ports/ beside a portable copy of the program (one with its screen.uir),
 // as in the panel tool.
 TEST_F(CliTest, PortsListsTheComNamesBesideTheProgram) {

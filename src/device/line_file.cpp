@@ -1,4 +1,4 @@
-#include "platform/line_file.h"
+#include "device/line_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace ui {
+namespace device {
 
 namespace {
 
@@ -35,9 +35,11 @@ LineFile::~LineFile() {
   close();
 }
 
-bool LineFile::open(const std::string& path) {
+bool LineFile::open(const std::string& path, Existing existing) {
   close();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+  const int keepOrEmpty = existing == Existing::Keep ? O_EXCL : O_TRUNC;
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | keepOrEmpty | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   fd_ = fd;
   closing_ = false;
@@ -120,4 +122,4 @@ LineFileError LineFile::writeOut(const std::string& lines) {
   return LineFileError::None;
 }
 
-}  // namespace ui
+}  // namespace device

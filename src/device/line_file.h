@@ -13,7 +13,9 @@
 #include <string>
 #include <thread>
 
-namespace ui {
+#include "device/files.h"
+
+namespace device {
 
 enum class LineFileError {
   None,
@@ -29,8 +31,9 @@ class LineFile {
   LineFile(const LineFile&) = delete;
   LineFile& operator=(const LineFile&) = delete;
 
-  // Creates the file, or empties an existing one. False when it cannot be created.
-  bool open(const std::string& path);
+  // Creates the file, or empties an existing one (with Existing::Keep an existing file is left
+  // alone and the open fails). False when it cannot be created.
+  bool open(const std::string& path, Existing existing = Existing::Replace);
   // Hands whole lines to the writer; ignored after a failure or when closed.
   void append(std::string lines);
   // Waits until everything handed in is written (or the writer failed), then closes.
@@ -56,4 +59,4 @@ class LineFile {
   long long wholeSize_ = 0;  // writer thread only: the size up to the last whole line
 };
 
-}  // namespace ui
+}  // namespace device
