@@ -128,11 +128,6 @@ int ArrayToFile(const char* path, const void* data, std::size_t count) {
   return out.commit() ? 0 : detail::kErrFile;
 }
 
-int RemoveFile(const char* path) {
-  if (path == nullptr) return detail::kErrBadArgument;
-  return QFile::remove(QString::fromLocal8Bit(path)) ? 0 : detail::kErrFile;
-}
-
 FileLocations GetFileLocations() {
   char dir[4096];
   ProgramFolder program;

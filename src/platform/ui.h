@@ -227,7 +227,6 @@ int ArrayToFile(const char* path, const void* data, std::size_t count);
 // Reads a whole small text file: 0 on success, negative when it cannot be read or holds more than
 // `maxSize` bytes.
 int FileToText(const char* path, std::string& text, std::size_t maxSize);
-int RemoveFile(const char* path);  // 0 on success
 
 // Where screen.uir, velkaris.ini and dati/ are for this run (see core/file_locations.h).
 FileLocations GetFileLocations();

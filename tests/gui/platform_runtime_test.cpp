@@ -95,9 +95,6 @@ TEST(PlatformFiles, FileToArrayReadsExactlyCountBytes) {
   unsigned char six[6];
   EXPECT_LT(ui::FileToArray(path.c_str(), six, 6), 0);
   EXPECT_LT(ui::FileToArray(dir.file("missing.bin").c_str(), four, 4), 0);
-  EXPECT_EQ(ui::RemoveFile(path.c_str()), 0);
-  EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_LT(ui::RemoveFile(path.c_str()), 0);
 }
 
 // A write that fails half-way (here the process may write only 512 bytes per file) leaves the
