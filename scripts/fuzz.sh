@@ -7,7 +7,8 @@
 # over 60 s - the controller's waits are simulated, so only a real hang takes that long, even on a
 # busy machine that starves this low-priority run) is saved in build-fuzz/findings/<target>/ and
 # makes the script fail; replay it with build-fuzz/bin/<target>_fuzzer FILE, or with
-# build/bin/<target>_replay FILE in a normal build.
+# build/bin/<target>_replay FILE in a normal build. Mended findings are kept in
+# tests/fuzz/regressions/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,8 +39,12 @@ for t in "${targets[@]}"; do
   log=build-fuzz/logs/$t.log
   echo "fuzz: $t for ${seconds}s"
   status=0
+  # Past findings (tests/fuzz/regressions/<target>/, kept out of the merge) seed the run too.
+  seeds=("$corpus")
+  [[ -d tests/fuzz/regressions/$t ]] && seeds+=("tests/fuzz/regressions/$t")
   nice -n 19 "build-fuzz/bin/${t}_fuzzer" -max_total_time="$seconds" -timeout=60 \
-    -print_final_stats=1 -artifact_prefix="$findings/" "$fresh" "$corpus" >"$log" 2>&1 || status=$?
+    -print_final_stats=1 -artifact_prefix="$findings/" "$fresh" "${seeds[@]}" >"$log" 2>&1 ||
+    status=$?
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   summary+=("$t: ${execs:-?} executions")
   if ((status != 0)); then
