@@ -6,13 +6,15 @@
 // Each transfer is measured on its own against its own wire bytes. `ratio` is the median
 // transfer, `ratio_worst` the slowest; `dispatched` counts the transfers during which the event
 // pump let a pending user event through (one is posted before each transfer), `cpu_ms` is the
-// median processor time of the program's thread per transfer.
+// median processor time of the program's thread per transfer, `bar_paints` the median count of
+// the progress bar's paints per transfer.
 //
 // Run: build/bin/transfer_bench
 // Targets: ratio <= 1.10 at 19200; ratio and ratio_worst <= 1.08 at 312500.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -56,9 +58,26 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Counts the paints of the widget it watches.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+QWidget* ProgressBar() {
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (w->objectName() == "NSprogressBar") return w;
+  }
+  return nullptr;
+}
+
 struct Figures {
   std::vector<double> ratios;
   std::vector<double> cpuSeconds;
+  std::vector<double> barPaints;
   int dispatched = 0;
   std::size_t wireBytes = 0;
 };
@@ -68,6 +87,7 @@ void Report(benchmark::State& state, const Figures& f, int baud) {
   state.counters["ratio_worst"] = *std::max_element(f.ratios.begin(), f.ratios.end());
   state.counters["dispatched"] = f.dispatched;
   state.counters["cpu_ms"] = Median(f.cpuSeconds) * 1000;
+  state.counters["bar_paints"] = Median(f.barPaints);
   state.counters["wire_bytes"] = static_cast<double>(f.wireBytes);
   state.counters["wire_ms"] = WireSeconds(f.wireBytes, baud) * 1000;
 }
@@ -82,10 +102,18 @@ void Transfer(benchmark::State& state, bool send) {
   InitParData();
   UpdateCheckSums();
   Figures f;
+  QWidget* bar = ProgressBar();
+  if (bar == nullptr) {
+    state.SkipWithError("the main panel has no progress bar");
+    return;
+  }
+  PaintCounter barPaints;
+  bar->installEventFilter(&barPaints);
   bool markerRan = false;
   for (auto _ : state) {
     session.sim.clearReceivedFrames();
     markerRan = false;
+    barPaints.paints = 0;
     QMetaObject::invokeMethod(
         qApp, [&markerRan] { markerRan = true; }, Qt::QueuedConnection);
     const double cpuStart = ThreadCpuSeconds();
@@ -102,6 +130,7 @@ void Transfer(benchmark::State& state, bool send) {
     f.wireBytes = WireBytes(session.sim.receivedFrames());
     f.ratios.push_back(elapsed / WireSeconds(f.wireBytes, baud));
     f.cpuSeconds.push_back(cpu);
+    f.barPaints.push_back(barPaints.paints);
     if (markerRan) ++f.dispatched;
     // The marker must not be left for the next transfer.
     ui::ProcessSystemEvents();

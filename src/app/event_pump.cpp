@@ -12,6 +12,11 @@ namespace {
 // transfer when that came later; 0.0 before the first one.
 double lastDispatchTime = 0.0;
 
+// Seconds clock at the last drawing done by a non-forced pump, or kNeverDrawn when the next
+// one must draw whatever the frame.
+constexpr double kNeverDrawn = -kDrawPeriod;
+double lastDrawTime = kNeverDrawn;
+
 // fBusy marks exactly the nested dispatch, so callbacks reached from here ignore their events
 // instead of starting a second operation in the middle of this one.
 void DispatchPendingEvents() {
@@ -35,8 +40,12 @@ void ProcessMyEvents(bool force) {
     DispatchPendingEvents();
     // Read again: the dispatch itself may have taken a while.
     lastDispatchTime = ui::Timer();
-  } else {
+  } else if (ui::Timer() - lastDrawTime >= kDrawPeriod) {
+    // Drawing more often than the screen shows it is never seen, and a progress bar's paint
+    // takes longer than a block of a fast transfer on the wire: what is pending waits for the
+    // next frame.
     ui::ProcessDrawEvents();
+    lastDrawTime = ui::Timer();
   }
 }
 
@@ -50,6 +59,9 @@ void SetProgressBar(std::uint32_t done, std::uint32_t total) {
   // (which may be minutes old): a transfer shorter than a second then runs through without
   // stopping for a full dispatch, and a longer one still lets the operator in once a second.
   if (done == 0) lastDispatchTime = ui::Timer();
+  // The first and the last percentage of a transfer are drawn whatever the frame: the bar
+  // shows up as the transfer starts and never stops short of its end.
+  if (done == 0 || done >= total) lastDrawTime = kNeverDrawn;
   // 64-bit so that done * 100 cannot wrap; the integer division truncates, never rounds up.
   const auto percent = static_cast<int>(std::uint64_t{done} * 100 / total);
   ui::SetCtrlVal(hMainPanel, MainCtl::NSprogressBar, percent);

@@ -9,9 +9,10 @@ extern bool fBusy;
 // Every callback that could start work asks this first and ignores its event while it is true.
 bool CheckfBusy();
 // force: dispatch everything now. Otherwise dispatch user events at most once per
-// kEventPumpPeriod seconds and only repaint in between.
+// kEventPumpPeriod seconds and in between only repaint, at most once per kDrawPeriod seconds.
 void ProcessMyEvents(bool force);
 inline constexpr double kEventPumpPeriod = 1.0;
+inline constexpr double kDrawPeriod = 1.0 / 60;  // a display frame
 // Percent done on NSprogressBar (truncated), or hides it when total is 0.
 void SetProgressBar(std::uint32_t done, std::uint32_t total);
 // Shows the wait cursor for a long operation; returns the cursor to put back afterwards.

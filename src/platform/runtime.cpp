@@ -93,6 +93,8 @@ int ProcessDrawEvents() {
   // Only the layout and repaint requests are delivered; input events and timer ticks wait in
   // their queues, so nothing the operator did and no poll can run in the middle of a transfer.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  // A widget just shown asks to be drawn later; its request turns into a repaint request here.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
   return 0;
 }

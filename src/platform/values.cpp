@@ -67,7 +67,15 @@ int SetNumber(Control& c, double value) {
       return 0;
     case Kind::Slide: {
       auto* bar = static_cast<QProgressBar*>(c.widget.data());
-      bar->setValue(static_cast<int>(value));
+      const int percent = static_cast<int>(value);
+      if (bar->value() == percent) return 0;
+      // QProgressBar repaints itself at once on every new value, in the middle of whatever
+      // the program is doing. Held back, the new value is drawn with the pending drawing, so
+      // a caller that sets it more often than the screen shows it pays for one paint, not
+      // one per value.
+      bar->setUpdatesEnabled(false);
+      bar->setValue(percent);
+      bar->setUpdatesEnabled(true);
       return 0;
     }
     default:

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -311,6 +312,45 @@ TEST_F(ShellTest, ATransfersSecondCountsFromItsStart) {
   }
   EXPECT_TRUE(ran);
   EXPECT_GE(ui::Timer() - start, 0.99);
+  SetProgressBar(0, 0);
+}
+
+// A fast transfer sets the bar on every block, but the bar is drawn at most once a display
+// frame, and its first and last percentages at once.
+TEST_F(ShellTest, ProgressBarIsDrawnAtMostOncePerFrame) {
+  QProgressBar* bar = MainWindow()->findChild<QProgressBar*>("NSprogressBar");
+  ASSERT_NE(bar, nullptr);
+  struct DrawnValues : QObject {
+    std::vector<int> values;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+      if (e->type() == QEvent::Paint)
+        values.push_back(static_cast<QProgressBar*>(watched)->value());
+      return false;
+    }
+  } drawn;
+  // Laid out once, then hidden with nothing left to draw: shown again, the bar takes its place
+  // back without the layout moving it, so only its own request to be drawn draws it.
+  SetProgressBar(0, 972);
+  SetProgressBar(0, 0);
+  bar->installEventFilter(&drawn);
+
+  // Blocks in quick succession: the first block and the last are drawn, the rest is drawn only
+  // once a frame has passed.
+  const std::vector<std::vector<std::uint32_t>> bursts = {{0, 128, 256}, {384, 500, 972}};
+  for (const auto& burst : bursts) {
+    const double start = ui::Timer();
+    for (const std::uint32_t done : burst) SetProgressBar(done, 972);
+    if (ui::Timer() - start >= kDrawPeriod) {
+      bar->removeEventFilter(&drawn);
+      GTEST_SKIP() << "the machine stalled within a frame; nothing to conclude";
+    }
+    QTest::qSleep(static_cast<int>(kDrawPeriod * 1000) + 5);
+  }
+  bar->removeEventFilter(&drawn);
+  int value = -1;
+  ASSERT_GE(ui::GetCtrlVal(hMainPanel, MainCtl::NSprogressBar, &value), 0);
+  EXPECT_EQ(value, 100);
+  EXPECT_EQ(drawn.values, (std::vector<int>{0, 39, 100}));
   SetProgressBar(0, 0);
 }
 

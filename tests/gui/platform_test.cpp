@@ -317,6 +317,26 @@ TEST_F(Platform, ProcessDrawEventsOnlyRepaints) {
   ASSERT_EQ(ui::SetCtrlAttribute(hMain, MainCtl::TIMglobal, ui::ATTR_INTERVAL, 0.2), 0);
 }
 
+// A widget shown in the middle of a long operation asks to be drawn later: ProcessDrawEvents
+// draws it, even where nothing around it moves.
+TEST_F(Platform, ProcessDrawEventsDrawsAWidgetJustShown) {
+  ASSERT_TRUE(window->isVisible());
+  QLabel shown(QStringLiteral("shown"), window);
+  shown.setGeometry(0, 0, 80, 20);
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  shown.installEventFilter(&counter);
+
+  shown.show();
+  EXPECT_EQ(ui::ProcessDrawEvents(), 0);
+  EXPECT_GT(counter.paints, 0);
+}
+
 // A dimmed parameter cannot be changed by the operator, but still takes the focus and reports
 // right clicks and right double clicks (the bypass mask is switched that way).
 TEST_F(Platform, ADimmedControlIsUnchangeableButStillReportsTheMouse) {
