@@ -100,13 +100,13 @@ int ChooseFileToStore(char* path, std::size_t size) {
   return result == 0 ? 0 : (result == 1 || result == 2) ? 1 : -1;
 }
 
-void ShowLoadMessage(int code) {
+}  // namespace
+
+void ShowParFileMessage(const char* title, int code) {
   char text[device::LOAD_TEXT_SIZE];
   device::LoadResultText(code, text);
-  ui::MessagePopup("Load", TextOfBytes(text).c_str());
+  ui::MessagePopup(title, TextOfBytes(text).c_str());
 }
-
-}  // namespace
 
 int LoadPar(bool interactive) {
   std::memset(ParFileImage, 0, sizeof ParFileImage);
@@ -126,6 +126,15 @@ int LoadPar(bool interactive) {
   if (result != 0) return result;
   AdoptFile(path);
   return 0;
+}
+
+int ReadParFileToCompare(std::uint8_t* image) {
+  char path[kPathBufferSize] = "";
+  const int chosen = ChooseFileToLoad(path, sizeof path - kExtensionRoom);
+  if (chosen != 1) return chosen;
+  if (!ForcePrdExtension(path)) return -5;
+  const int check = device::ReadParFileImage(path, image);
+  return check == 0 ? 1 : check;
 }
 
 int StorePar() {
@@ -154,7 +163,7 @@ int Load(int, int, int event, void*, int, int) {
     if (!shown) ui::MessagePopup("Load", GENERIC_ERROR_TEXT);
   } else {
     ui::SetMouseCursor(cursor);
-    ShowLoadMessage(code);
+    ShowParFileMessage("Load", code);
   }
   ui::SetCtrlAttribute(hMainPanel, MainCtl::CBload, ui::ATTR_DIMMED, 0);
   return 0;

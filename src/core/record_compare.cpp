@@ -7,12 +7,21 @@
 namespace {
 
 // A string field holds its text up to the first zero byte; the panel shows only that text and a
-// gather writes zeros after it, so bytes behind the zero are no part of the value.
+// gather writes zeros after it, so bytes behind the zero are no part of the value. The panel reads
+// every byte as one Latin-1 character; the text is given in UTF-8.
 std::string StringText(const ParDescriptor& row, const std::uint8_t* record) {
   const std::uint8_t* field = record + row.offset;
   const std::size_t n = row.count == 0 ? 1 : row.count;
   std::string text;
-  for (std::size_t i = 0; i < n && field[i] != 0; ++i) text.push_back(static_cast<char>(field[i]));
+  for (std::size_t i = 0; i < n && field[i] != 0; ++i) {
+    const std::uint8_t c = field[i];
+    if (c < 0x80) {
+      text.push_back(static_cast<char>(c));
+    } else {
+      text.push_back(static_cast<char>(0xC0 | c >> 6));
+      text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
   return text;
 }
 

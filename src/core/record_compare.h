@@ -37,7 +37,8 @@ using ChoiceText = std::function<std::string(int row, int stored)>;
 
 // Element `element` of the row's field in `record` (a record of the row's area) as the panel shows
 // it: the stored integer divided by the scale with the row's decimals, a ring or toggle by its
-// text, a string field as its text up to the first zero byte (`element` is then ignored).
+// text, a string field as its text up to the first zero byte (`element` is then ignored). Texts
+// are UTF-8; a string field's bytes are Latin-1 characters, as the panel shows them.
 std::string DisplayedText(const ParDescriptor& row, const std::uint8_t* record, int element,
                           const ChoiceText& choiceText);
 

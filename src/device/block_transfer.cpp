@@ -135,15 +135,19 @@ bool WriteArea(std::uint16_t area, const char* configName) {
 }
 
 bool ReadArea(std::uint16_t area, bool toBackup) {
-  if (!ValidArea(area)) return false;
+  return ReadAreaTelling(area, toBackup) == AreaRead::Done;
+}
+
+AreaRead ReadAreaTelling(std::uint16_t area, bool toBackup) {
+  if (!ValidArea(area)) return AreaRead::Failed;
   const ParArea parArea = ParAreaOf(area);
   std::uint8_t* image = ImageOfArea(parArea);
   const std::size_t imageSize = ImageSizeOfArea(parArea);
-  if (!ReceiveBlocks(area, image, imageSize)) return false;
-  if (!UnpackReadImage(parArea)) return false;
+  if (!ReceiveBlocks(area, image, imageSize)) return AreaRead::Failed;
+  if (!UnpackReadImage(parArea)) return AreaRead::Damaged;
   std::memcpy(ReadDestination(parArea, toBackup), image, RecordSizeOfArea(parArea));
   ShowProgress(imageSize, imageSize);
-  return true;
+  return AreaRead::Done;
 }
 
 }  // namespace device

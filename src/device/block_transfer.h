@@ -27,5 +27,9 @@ bool WriteArea(std::uint16_t area, const char* configName);
 // Reads the area into its record, or into its backup copy when `toBackup` (PARAM and CALIB);
 // true when the whole image came and its checksum matched. A failed read changes neither.
 bool ReadArea(std::uint16_t area, bool toBackup);
+// ReadArea, telling a read that failed on the wire from an area whose image arrived whole with a
+// wrong checksum.
+enum class AreaRead { Done, Failed, Damaged };
+AreaRead ReadAreaTelling(std::uint16_t area, bool toBackup);
 
 }  // namespace device

@@ -14,11 +14,15 @@ std::uint8_t lastHeader[PARFILE_HEADER_SIZE];
 
 }  // namespace
 
+int ReadParFileImage(const char* path, std::uint8_t* image) {
+  std::memset(image, 0, PARFILE_SIZE);
+  if (!ReadFileBytes(path, image, PARFILE_SIZE)) return -5;
+  std::memcpy(lastHeader, image, PARFILE_HEADER_SIZE);
+  return CheckParFileImage(image);
+}
+
 int ReadParFile(const char* path) {
-  std::memset(ParFileImage, 0, sizeof ParFileImage);
-  if (!ReadFileBytes(path, ParFileImage, PARFILE_SIZE)) return -5;
-  std::memcpy(lastHeader, ParFileImage, PARFILE_HEADER_SIZE);
-  const int check = CheckParFileImage(ParFileImage);
+  const int check = ReadParFileImage(path, ParFileImage);
   if (check != 0) return check;
   ParFileImageToRecords(ParFileImage);
   return 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "device/files.h"
 
@@ -12,6 +13,9 @@ namespace device {
 // records and the mask. 0 loaded; 2, 3 refused by the signature; -1..-4 the checksum of PARAM,
 // CALIB, INFO or the mask; -5 the file cannot be read. Any result but 0 changes no record.
 int ReadParFile(const char* path);
+// Reads and checks the file as ReadParFile does, into `image` (PARFILE_SIZE bytes, cleared first)
+// instead of ParFileImage, and copies nothing into the records; same results, 0 for a valid file.
+int ReadParFileImage(const char* path, std::uint8_t* image);
 // The operator's text for a ReadParFile result (the signature text shows the header of the file
 // read last); "Some error occurred..." for any code without a text of its own.
 inline constexpr std::size_t LOAD_TEXT_SIZE = 128;

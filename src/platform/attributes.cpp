@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/panels.h"
 #include "platform/widgets.h"
@@ -248,6 +250,39 @@ int GetCtrlAttribute(int panel, int control, int attr, double* value) {
   if (c == nullptr) return detail::kErrNoControl;
   if (value == nullptr) return detail::kErrBadArgument;
   return detail::GetAttribute(*c, attr, value);
+}
+
+namespace {
+
+// A caption's "&" marks its keyboard mnemonic and is no part of the name; "&&" is a plain "&".
+QString WithoutMnemonic(const QString& text) {
+  QString plain;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    plain += text[i];
+  }
+  return plain;
+}
+
+}  // namespace
+
+int GetCtrlAttribute(int panel, int control, int attr, char* value, std::size_t size) {
+  Control* c = FindControl(panel, control);
+  if (c == nullptr) return detail::kErrNoControl;
+  if (value == nullptr || size == 0) return detail::kErrBadArgument;
+  QString text;
+  if (attr == ATTR_LABEL_TEXT) {
+    text = !c->label.isNull() ? WithoutMnemonic(c->label->text()) : c->widget->accessibleName();
+  } else if ((attr == ATTR_ON_TEXT || attr == ATTR_OFF_TEXT) && c->kind == Kind::Toggle) {
+    text = c->widget->property(attr == ATTR_ON_TEXT ? "onText" : "offText").toString();
+  } else {
+    return detail::kErrBadArgument;
+  }
+  const QByteArray bytes = text.toUtf8();
+  const std::size_t n = std::min<std::size_t>(bytes.size(), size - 1);
+  std::memcpy(value, bytes.constData(), n);
+  value[n] = '\0';
+  return 0;
 }
 
 int GetCtrlBoundingRect(int panel, int control, int* top, int* left, int* height, int* width) {

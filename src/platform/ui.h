@@ -108,6 +108,7 @@ enum CtrlAttr : int {
   ATTR_INTERVAL,          // double seconds: the timer control's interval
   ATTR_ON_TEXT,           // text: what a toggle shows while it is on
   ATTR_TOOLTIP_TEXT,      // text shown over the control, and told to screen readers
+  ATTR_OFF_TEXT,          // text, read only: what a toggle shows while it is off
 };
 enum : int { VAL_DOUBLE = 4, VAL_FLOATING_PT_FORMAT = 1 };
 
@@ -119,6 +120,9 @@ int SetCtrlAttribute(int panel, int control, int attr, double value);
 int SetCtrlAttribute(int panel, int control, int attr, const char* value);
 int GetCtrlAttribute(int panel, int control, int attr, int* value);
 int GetCtrlAttribute(int panel, int control, int attr, double* value);
+// ATTR_LABEL_TEXT (the caption, or the accessible name of a control without one), ATTR_ON_TEXT and
+// ATTR_OFF_TEXT, as UTF-8; copies at most size - 1 bytes and a terminator.
+int GetCtrlAttribute(int panel, int control, int attr, char* value, std::size_t size);
 
 // Bounding rectangle of the control with its label, in the coordinates of the panel's whole
 // (unscrolled) content, so it does not change when the panel scrolls.

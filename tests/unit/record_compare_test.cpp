@@ -99,10 +99,10 @@ const Case kCases[] = {
      {{52, PAR_AREA_PARAM, -1, "0", "7", true}}},
     {"StringAsText",
      [](Records& o, Records& t) {
-       std::memcpy(&o.param[738], "INV-A", 5);  // STRinverter, 16 characters
-       std::memcpy(&t.param[738], "INV-B7", 6);
+       std::memcpy(&o.param[738], "INV-A", 5);       // STRinverter, 16 characters
+       std::memcpy(&t.param[738], "INV-B7\xB0", 7);  // a degree sign, one Latin-1 byte
      },
-     {{63, PAR_AREA_PARAM, -1, "INV-A", "INV-B7", true}}},
+     {{63, PAR_AREA_PARAM, -1, "INV-A", "INV-B7\xC2\xB0", true}}},
     {"BytesBehindAStringsEndAreNoDifference",
      [](Records& o, Records& t) {
        std::memcpy(&o.param[738], "AB\0xyz", 6);

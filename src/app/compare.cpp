@@ -1,0 +1,183 @@
+// The compare flows: the other side's areas are read without touching the records, the differences
+// come from the core comparison, and only the bypass flags change, as the operator ticks them.
+#include "app/compare.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/com_port.h"
+#include "app/event_pump.h"
+#include "app/panels.h"
+#include "app/par_files.h"
+#include "app/param_panel.h"
+#include "app/send_read_flows.h"
+#include "app/transfer.h"
+#include "core/identity.h"
+#include "core/par_file_image.h"
+#include "core/record_compare.h"
+#include "core/records.h"
+#include "platform/compare_window.h"
+#include "platform/ui.h"
+#include "screen.h"
+
+namespace {
+
+constexpr const char* kTitle = "Compare";
+constexpr const char* kLinkClosedText = "The link is closed!";
+constexpr const char* kDamagedParam = "Controller data not valid!\nChecksum error - PARAM";
+constexpr const char* kDamagedCalib = "Controller data not valid!\nChecksum error - CALIB";
+constexpr std::size_t kTextSize = 256;
+
+std::string AreaName(ParArea area) {
+  switch (area) {
+    case PAR_AREA_PARAM:
+      return "PARAM";
+    case PAR_AREA_CALIB:
+      return "CALIB";
+    case PAR_AREA_INFO:
+      return "INFO";
+  }
+  return "";
+}
+
+std::string CaptionOf(const ParDescriptor& row) {
+  char text[kTextSize] = "";
+  ui::GetCtrlAttribute(hParamPanel, row.control, ui::ATTR_LABEL_TEXT, text, sizeof text);
+  return text;
+}
+
+// A ring item or a toggle face as the panel's own control names it; "" when it names none.
+std::string PanelChoiceText(int r, int stored) {
+  const ParDescriptor& row = ParTable[r];
+  char text[kTextSize] = "";
+  if (row.kind == PAR_TOGGLE) {
+    const int attr = stored != 0 ? ui::ATTR_ON_TEXT : ui::ATTR_OFF_TEXT;
+    ui::GetCtrlAttribute(hParamPanel, row.control, attr, text, sizeof text);
+    return text;
+  }
+  int items = 0;
+  ui::GetNumListItems(hParamPanel, row.control, &items);
+  for (int i = 0; i < items; ++i) {
+    int value = 0;
+    if (ui::GetValueFromIndex(hParamPanel, row.control, i, &value) >= 0 && value == stored) {
+      ui::GetLabelFromIndex(hParamPanel, row.control, i, text, sizeof text);
+      return text;
+    }
+  }
+  return "";
+}
+
+std::string Summary(const std::vector<FieldDifference>& differences) {
+  const int fields = DifferingFields(differences);
+  if (fields == 0) return "No differences";
+  char text[64];
+  std::snprintf(text, sizeof text, "%d %s", fields,
+                fields == 1 ? "field differs" : "fields differ");
+  std::string summary = text;
+  if (differences.size() != static_cast<std::size_t>(fields)) {
+    std::snprintf(text, sizeof text, " (%zu values)", differences.size());
+    summary += text;
+  }
+  return summary;
+}
+
+std::vector<ui::CompareLine> LinesOf(const std::vector<FieldDifference>& differences) {
+  std::vector<ui::CompareLine> lines;
+  for (const FieldDifference& d : differences) {
+    ui::CompareLine line;
+    line.area = AreaName(d.area);
+    line.field = CaptionOf(ParTable[d.row]);
+    // The panel's tables number their rows from 1.
+    line.element = d.element < 0 ? "" : std::to_string(d.element + 1);
+    line.ours = d.ours;
+    line.theirs = d.theirs;
+    line.group = d.row;
+    line.byPassed = d.byPassed;
+    line.tickable = d.byPassEnabled;
+    line.keep = d.byPassEnabled && d.byPassed;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Each listed field that may carry a flag ends with the flag its tick shows; nothing else changes.
+void SetTickedFlags(const std::vector<FieldDifference>& differences,
+                    const std::vector<ui::CompareLine>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].tickable) continue;
+    const ParDescriptor& row = ParTable[differences[i].row];
+    const std::uint8_t flag = lines[i].keep ? 1 : 0;
+    if ((ByPassMask[differences[i].row] != 0) == (flag != 0)) continue;
+    ByPassMask[differences[i].row] = flag;
+    SetByPassColor(flag, row.control, row.count, row.kind);  // not examined
+  }
+}
+
+void ShowDifferences(const ParSet& theirs, const char* theirsHeading) {
+  const ParSet panel{ParamRecord, CalibRecord, InfoRecord, ByPassMask};
+  const std::vector<FieldDifference> differences = CompareParSets(panel, theirs, PanelChoiceText);
+  std::vector<ui::CompareLine> lines = LinesOf(differences);
+  if (ui::CompareWindow(Summary(differences), theirsHeading, lines) == 1) {
+    SetTickedFlags(differences, lines);
+  }
+}
+
+// One area through the ordinary block read into its backup copy, checked as a send checks the
+// area it secures. The text of the failure, or nullptr.
+const char* ReadControllerArea(std::uint16_t area, const std::uint8_t* backup, std::size_t size,
+                               const char* damagedText) {
+  switch (device::ReadAreaTelling(area, true)) {
+    case device::AreaRead::Failed:
+      return GENERIC_ERROR_TEXT;
+    case device::AreaRead::Damaged:
+      return damagedText;
+    case device::AreaRead::Done:
+      break;
+  }
+  return RecordCheckSumValid(backup, size) ? nullptr : damagedText;
+}
+
+const char* ReadControllerAreas() {
+  const char* failure = ReadControllerArea(AREA_PARAM, bakParam, PARAM_RECORD_SIZE, kDamagedParam);
+  return failure != nullptr
+             ? failure
+             : ReadControllerArea(AREA_CALIB, bakCalib, CALIB_RECORD_SIZE, kDamagedCalib);
+}
+
+}  // namespace
+
+std::uint8_t DoCompare() {
+  if (!fCommOpen) {
+    ui::MessagePopup(kTitle, kLinkClosedText);
+    return 0;
+  }
+  // Marked as a read, so the poll stays off the wire and the read buttons stay dimmed meanwhile.
+  fReadBusy = true;
+  const int cursor = ShowWaitCursor();
+  ui::ProcessDrawEvents();
+  const char* failure = ReadControllerAreas();
+  ui::SetMouseCursor(cursor);
+  SetProgressBar(0, 0);
+  if (failure != nullptr) {
+    ui::MessagePopup(kTitle, failure);
+  } else {
+    ShowDifferences({bakParam, bakCalib, nullptr, nullptr}, "Controller");
+  }
+  fReadBusy = false;
+  return failure == nullptr ? 1 : 0;
+}
+
+std::uint8_t DoCompareWithFile() {
+  std::uint8_t image[PARFILE_SIZE];
+  const int read = ReadParFileToCompare(image);
+  if (read == 0) return 0;
+  if (read != 1) {
+    ShowParFileMessage(kTitle, read);
+    return 0;
+  }
+  ShowDifferences({image + PARFILE_PARAM_OFFSET, image + PARFILE_CALIB_OFFSET,
+                   image + PARFILE_INFO_OFFSET, nullptr},
+                  "File");
+  return 1;
+}

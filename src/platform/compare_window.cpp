@@ -1,0 +1,93 @@
+// The compare window, built from its Designer form.
+#include "platform/compare_window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "ui_compare_window.h"
+
+namespace ui {
+
+namespace {
+
+enum Column : int { kArea, kField, kElement, kOurs, kTheirs, kFlag, kKeep };
+
+QString Q(const std::string& s) {
+  return QString::fromUtf8(s.c_str());
+}
+
+QTableWidgetItem* TextItem(const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  return item;
+}
+
+// A field that may not carry a flag shows no tick box at all, so nothing suggests it can be kept.
+QTableWidgetItem* KeepItem(const CompareLine& line) {
+  if (!line.tickable) return TextItem(QStringLiteral("-"));
+  auto* item = new QTableWidgetItem();
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+  item->setCheckState(line.keep ? Qt::Checked : Qt::Unchecked);
+  return item;
+}
+
+void FillLines(QTableWidget* table, const std::vector<CompareLine>& lines) {
+  table->setRowCount(static_cast<int>(lines.size()));
+  for (int i = 0; i < table->rowCount(); ++i) {
+    const CompareLine& line = lines[i];
+    table->setItem(i, kArea, TextItem(Q(line.area)));
+    table->setItem(i, kField, TextItem(Q(line.field)));
+    table->setItem(i, kElement, TextItem(Q(line.element)));
+    table->setItem(i, kOurs, TextItem(Q(line.ours)));
+    table->setItem(i, kTheirs, TextItem(Q(line.theirs)));
+    const QString flag = !line.tickable  ? QStringLiteral("not allowed")
+                         : line.byPassed ? QStringLiteral("set")
+                                         : QStringLiteral("clear");
+    table->setItem(i, kFlag, TextItem(flag));
+    table->setItem(i, kKeep, KeepItem(line));
+  }
+  table->resizeColumnsToContents();
+}
+
+// One field has one flag: a tick on any of its lines is a tick on all of them.
+void KeepGroupsTogether(QTableWidget* table, const std::vector<CompareLine>& lines) {
+  QObject::connect(table, &QTableWidget::itemChanged, table,
+                   [table, &lines](QTableWidgetItem* item) {
+                     if (item->column() != kKeep || !lines[item->row()].tickable) return;
+                     const int group = lines[item->row()].group;
+                     for (int i = 0; i < table->rowCount(); ++i) {
+                       QTableWidgetItem* other = table->item(i, kKeep);
+                       if (lines[i].group == group && lines[i].tickable &&
+                           other->checkState() != item->checkState()) {
+                         other->setCheckState(item->checkState());
+                       }
+                     }
+                   });
+}
+
+}  // namespace
+
+int CompareWindow(const std::string& summary, const std::string& theirsHeading,
+                  std::vector<CompareLine>& lines) {
+  QDialog dialog(QApplication::activeWindow());
+  Ui::CompareWindow form;
+  form.setupUi(&dialog);
+  form.TMcompareSummary->setText(Q(summary));
+  form.TABcompareLines->horizontalHeaderItem(kTheirs)->setText(Q(theirsHeading));
+  FillLines(form.TABcompareLines, lines);
+  KeepGroupsTogether(form.TABcompareLines, lines);
+  if (!lines.empty()) form.TABcompareLines->setCurrentCell(0, kKeep);
+  form.buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+  if (dialog.exec() != QDialog::Accepted) return 0;
+  for (int i = 0; i < form.TABcompareLines->rowCount(); ++i) {
+    if (lines[i].tickable) {
+      lines[i].keep = form.TABcompareLines->item(i, kKeep)->checkState() == Qt::Checked;
+    }
+  }
+  return 1;
+}
+
+}  // namespace ui

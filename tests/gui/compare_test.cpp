@@ -1,0 +1,332 @@
+// Compare and Compare with file... against orvane-sim on a pseudo-terminal: the lines of the real
+// compare window, the flags its ticks set, the wire it costs and the messages of its failures.
+#include "app/compare.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/par_files.h"
+#include "app/transfer.h"
+#include "core/par_file_image.h"
+#include "param_gui_env.h"
+#include "port_choice.h"
+#include "recording_popups.h"
+#include "sim_process.h"
+
+using namespace param_env;
+using testing_support::Popup;
+using testing_support::RecordingPopups;
+using testing_support::SimProcess;
+using Bytes = std::vector<std::uint8_t>;
+using Cells = std::vector<std::string>;
+
+namespace {
+
+constexpr int kBypassBlue = 0xBEDCF0;  // 190, 220, 240
+
+// What the compare window showed, read from its widgets.
+struct WindowSeen {
+  bool shown = false;
+  std::string summary;
+  std::string theirsHeading;
+  std::vector<Cells> lines;  // area, field, element, panel, other side, flag
+  std::vector<int> ticks;    // per line: 1 ticked, 0 not, -1 no tick box
+};
+
+// Answers the next compare window like an operator: records it, moves to each line of `tick` and
+// presses Space there, then presses OK or Cancel.
+class CompareWindowAnswer {
+ public:
+  CompareWindowAnswer(std::vector<int> tick, bool ok) : tick_(std::move(tick)), ok_(ok) {
+    QTimer::singleShot(0, &context_, [this] { answer(); });
+  }
+  const WindowSeen& seen() const { return seen_; }
+
+ private:
+  void answer() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->objectName() != QLatin1String("CompareWindow")) {
+      if (++tries_ < 500) QTimer::singleShot(10, &context_, [this] { answer(); });
+      return;
+    }
+    seen_.shown = true;
+    auto* table = dialog->findChild<QTableWidget*>("TABcompareLines");
+    seen_.summary = dialog->findChild<QLabel*>("TMcompareSummary")->text().toStdString();
+    seen_.theirsHeading = table->horizontalHeaderItem(4)->text().toStdString();
+    for (int r = 0; r < table->rowCount(); ++r) {
+      Cells cells;
+      for (int c = 0; c < 6; ++c) cells.push_back(table->item(r, c)->text().toStdString());
+      seen_.lines.push_back(cells);
+      QTableWidgetItem* keep = table->item(r, 6);
+      seen_.ticks.push_back(!(keep->flags() & Qt::ItemIsUserCheckable) ? -1
+                            : keep->checkState() == Qt::Checked        ? 1
+                                                                       : 0);
+    }
+    for (int r : tick_) {
+      table->setCurrentCell(r, 6);
+      QTest::keyClick(table, Qt::Key_Space);
+    }
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttons");
+    buttons->button(ok_ ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+  }
+
+  QObject context_;  // the pending answer goes with this object
+  std::vector<int> tick_;
+  bool ok_;
+  int tries_ = 0;
+  WindowSeen seen_;
+};
+
+class CompareTest : public ::testing::Test {
+ protected:
+  static void TearDownTestSuite() { FinishOnce(); }
+  static void SetUpTestSuite() {
+    StartOnce();
+    kReplyWaitSeconds = 1.0;
+  }
+  void SetUp() override {
+    ResetRecords();
+    std::filesystem::create_directories(Dir()->file("dati"));
+    Connect();
+    ShowConfigName("unitA");
+  }
+  void Connect() {
+    ASSERT_TRUE(testing_support::ChoosePort(*Dir(), 7, sim.ptyPath()));
+    OpenCommPort();
+    ASSERT_TRUE(fCommOpen);
+  }
+  void TearDown() override {
+    if (fCommOpen) CloseCommPort();
+  }
+
+  // The controller gets the records as they are now, through the ordinary writes.
+  void PutRecordsOnController() {
+    UpdateCheckSums();
+    ASSERT_TRUE(SendPar(AREA_PARAM));
+    ASSERT_TRUE(SendPar(AREA_CALIB));
+  }
+
+  // The commands of every frame the controller received since the last clear.
+  std::vector<Bytes> Received() {
+    std::vector<Bytes> frames;
+    for (const Bytes& frame : sim.receivedFrames()) {
+      if (frame.size() >= 7) frames.emplace_back(frame.begin() + 3, frame.begin() + 6 + frame[2]);
+    }
+    return frames;
+  }
+
+  SimProcess sim;
+  RecordingPopups popups;
+};
+
+// The controller holds the defaults with RINGvOutLevel at "LEVEL 2"; the panel differs from it in
+// NUMvDriverOn (14.4 -> 14.6), the second element of TABiAcMax (66.0 -> 65.9) and the ring
+// ("LEVEL 1"). The byte sums of the three changes cancel (+2, -1, -1), so the PARAM checksum words
+// agree and these three are the only differences.
+void ControllerAndPanelDifferInThreeFields() {
+  ParamRecord[721] = 1;
+}
+void PanelChangesThreeFields() {
+  ParamRecord[2] = 146;
+  ParamRecord[10] = 0x93;  // 659, was 0x0294
+  ParamRecord[721] = 0;
+  UpdateCheckSums();
+  ASSERT_TRUE(ScatterAllPanels());
+}
+
+const std::vector<Cells> kThreeLines = {
+    {"PARAM", "vDriverOn", "", "14.6", "14.4", "clear"},
+    {"PARAM", "iAcMax", "2", "65.9", "66.0", "clear"},
+    {"PARAM", "vOutLevel", "", "LEVEL 1", "LEVEL 2", "clear"},
+};
+
+TEST_F(CompareTest, ThreeDifferingFieldsGiveThreeLinesAndCancelChangesNothing) {
+  ControllerAndPanelDifferInThreeFields();
+  PutRecordsOnController();
+  PanelChangesThreeFields();
+  ByPassMask[3] = 1;  // a flag on a field that does not differ
+  const std::array<std::uint8_t, 130> mask = std::to_array(ByPassMask);
+  const std::array<std::uint8_t, 972> param = std::to_array(ParamRecord);
+
+  CompareWindowAnswer answer({0, 1}, false);
+  EXPECT_EQ(DoCompare(), 1);
+  ASSERT_TRUE(answer.seen().shown);
+  EXPECT_EQ(answer.seen().summary, "3 fields differ");
+  EXPECT_EQ(answer.seen().theirsHeading, "Controller");
+  EXPECT_EQ(answer.seen().lines, kThreeLines);
+  EXPECT_EQ(answer.seen().ticks, (std::vector<int>{0, 0, 0}));
+  EXPECT_TRUE(popups.seen().empty());
+  EXPECT_EQ(std::to_array(ByPassMask), mask);
+  EXPECT_EQ(std::to_array(ParamRecord), param);
+  EXPECT_EQ(bakParam[721], 1);  // the controller's area went into the backup copy
+}
+
+TEST_F(CompareTest, CostsExactlyTheFramesOfReadParamAndReadCalib) {
+  PutRecordsOnController();
+  sim.clearReceivedFrames();
+  CompareWindowAnswer answer({}, true);
+  EXPECT_EQ(DoCompare(), 1);
+  EXPECT_EQ(answer.seen().summary, "No differences");
+  EXPECT_TRUE(answer.seen().lines.empty());
+  const std::vector<Bytes> compareFrames = Received();
+
+  sim.clearReceivedFrames();
+  ASSERT_TRUE(RequestPar(AREA_PARAM, false));
+  ASSERT_TRUE(RequestPar(AREA_CALIB, false));
+  EXPECT_EQ(compareFrames, Received());
+  EXPECT_FALSE(compareFrames.empty());
+}
+
+TEST_F(CompareTest, OkSetsExactlyTheTickedFlagAndItsColour) {
+  ControllerAndPanelDifferInThreeFields();
+  PutRecordsOnController();
+  PanelChangesThreeFields();
+  ParamRecord[738] = 'X';  // STRinverter, flagged before the compare; this change moves the sum
+  UpdateCheckSums();
+  ByPassMask[63] = 1;
+  ASSERT_TRUE(ScatterAllPanels());
+  std::array<std::uint8_t, 130> expected = std::to_array(ByPassMask);
+  expected[7] = 1;  // TABiAcMax
+
+  CompareWindowAnswer answer({1}, true);
+  EXPECT_EQ(DoCompare(), 1);
+  ASSERT_EQ(answer.seen().lines.size(), 5u);
+  EXPECT_EQ(answer.seen().lines[3], (Cells{"PARAM", "inverter", "", "X", "", "set"}));
+  // The panel's checksum word is the controller's less the 88 of the 'X'.
+  const int sum = Word(ParamRecord + 970);
+  EXPECT_EQ(answer.seen().lines[4], (Cells{"PARAM", "parChecksum", "", std::to_string(sum),
+                                           std::to_string(sum + 88), "not allowed"}));
+  EXPECT_EQ(answer.seen().ticks, (std::vector<int>{0, 0, 0, 1, -1}));
+  EXPECT_EQ(std::to_array(ByPassMask), expected);
+  int color = 0;
+  ASSERT_GE(ui::GetTableCellAttribute(hParamPanel, ParamCtl::TABiAcMax, ui::MakePoint(1, 1),
+                                      ui::ATTR_TEXT_BGCOLOR, &color),
+            0);
+  EXPECT_EQ(color, kBypassBlue);
+}
+
+TEST_F(CompareTest, FailuresSayWhyUnderCompareAndChangeNothing) {
+  PutRecordsOnController();
+  PanelChangesThreeFields();
+  ByPassMask[2] = 1;
+  const std::array<std::uint8_t, 130> mask = std::to_array(ByPassMask);
+  const std::array<std::uint8_t, 972> param = std::to_array(ParamRecord);
+  const struct {
+    const char* fault;
+    const char* text;
+  } cases[] = {
+      {"damaged-area:1", "Controller data not valid!\nChecksum error - PARAM"},
+      {"damaged-area:2", "Controller data not valid!\nChecksum error - CALIB"},
+      {"silence", "Some error occurred..."},
+      {"none", "The link is closed!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    popups.clear();
+    ASSERT_EQ(sim.command(std::string("fault ") + c.fault).rfind("ok", 0), 0u);
+    if (std::string(c.fault) == "none") CloseCommPort();
+    CompareWindowAnswer answer({0}, true);
+    EXPECT_EQ(DoCompare(), 0);
+    EXPECT_FALSE(answer.seen().shown);
+    ASSERT_EQ(popups.seen().size(), 1u);
+    EXPECT_EQ(popups.seen()[0].title, "Compare");
+    EXPECT_EQ(popups.seen()[0].text, c.text);
+    EXPECT_EQ(std::to_array(ByPassMask), mask);
+    EXPECT_EQ(std::to_array(ParamRecord), param);
+    EXPECT_FALSE(fReadBusy);
+  }
+}
+
+std::string WriteFile(const std::string& name, const Bytes& bytes) {
+  const std::string path = Dir()->file(name);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+// A parameter file of the records as they are now.
+Bytes FileOfRecords() {
+  Bytes image(PARFILE_SIZE);
+  UpdateCheckSums();
+  RecordsToParFileImage(image.data());
+  return image;
+}
+
+TEST_F(CompareTest, CompareWithFileListsTheFileWithoutLoadingIt) {
+  ParamRecord[2] = 150;
+  CalibRecord[4] = 1;  // TBvAcCenterOffset
+  InfoRecord[7] = 26;  // NUMproductYear
+  const std::string path = WriteFile("other.prd", FileOfRecords());
+  ResetRecords();  // and the link closed: a file needs none
+  ShowConfigName("unitA");
+  const std::array<std::uint8_t, 972> param = std::to_array(ParamRecord);
+
+  popups.answerFile(1, path);
+  CompareWindowAnswer answer({2}, true);
+  EXPECT_EQ(DoCompareWithFile(), 1);
+  EXPECT_EQ(answer.seen().theirsHeading, "File");
+  ASSERT_EQ(answer.seen().lines.size(), 6u);
+  EXPECT_EQ(answer.seen().lines[0], (Cells{"PARAM", "vDriverOn", "", "14.4", "15.0", "clear"}));
+  EXPECT_EQ(answer.seen().lines[1][1], "parChecksum");
+  EXPECT_EQ(answer.seen().lines[2], (Cells{"CALIB", "vAcCenterOffset", "", "OFF", "ON", "clear"}));
+  EXPECT_EQ(answer.seen().lines[3][1], "calChecksum");
+  EXPECT_EQ(answer.seen().lines[4], (Cells{"INFO", "productYear", "", "0", "26", "not allowed"}));
+  EXPECT_EQ(answer.seen().lines[5][1], "infoChecksum");
+  EXPECT_EQ(answer.seen().ticks, (std::vector<int>{0, -1, 0, -1, -1, -1}));
+  EXPECT_EQ(ByPassMask[99], 1);  // TBvAcCenterOffset ticked
+  EXPECT_EQ(std::to_array(ParamRecord), param);
+  char name[64];
+  GetConfigName(name, sizeof name);
+  EXPECT_STREQ(name, "unitA");  // the file was not adopted
+
+  Bytes damaged = FileOfRecords();
+  damaged[PARFILE_CALIB_OFFSET] ^= 1;
+  popups.clear();
+  popups.answerFile(1, WriteFile("damaged.prd", damaged));
+  EXPECT_EQ(DoCompareWithFile(), 0);
+  ASSERT_EQ(popups.seen().size(), 2u);
+  EXPECT_EQ(popups.seen()[1].title, "Compare");
+  EXPECT_EQ(popups.seen()[1].text, "File not valid!\nChecksum error - CALIB");
+}
+
+// Load a file, compare with the controller, keep one field, send: the controller ends with the
+// file's values except the kept one.
+TEST_F(CompareTest, KeptFieldSurvivesTheSendOfALoadedFile) {
+  ControllerAndPanelDifferInThreeFields();
+  PutRecordsOnController();
+  PanelChangesThreeFields();
+  const std::string path = WriteFile("fleet.prd", FileOfRecords());
+  ResetRecords();
+  Connect();
+  popups.answerFile(1, path);
+  ASSERT_EQ(LoadPar(true), 0);
+  ASSERT_TRUE(ScatterAllPanels());
+
+  CompareWindowAnswer answer({2}, true);  // keep the controller's ring
+  EXPECT_EQ(DoCompare(), 1);
+  EXPECT_EQ(answer.seen().lines, kThreeLines);
+  EXPECT_EQ(DoSendParam(), 1);
+  EXPECT_EQ(popups.seen().back().text, "Done!");
+
+  ASSERT_TRUE(RequestPar(AREA_PARAM, true));
+  EXPECT_EQ(bakParam[2], 146);
+  EXPECT_EQ(bakParam[10], 0x93);
+  EXPECT_EQ(bakParam[721], 1);
+}
+
+}  // namespace
