@@ -1,0 +1,76 @@
+// Pictures of the compare window and of the field search, taken from the running program's modules
+// against orvane-sim in real windows (under Xvfb), saved beside the panel pictures.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+
+#include "app/compare.h"
+#include "app/transfer.h"
+#include "param_gui_env.h"
+#include "port_choice.h"
+#include "recording_popups.h"
+#include "sim_process.h"
+
+using namespace param_env;
+
+namespace {
+
+bool Save(QWidget* window, const char* name) {
+  if (window == nullptr || !QTest::qWaitForWindowExposed(window)) return false;
+  ui::ProcessSystemEvents();
+  const QPixmap picture = window->grab();
+  QDir().mkpath(QStringLiteral(ORVANE_SCREENSHOT_DIR));
+  const QString path = QDir(QStringLiteral(ORVANE_SCREENSHOT_DIR)).filePath(QLatin1String(name));
+  return picture.width() > 0 && picture.height() > 0 && picture.save(path);
+}
+
+class FeatureScreenshots : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartOnce(); }
+  static void TearDownTestSuite() { FinishOnce(); }
+  void SetUp() override { ResetRecords(); }
+
+  testing_support::SimProcess sim;
+  testing_support::RecordingPopups popups;
+};
+
+// The controller and the panel differ in a scalar, a table element and a ring; one more field
+// carries a bypass flag already.
+TEST_F(FeatureScreenshots, CompareWindow) {
+  ASSERT_TRUE(testing_support::ChoosePort(*Dir(), 7, sim.ptyPath()));
+  OpenCommPort();
+  ASSERT_TRUE(fCommOpen);
+  ParamRecord[721] = 1;
+  UpdateCheckSums();
+  ASSERT_TRUE(SendPar(AREA_PARAM));
+  ASSERT_TRUE(SendPar(AREA_CALIB));
+  ParamRecord[2] = 146;
+  ParamRecord[10] = 0x93;
+  ParamRecord[721] = 0;
+  std::memcpy(ParamRecord + 738, "GEN-7", 5);
+  ByPassMask[63] = 1;
+  UpdateCheckSums();
+  ASSERT_TRUE(ScatterAllPanels());
+
+  bool saved = false;
+  QObject context;
+  std::function<void()> answer = [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      QTimer::singleShot(10, &context, answer);
+      return;
+    }
+    saved = Save(dialog, "compare.png");
+    dialog->reject();
+  };
+  QTimer::singleShot(0, &context, answer);
+  EXPECT_EQ(DoCompare(), 1);
+  EXPECT_TRUE(saved);
+}
+
+}  // namespace
