@@ -162,7 +162,11 @@
   X(CBsendCalib, 132, Button) \
   X(CBreadCalib, 133, Button) \
   X(CBsendInfo, 134, Button) \
-  X(CBreadInfo, 135, Button)
+  X(CBreadInfo, 135, Button) \
+  X(CBcompare, 136, Button) \
+  X(CBcompareFile, 137, Button) \
+  X(STRfindField, 138, String) \
+  X(TMfindCount, 139, TextMsg)
 
 #define ORVANE_LIVE_CONTROLS(X) \
   X(CBrstSystem, 2, Button) \

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "app/com_port.h"
+#include "app/compare.h"
 #include "app/connection.h"
 #include "app/event_pump.h"
+#include "app/field_search.h"
 #include "app/panels.h"
 #include "app/param_panel.h"
 #include "app/send_read_flows.h"
@@ -36,6 +38,12 @@ void DoCommit(int control) {
       break;
     case ParamCtl::CBreadInfo:
       DoReadInfo();
+      break;
+    case ParamCtl::CBcompare:
+      DoCompare();
+      break;
+    case ParamCtl::CBcompareFile:
+      DoCompareWithFile();
       break;
     default:
       break;
@@ -80,12 +88,13 @@ bool ParTimer() {
   const bool readDimmed = !fCommOpen || fReadBusy;
   for (int button : {ParamCtl::CBsendParam, ParamCtl::CBsendCalib, ParamCtl::CBsendInfo})
     ui::SetCtrlAttribute(hParamPanel, button, ui::ATTR_DIMMED, sendDimmed ? 1 : 0);
-  for (int button : {ParamCtl::CBreadParam, ParamCtl::CBreadCalib, ParamCtl::CBreadInfo})
+  for (int button :
+       {ParamCtl::CBreadParam, ParamCtl::CBreadCalib, ParamCtl::CBreadInfo, ParamCtl::CBcompare})
     ui::SetCtrlAttribute(hParamPanel, button, ui::ATTR_DIMMED, readDimmed ? 1 : 0);
   return Ping();
 }
 
-int DoPrmEvent(int panel, int control, int event, void*, int, int) {
+int DoPrmEvent(int panel, int control, int event, void*, int eventData1, int) {
   if (CheckfBusy()) return 0;
   switch (event) {
     case ui::EVENT_COMMIT:
@@ -98,6 +107,9 @@ int DoPrmEvent(int panel, int control, int event, void*, int, int) {
     case ui::EVENT_GOT_FOCUS:
       ScrollToShowCtrl(panel, control);
       return 0;
+    case ui::EVENT_VAL_CHANGED:
+    case ui::EVENT_KEYPRESS:
+      return control == ParamCtl::STRfindField ? DoFindEvent(event, eventData1) : 0;
     default:
       return 0;
   }

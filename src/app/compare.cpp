@@ -154,6 +154,7 @@ std::uint8_t DoCompare() {
   }
   // Marked as a read, so the poll stays off the wire and the read buttons stay dimmed meanwhile.
   fReadBusy = true;
+  ui::SetCtrlAttribute(hParamPanel, ParamCtl::CBcompare, ui::ATTR_DIMMED, 1);
   const int cursor = ShowWaitCursor();
   ui::ProcessDrawEvents();
   const char* failure = ReadControllerAreas();

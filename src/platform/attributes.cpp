@@ -58,6 +58,23 @@ int SetColor(Control& c, int attr, int value) {
   return 0;
 }
 
+// A highlighted caption takes the desktop's own selection colours, so it reads in any colour scheme
+// and leaves the control's colours (which carry the bypass state) alone.
+int SetHighlighted(Control& c, bool on) {
+  if (c.label.isNull()) return kErrBadArgument;
+  c.highlighted = on;
+  c.label->setAutoFillBackground(on);
+  if (!on) {
+    c.label->setPalette(QPalette());
+    return 0;
+  }
+  QPalette pal = c.label->palette();
+  pal.setColor(QPalette::Window, pal.color(QPalette::Highlight));
+  pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
+  c.label->setPalette(pal);
+  return 0;
+}
+
 int SetTimer(Control& c, int attr, double value) {
   if (c.timer == nullptr) return kErrBadArgument;
   if (attr == ATTR_ENABLED) {
@@ -129,6 +146,8 @@ int SetAttribute(Control& c, int attr, double value) {
     case ATTR_ENABLED:
     case ATTR_INTERVAL:
       return SetTimer(c, attr, value);
+    case ATTR_HIGHLIGHTED:
+      return SetHighlighted(c, value != 0.0);
     default:
       return kErrBadArgument;
   }
@@ -153,6 +172,9 @@ int GetAttribute(const Control& c, int attr, double* value) {
       return 0;
     case ATTR_TEXT_COLOR:
       *value = FromColor(c.textColor);
+      return 0;
+    case ATTR_HIGHLIGHTED:
+      *value = c.highlighted ? 1 : 0;
       return 0;
     default:
       break;

@@ -75,6 +75,9 @@ void ControlEvents::connectCommit(Control& c) {
     case Kind::String:
       connect(static_cast<QLineEdit*>(c.widget.data()), &QLineEdit::editingFinished, this,
               [this, id] { commitString(id); });
+      // textEdited comes from the operator only, never from SetCtrlVal.
+      connect(static_cast<QLineEdit*>(c.widget.data()), &QLineEdit::textEdited, this,
+              [this, id] { fire(panel_.controls.at(id), EVENT_VAL_CHANGED); });
       break;
     case Kind::Table:
       connect(static_cast<QTableWidget*>(c.widget.data()), &QTableWidget::itemChanged, this,
@@ -177,6 +180,22 @@ bool ControlEvents::rightButton(Control& c, QEvent* event) {
   return true;
 }
 
+// Enter and Escape in a string control go to its callback first, which may keep them from the
+// control.
+bool ControlEvents::stringKey(Control& c, QEvent* event) {
+  if (c.kind != Kind::String || c.dimmed) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  int vkey = 0;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    vkey = VAL_ENTER_VKEY;
+  } else if (key == Qt::Key_Escape) {
+    vkey = VAL_ESC_VKEY;
+  } else {
+    return false;
+  }
+  return fire(c, EVENT_KEYPRESS, vkey) != 0;
+}
+
 bool ControlEvents::swallowWhileDimmed(Control& c, QEvent* event) {
   if (!c.dimmed) return false;
   switch (event->type()) {
@@ -219,6 +238,9 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
       if (rightButton(c, event)) return true;
+      break;
+    case QEvent::KeyPress:
+      if (stringKey(c, event)) return true;
       break;
     case QEvent::FocusIn:
       // With a focus proxy (the spin box's editor) the proxy receives the focus, not the control.

@@ -23,6 +23,7 @@ class ControlEvents : public QObject {
   void commitNumeric(int id);
   void commitString(int id);
   bool rightButton(Control& c, QEvent* event);
+  bool stringKey(Control& c, QEvent* event);
   bool swallowWhileDimmed(Control& c, QEvent* event);
   int fire(Control& c, int event, int data1 = 0, int data2 = 0);
 

@@ -29,6 +29,7 @@ struct Control {
   CtrlCallback callback = nullptr;
   bool dimmed = false;
   bool formReadOnly = false;  // an indicator by design: stays read-only when undimmed
+  bool highlighted = false;
   QColor textColor;
   QColor bgColor;
   QColor onColor;

@@ -33,11 +33,14 @@ enum Event : int {
   EVENT_CLOSE,
   EVENT_END_TASK,
   EVENT_TIMER_TICK,
+  EVENT_VAL_CHANGED,  // the operator changed a string control's text (each edit)
+  EVENT_KEYPRESS,     // Enter or Escape in a string control; event data 1 the key (VAL_..._VKEY)
 };
+enum : int { VAL_ENTER_VKEY = 0x0D, VAL_ESC_VKEY = 0x1B };
 
 // (panel, control, event, callback data, event data 1, event data 2). A non-zero result swallows
-// the event (for EVENT_RIGHT_CLICK the built-in behaviour does not run; for EVENT_END_TASK the end
-// of the session is vetoed).
+// the event (for EVENT_RIGHT_CLICK the built-in behaviour does not run; for EVENT_KEYPRESS the
+// control does not get the key; for EVENT_END_TASK the end of the session is vetoed).
 using CtrlCallback = int (*)(int panel, int control, int event, void* callbackData, int eventData1,
                              int eventData2);
 using PanelCallback = int (*)(int panel, int event, void* callbackData, int eventData1,
@@ -109,6 +112,7 @@ enum CtrlAttr : int {
   ATTR_ON_TEXT,           // text: what a toggle shows while it is on
   ATTR_TOOLTIP_TEXT,      // text shown over the control, and told to screen readers
   ATTR_OFF_TEXT,          // text, read only: what a toggle shows while it is off
+  ATTR_HIGHLIGHTED,       // int 0/1: the caption drawn in the desktop's selection colours
 };
 enum : int { VAL_DOUBLE = 4, VAL_FLOATING_PT_FORMAT = 1 };
 

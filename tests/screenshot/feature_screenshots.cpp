@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +72,18 @@ TEST_F(FeatureScreenshots, CompareWindow) {
   QTimer::singleShot(0, &context, answer);
   EXPECT_EQ(DoCompare(), 1);
   EXPECT_TRUE(saved);
+}
+
+// The search box with "vbus" typed and Enter pressed once: the matching captions highlighted and
+// the second match scrolled into view.
+TEST_F(FeatureScreenshots, FieldSearch) {
+  auto* box = qobject_cast<QLineEdit*>(ShownWidget("STRfindField"));
+  ASSERT_NE(box, nullptr);
+  box->setFocus();
+  QTest::keyClicks(box, "vbus");
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_TRUE(Save(box->window(), "search.png"));
+  QTest::keyClick(box, Qt::Key_Escape);
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+// The field search of the PARAM panel, over the captions of the descriptor table's controls.
+#include "app/field_search.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/panels.h"
+#include "core/par_table.h"
+#include "platform/ui.h"
+#include "screen.h"
+
+namespace {
+
+constexpr std::size_t kTextSize = 256;
+
+std::vector<int> matches;  // controls, in row order
+std::size_t current = 0;
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::string CaptionOf(int control) {
+  char text[kTextSize] = "";
+  ui::GetCtrlAttribute(hParamPanel, control, ui::ATTR_LABEL_TEXT, text, sizeof text);
+  return text;
+}
+
+void Highlight(bool on) {
+  for (int control : matches) ui::SetCtrlAttribute(hParamPanel, control, ui::ATTR_HIGHLIGHTED, on);
+}
+
+void ShowCount(const char* text) {
+  ui::SetCtrlVal(hParamPanel, ParamCtl::TMfindCount, text);
+}
+
+void ShowCurrent() {
+  char text[64];
+  std::snprintf(text, sizeof text, "match %zu of %zu", current + 1, matches.size());
+  ShowCount(text);
+  ScrollToShowCtrl(hParamPanel, matches[current]);  // not examined
+}
+
+void FindFields(const char* text) {
+  Highlight(false);
+  matches.clear();
+  current = 0;
+  const std::string wanted = Lower(text);
+  if (wanted.empty()) {
+    ShowCount("");
+    return;
+  }
+  for (const ParDescriptor& row : ParTable) {
+    if (Lower(CaptionOf(row.control)).find(wanted) != std::string::npos) {
+      matches.push_back(row.control);
+    }
+  }
+  if (matches.empty()) {
+    ShowCount("No match");
+    return;
+  }
+  Highlight(true);
+  ShowCurrent();
+}
+
+void FindNextField() {
+  if (matches.empty()) return;
+  current = (current + 1) % matches.size();
+  ShowCurrent();
+}
+
+}  // namespace
+
+int DoFindEvent(int event, int key) {
+  if (event == ui::EVENT_VAL_CHANGED) {
+    char text[kTextSize] = "";
+    ui::GetCtrlVal(hParamPanel, ParamCtl::STRfindField, text, sizeof text);
+    FindFields(text);
+    return 0;
+  }
+  if (event != ui::EVENT_KEYPRESS) return 0;
+  if (key == ui::VAL_ENTER_VKEY) {
+    FindNextField();
+    return 1;
+  }
+  if (key == ui::VAL_ESC_VKEY) {
+    ui::SetCtrlVal(hParamPanel, ParamCtl::STRfindField, "");
+    FindFields("");
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,9 @@
+// Finding a field on the PARAM panel by part of its name: the captions that match are highlighted
+// and their controls shown one after the other. Nothing here changes a value or a flag.
+#pragma once
+
+// The events of the search box STRfindField. Each edit searches again: every bound control whose
+// caption holds the text (in any case) is highlighted, the matches are counted and the first is
+// scrolled into view. Enter shows the next match (after the last the first again); Escape clears
+// the box and the search. Returns 1 when it used the key, so the box does not get it.
+int DoFindEvent(int event, int key);

@@ -1,0 +1,124 @@
+// The field search of the PARAM panel, typed into the real search box: the highlighted captions,
+// the count, the scrolling from match to match, and that it never touches a value or a flag.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "param_gui_env.h"
+
+using namespace param_env;
+
+namespace {
+
+class FieldSearchTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartOnce(); }
+  static void TearDownTestSuite() { FinishOnce(); }
+  void SetUp() override {
+    ResetRecords();
+    box = qobject_cast<QLineEdit*>(ShownWidget("STRfindField"));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    Key(Qt::Key_Escape);
+  }
+
+  void Type(const char* text) { QTest::keyClicks(box, text); }
+  void Key(Qt::Key key) { QTest::keyClick(box, key); }
+
+  QLineEdit* box = nullptr;
+};
+
+std::string CountText() {
+  char text[64] = "";
+  ui::GetCtrlVal(hParamPanel, ParamCtl::TMfindCount, text, sizeof text);
+  return text;
+}
+
+// The bound controls whose captions are highlighted, in row order.
+std::vector<int> Highlighted() {
+  std::vector<int> controls;
+  for (const ParDescriptor& row : ParTable) {
+    int on = 0;
+    EXPECT_GE(ui::GetCtrlAttribute(hParamPanel, row.control, ui::ATTR_HIGHLIGHTED, &on), 0);
+    if (on) controls.push_back(row.control);
+  }
+  return controls;
+}
+
+// The control and its caption lie wholly inside the panel's visible area.
+bool InView(int control) {
+  int top = 0, height = 0, offset = 0, visible = 0;
+  ui::GetCtrlBoundingRect(hParamPanel, control, &top, nullptr, &height, nullptr);
+  ui::GetPanelAttribute(hParamPanel, ui::ATTR_VSCROLL_OFFSET, &offset);
+  ui::GetPanelAttribute(hParamPanel, ui::ATTR_HEIGHT, &visible);
+  return top >= offset && top + height <= offset + visible;
+}
+
+const std::vector<int> kVBus = {ParamCtl::NUMvBusReg,      ParamCtl::NUMvBusStartGen,
+                                ParamCtl::NUMvBusOpenAc,   ParamCtl::NUMvBusCloseAc,
+                                ParamCtl::NUMmaxDeltaVBus, ParamCtl::NUMvBusRef,
+                                ParamCtl::NUMvBusRegVout,  ParamCtl::NUMvBusRegMeas};
+
+TEST_F(FieldSearchTest, MatchesPartOfTheCaptionInAnyCase) {
+  const struct {
+    const char* typed;
+    std::vector<int> matches;
+    const char* count;
+  } cases[] = {
+      {"VBUS", kVBus, "match 1 of 8"},
+      {"iclipperc",
+       {ParamCtl::TABiClipPerc1_BP, ParamCtl::TABiClipPerc1_VAL, ParamCtl::TABiClipPerc2_BP,
+        ParamCtl::TABiClipPerc2_VAL, ParamCtl::NUMderatIclipPerc_1, ParamCtl::NUMderatIclipPerc_2,
+        ParamCtl::NUMminIclipPerc},
+       "match 1 of 7"},
+      {"hAlFsInClIp", {ParamCtl::NUMpercHalfSinClip, ParamCtl::NUMddsHalfSinClip}, "match 1 of 2"},
+      {"iacmax", {ParamCtl::TABiAcMax, ParamCtl::NUMsumIacMax}, "match 1 of 2"},
+      {"typeinv", {ParamCtl::NUMtypeInverter}, "match 1 of 1"},
+      {"zzz", {}, "No match"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Key(Qt::Key_Escape);
+    Type(c.typed);
+    EXPECT_EQ(Highlighted(), c.matches);
+    EXPECT_EQ(CountText(), c.count);
+    if (!c.matches.empty()) {
+      EXPECT_TRUE(InView(c.matches[0]));
+    }
+  }
+}
+
+TEST_F(FieldSearchTest, EnterWalksTheMatchesEscapeClearsAndNothingElseChanges) {
+  ByPassMask[46] = 1;
+  UpdateCheckSums();
+  ASSERT_TRUE(ScatterAllPanels());
+  const auto param = std::to_array(ParamRecord);
+  const auto calib = std::to_array(CalibRecord);
+  const auto mask = std::to_array(ByPassMask);
+
+  Type("vbus");
+  for (int step = 1; step <= 9; ++step) {
+    const std::size_t index = step % 8;  // after the eighth match the first again
+    SCOPED_TRACE(step);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(CountText(), "match " + std::to_string(index + 1) + " of 8");
+    EXPECT_TRUE(InView(kVBus[index]));
+    EXPECT_EQ(box->text().toStdString(), "vbus");
+  }
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(box->text().toStdString(), "");
+  EXPECT_EQ(CountText(), "");
+  EXPECT_TRUE(Highlighted().empty());
+
+  ASSERT_TRUE(GatherAllPanels());  // what the panel shows, read back
+  EXPECT_EQ(std::to_array(ParamRecord), param);
+  EXPECT_EQ(std::to_array(CalibRecord), calib);
+  EXPECT_EQ(std::to_array(ByPassMask), mask);
+}
+
+}  // namespace
