@@ -304,29 +304,49 @@ TEST_F(CompareTest, CompareWithFileListsTheFileWithoutLoadingIt) {
   EXPECT_EQ(popups.seen()[1].text, "File not valid!\nChecksum error - CALIB");
 }
 
-// Load a file, compare with the controller, keep one field, send: the controller ends with the
-// file's values except the kept one.
+// The operator's road through the buttons: Load a file, Compare with the controller, keep one
+// field, Send Param: the controller ends with the file's values except the kept one.
 TEST_F(CompareTest, KeptFieldSurvivesTheSendOfALoadedFile) {
   ControllerAndPanelDifferInThreeFields();
   PutRecordsOnController();
   PanelChangesThreeFields();
-  const std::string path = WriteFile("fleet.prd", FileOfRecords());
+  const Bytes file = FileOfRecords();
+  const std::string path = WriteFile("fleet.prd", file);
   ResetRecords();
-  Connect();
   popups.answerFile(1, path);
-  ASSERT_EQ(LoadPar(true), 0);
-  ASSERT_TRUE(ScatterAllPanels());
+  Load(hMainPanel, MainCtl::CBload, ui::EVENT_COMMIT, nullptr, 0, 0);
+  ASSERT_EQ(ParamRecord[2], 146);
+
+  // Compare is dimmed as Read Param is: with the link closed, and open again once connected.
+  for (bool open : {false, true}) {
+    SCOPED_TRACE(open);
+    if (open) Connect();
+    ParTimer();
+    QWidget* compare = ShownWidget("CBcompare");
+    ASSERT_NE(compare, nullptr);
+    EXPECT_EQ(compare->isEnabled(), open);
+    EXPECT_EQ(ShownWidget("CBreadParam")->isEnabled(), open);
+  }
 
   CompareWindowAnswer answer({2}, true);  // keep the controller's ring
-  EXPECT_EQ(DoCompare(), 1);
+  QTest::mouseClick(ShownWidget("CBcompare"), Qt::LeftButton);
   EXPECT_EQ(answer.seen().lines, kThreeLines);
-  EXPECT_EQ(DoSendParam(), 1);
+  EXPECT_EQ(ByPassMask[Row(ParamCtl::RINGvOutLevel)], 1);
+  QTest::mouseClick(ShownWidget("CBsendParam"), Qt::LeftButton);
+  ASSERT_FALSE(popups.seen().empty());
+  EXPECT_EQ(popups.seen().back().title, "Send PARAM Data");
   EXPECT_EQ(popups.seen().back().text, "Done!");
 
+  // The file's PARAM area with the controller's ring byte, which is one more than the file's, so
+  // the checksum word (0xFFFF less the byte sum) is one less.
+  Bytes expected(file.begin() + PARFILE_PARAM_OFFSET,
+                 file.begin() + PARFILE_PARAM_OFFSET + PARAM_RECORD_SIZE);
+  expected[721] = 1;
+  const int fileSum = Word(expected.data() + 970);
+  expected[970] = static_cast<std::uint8_t>((fileSum - 1) & 0xFF);
+  expected[971] = static_cast<std::uint8_t>((fileSum - 1) >> 8);
   ASSERT_TRUE(RequestPar(AREA_PARAM, true));
-  EXPECT_EQ(bakParam[2], 146);
-  EXPECT_EQ(bakParam[10], 0x93);
-  EXPECT_EQ(bakParam[721], 1);
+  EXPECT_EQ(Bytes(bakParam, bakParam + PARAM_RECORD_SIZE), expected);
 }
 
 }  // namespace
