@@ -243,6 +243,8 @@ TEST_F(Desktop, AltAndTheUnderlinedLetterPressTheButton) {
       {&panels.param, Qt::Key_C, ParamCtl::CBreadCalib},
       {&panels.param, Qt::Key_N, ParamCtl::CBsendInfo},
       {&panels.param, Qt::Key_F, ParamCtl::CBreadInfo},
+      {&panels.param, Qt::Key_O, ParamCtl::CBcompare},
+      {&panels.param, Qt::Key_W, ParamCtl::CBcompareFile},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());

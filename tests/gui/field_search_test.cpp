@@ -2,6 +2,7 @@
 // the count, the scrolling from match to match, and that it never touches a value or a flag.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -101,6 +102,11 @@ TEST_F(FieldSearchTest, EnterWalksTheMatchesEscapeClearsAndNothingElseChanges) {
   const auto calib = std::to_array(CalibRecord);
   const auto mask = std::to_array(ByPassMask);
 
+  // Alt and the caption's underlined letter bring the keyboard to the box from anywhere.
+  QApplication::setActiveWindow(box->window());
+  ShownWidget("CBreadParam")->setFocus();
+  QTest::keyClick(box->window(), Qt::Key_D, Qt::AltModifier);
+  EXPECT_TRUE(box->hasFocus());
   Type("vbus");
   for (int step = 1; step <= 9; ++step) {
     const std::size_t index = step % 8;  // after the eighth match the first again
