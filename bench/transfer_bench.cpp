@@ -3,11 +3,12 @@
 // 10 bits a byte at 19200 baud over the serial port (8N1), 11 bits at 312500 baud over the USB
 // adapter (8N2; a pseudo-terminal stands in for the adapter).
 //
-// Each transfer is measured on its own against its own wire bytes. `ratio` is the median
-// transfer, `ratio_worst` the slowest; `dispatched` counts the transfers during which the event
-// pump let a pending user event through (one is posted before each transfer), `cpu_ms` is the
-// median processor time of the program's thread per transfer, `bar_paints` the median count of
-// the progress bar's paints per transfer.
+// Each transfer is measured on its own against its own wire bytes, and starts, as in the
+// program's flows, with the progress bar hidden. `ratio` is the median transfer, `ratio_worst`
+// the slowest; `dispatched` counts the transfers during which the event pump let a pending user
+// event through (one is posted before each transfer), `cpu_ms` is the median processor time of
+// the program's thread per transfer, `bar_paints` the median count of the progress bar's paints
+// per transfer.
 //
 // Run: build/bin/transfer_bench
 // Targets: ratio <= 1.10 at 19200; ratio and ratio_worst <= 1.08 at 312500.
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "app/com_port.h"
+#include "app/event_pump.h"
 #include "app/panels.h"
 #include "app/settings.h"
 #include "app/startup.h"
@@ -132,8 +134,9 @@ void Transfer(benchmark::State& state, bool send) {
     f.cpuSeconds.push_back(cpu);
     f.barPaints.push_back(barPaints.paints);
     if (markerRan) ++f.dispatched;
-    // The marker must not be left for the next transfer.
-    ui::ProcessSystemEvents();
+    // As the flows end a transfer: the bar hidden and every pending event dispatched, so the
+    // next transfer shows the bar anew and finds no marker left.
+    SetProgressBar(0, 0);
   }
   Report(state, f, baud);
 }

@@ -13,7 +13,7 @@ namespace {
 double lastDispatchTime = 0.0;
 
 // Seconds clock at the last drawing done by a non-forced pump, or kNeverDrawn when the next
-// one must draw whatever the frame.
+// one must draw however soon after the last.
 constexpr double kNeverDrawn = -kDrawPeriod;
 double lastDrawTime = kNeverDrawn;
 
@@ -41,9 +41,8 @@ void ProcessMyEvents(bool force) {
     // Read again: the dispatch itself may have taken a while.
     lastDispatchTime = ui::Timer();
   } else if (ui::Timer() - lastDrawTime >= kDrawPeriod) {
-    // Drawing more often than the screen shows it is never seen, and a progress bar's paint
-    // takes longer than a block of a fast transfer on the wire: what is pending waits for the
-    // next frame.
+    // In between, what is pending waits for the next turn: drawn more often, a progress bar
+    // would cost a fast transfer more than its blocks take on the wire.
     ui::ProcessDrawEvents();
     lastDrawTime = ui::Timer();
   }
@@ -59,8 +58,8 @@ void SetProgressBar(std::uint32_t done, std::uint32_t total) {
   // (which may be minutes old): a transfer shorter than a second then runs through without
   // stopping for a full dispatch, and a longer one still lets the operator in once a second.
   if (done == 0) lastDispatchTime = ui::Timer();
-  // The first and the last percentage of a transfer are drawn whatever the frame: the bar
-  // shows up as the transfer starts and never stops short of its end.
+  // The first and the last percentage of a transfer are drawn at once: the bar shows up as the
+  // transfer starts and never stops short of its end.
   if (done == 0 || done >= total) lastDrawTime = kNeverDrawn;
   // 64-bit so that done * 100 cannot wrap; the integer division truncates, never rounds up.
   const auto percent = static_cast<int>(std::uint64_t{done} * 100 / total);

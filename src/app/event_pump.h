@@ -12,7 +12,9 @@ bool CheckfBusy();
 // kEventPumpPeriod seconds and in between only repaint, at most once per kDrawPeriod seconds.
 void ProcessMyEvents(bool force);
 inline constexpr double kEventPumpPeriod = 1.0;
-inline constexpr double kDrawPeriod = 1.0 / 60;  // a display frame
+// Twenty times a second: a bar that advances more often is not seen to, and each of its paints
+// takes as long as a block of a fast transfer on the wire.
+inline constexpr double kDrawPeriod = 0.05;
 // Percent done on NSprogressBar (truncated), or hides it when total is 0.
 void SetProgressBar(std::uint32_t done, std::uint32_t total);
 // Shows the wait cursor for a long operation; returns the cursor to put back afterwards.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QResource>
 #include <QSet>
+#include <QSizePolicy>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTimer>
@@ -193,6 +194,15 @@ void PreparePicture(Control& c) {
   label->setPixmap(resampled);
 }
 
+// A progress bar comes and goes with every long operation. Keeping its place while hidden, it
+// moves nothing around it: the panel is neither laid out again nor repainted whole, and does
+// not gain and lose a scroll bar, when it appears at the start of a transfer and goes at the end.
+void KeepPlaceWhenHidden(QWidget* w) {
+  QSizePolicy policy = w->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  w->setSizePolicy(policy);
+}
+
 void PrepareControl(Panel& p, Control& c) {
   switch (c.kind) {
     case Kind::Ring:
@@ -221,6 +231,9 @@ void PrepareControl(Panel& p, Control& c) {
       NameByText(label, label->accessibleName());
       break;
     }
+    case Kind::Slide:
+      KeepPlaceWhenHidden(c.widget);
+      break;
     default:
       break;
   }

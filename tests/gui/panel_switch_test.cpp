@@ -315,9 +315,9 @@ TEST_F(ShellTest, ATransfersSecondCountsFromItsStart) {
   SetProgressBar(0, 0);
 }
 
-// A fast transfer sets the bar on every block, but the bar is drawn at most once a display
-// frame, and its first and last percentages at once.
-TEST_F(ShellTest, ProgressBarIsDrawnAtMostOncePerFrame) {
+// A fast transfer sets the bar on every block, but the bar is drawn at most once every
+// kDrawPeriod, and its first and last percentages at once.
+TEST_F(ShellTest, ProgressBarIsDrawnAtMostOncePerDrawPeriod) {
   QProgressBar* bar = MainWindow()->findChild<QProgressBar*>("NSprogressBar");
   ASSERT_NE(bar, nullptr);
   struct DrawnValues : QObject {
@@ -335,14 +335,14 @@ TEST_F(ShellTest, ProgressBarIsDrawnAtMostOncePerFrame) {
   bar->installEventFilter(&drawn);
 
   // Blocks in quick succession: the first block and the last are drawn, the rest is drawn only
-  // once a frame has passed.
+  // once kDrawPeriod has passed.
   const std::vector<std::vector<std::uint32_t>> bursts = {{0, 128, 256}, {384, 500, 972}};
   for (const auto& burst : bursts) {
     const double start = ui::Timer();
     for (const std::uint32_t done : burst) SetProgressBar(done, 972);
     if (ui::Timer() - start >= kDrawPeriod) {
       bar->removeEventFilter(&drawn);
-      GTEST_SKIP() << "the machine stalled within a frame; nothing to conclude";
+      GTEST_SKIP() << "the machine stalled; nothing to conclude";
     }
     QTest::qSleep(static_cast<int>(kDrawPeriod * 1000) + 5);
   }
@@ -352,6 +352,29 @@ TEST_F(ShellTest, ProgressBarIsDrawnAtMostOncePerFrame) {
   EXPECT_EQ(value, 100);
   EXPECT_EQ(drawn.values, (std::vector<int>{0, 39, 100}));
   SetProgressBar(0, 0);
+}
+
+// The bar comes and goes with every transfer; nothing else on the window moves or changes
+// size when it does.
+TEST_F(ShellTest, ShowingAndHidingTheProgressBarMovesNothingElse) {
+  struct Moved : QObject {
+    std::vector<std::string> names;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+      if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) &&
+          watched->objectName() != "NSprogressBar") {
+        names.push_back(watched->metaObject()->className() +
+                        (" " + watched->objectName().toStdString()));
+      }
+      return false;
+    }
+  } moved;
+  SetProgressBar(0, 0);
+  qApp->installEventFilter(&moved);
+  SetProgressBar(0, 972);
+  SetProgressBar(972, 972);
+  SetProgressBar(0, 0);
+  qApp->removeEventFilter(&moved);
+  EXPECT_EQ(moved.names, std::vector<std::string>{});
 }
 
 TEST_F(ShellTest, ForcedPumpDispatchesAtOnce) {
