@@ -311,6 +311,9 @@ int GetCtrlBoundingRect(int panel, int control, int* top, int* left, int* height
   detail::Panel* p = detail::FindPanel(panel);
   Control* c = FindControl(panel, control);
   if (p == nullptr || c == nullptr) return detail::kErrNoControl;
+  // A control of the bar a panel keeps in view stands outside the content: it is always in sight
+  // and has no place in the content's coordinates.
+  if (!p->content->isAncestorOf(c->widget)) return detail::kErrBadArgument;
   detail::SettleLayout();
   // A panel that was never shown still has to answer with its laid-out geometry.
   if (p->content->layout() != nullptr) p->content->layout()->activate();

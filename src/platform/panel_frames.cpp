@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "platform/start_up.h"
@@ -90,6 +91,35 @@ void ShowPage(Panel& parent, QWidget* page) {
   parent.children->setCurrentWidget(page);
 }
 
+// A form keeps a bar of its own in view (PARAM's field search) by giving it the property
+// stayInView: the bar then stands above the scrolled part, with the form's margins, so that what
+// it shows stays in sight wherever the form is scrolled to.
+QWidget* StayInViewBar(QWidget& content) {
+  for (QWidget* w : content.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->property("stayInView").toBool()) return w;
+  }
+  return nullptr;
+}
+
+// Moved before the form joins the window, the bar also comes first in the keyboard's order, as it
+// comes first on the screen.
+QWidget* BarAboveScroll(QWidget& bar, QWidget& content, QWidget& scroll) {
+  auto* column = new QWidget;
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* place = new QWidget;
+  auto* placeLayout = new QHBoxLayout(place);
+  if (content.layout() != nullptr) {
+    const QMargins form = content.layout()->contentsMargins();
+    placeLayout->setContentsMargins(form.left(), form.top(), form.right(), 0);
+  }
+  placeLayout->addWidget(&bar);
+  layout->addWidget(place);
+  layout->addWidget(&scroll, 1);
+  return column;
+}
+
 void AddChildHost(Panel& parent) {
   auto* host = new QWidget;
   parent.children = new QStackedLayout(host);
@@ -169,8 +199,13 @@ void BuildFrame(Panel& panel, Panel* parent) {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   panel.scroll = new PanelScroll;
+  QWidget* bar = StayInViewBar(*panel.content);
+  if (bar != nullptr) {
+    row->addWidget(BarAboveScroll(*bar, *panel.content, *panel.scroll));
+  } else {
+    row->addWidget(panel.scroll);
+  }
   panel.scroll->setWidget(panel.content);
-  row->addWidget(panel.scroll);
   if (parent == nullptr) {
     panel.frame->setWindowTitle(panel.title);
     panel.frame->installEventFilter(new CloseBox(panel.handle, panel.frame));

@@ -129,7 +129,8 @@ int GetCtrlAttribute(int panel, int control, int attr, double* value);
 int GetCtrlAttribute(int panel, int control, int attr, char* value, std::size_t size);
 
 // Bounding rectangle of the control with its label, in the coordinates of the panel's whole
-// (unscrolled) content, so it does not change when the panel scrolls.
+// (unscrolled) content, so it does not change when the panel scrolls. A control of the bar the
+// panel keeps in view above its content has none (an error).
 int GetCtrlBoundingRect(int panel, int control, int* top, int* left, int* height, int* width);
 
 // Colours are 0xRRGGBB.

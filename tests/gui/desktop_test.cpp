@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QScrollArea>
+#include <QStackedLayout>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTest>
@@ -121,6 +122,16 @@ std::vector<QWidget*> Stops(QWidget* start, Qt::Key key, const std::vector<QWidg
   return stops;
 }
 
+// What a child panel shows in the window: its form, and a bar the form keeps in view above it.
+QWidget* PanelFrame(QWidget* form) {
+  QWidget* w = form;
+  while (w->parentWidget() != nullptr &&
+         qobject_cast<QStackedLayout*>(w->parentWidget()->layout()) == nullptr) {
+    w = w->parentWidget();
+  }
+  return w;
+}
+
 class Desktop : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -183,7 +194,7 @@ TEST_F(Desktop, TabVisitsEveryControlOnceInReadingOrderAndShiftTabGoesBack) {
     ui::DisplayPanel(child.panel);
     ui::ProcessSystemEvents();
     std::vector<QWidget*> controls = Reachable(Form("MAIN"), MainCtl::kControls);
-    const std::vector<QWidget*> own = Reachable(Form(child.form), child.specs);
+    const std::vector<QWidget*> own = Reachable(PanelFrame(Form(child.form)), child.specs);
     controls.insert(controls.end(), own.begin(), own.end());
 
     const std::vector<QWidget*> forward = Stops(controls.front(), Qt::Key_Tab, controls, 1000);

@@ -115,6 +115,9 @@ TEST_F(FieldSearchTest, EnterWalksTheMatchesEscapeClearsAndNothingElseChanges) {
     EXPECT_EQ(CountText(), "match " + std::to_string(index + 1) + " of 8");
     EXPECT_TRUE(InView(kVBus[index]));
     EXPECT_EQ(box->text().toStdString(), "vbus");
+    // The box and its count stay in sight wherever the panel scrolls to.
+    EXPECT_FALSE(box->visibleRegion().isEmpty());
+    EXPECT_FALSE(ShownWidget("TMfindCount")->visibleRegion().isEmpty());
   }
   Key(Qt::Key_Escape);
   EXPECT_EQ(box->text().toStdString(), "");

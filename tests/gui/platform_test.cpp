@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStackedLayout>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -90,10 +91,17 @@ class Platform : public testing::Test {
   }
 
   // The widget of a control, found by the objectName inside its panel's form in the window of
-  // the suite's MAIN panel.
+  // the suite's MAIN panel, or in the bar the form keeps in view beside it.
   static QWidget* Widget(const char* form, const char* name) {
     QWidget* f = window == nullptr ? nullptr : window->findChild<QWidget*>(form);
-    return f == nullptr ? nullptr : f->findChild<QWidget*>(QString::fromLatin1(name));
+    if (f == nullptr) return nullptr;
+    if (auto* w = f->findChild<QWidget*>(QString::fromLatin1(name))) return w;
+    QWidget* frame = f;
+    while (frame->parentWidget() != nullptr &&
+           qobject_cast<QStackedLayout*>(frame->parentWidget()->layout()) == nullptr) {
+      frame = frame->parentWidget();
+    }
+    return frame->findChild<QWidget*>(QString::fromLatin1(name));
   }
 
   static int hMain, hParam, hLive;
