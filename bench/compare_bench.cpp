@@ -165,17 +165,5 @@ BENCHMARK(CompareAgainstReads)
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (ui::InitRunTime(argc, argv) != 0) return 1;
-  ProjectDir dir;
-  projectDir = &dir;
-  if (StartUp() != 0) return 1;
-  // The main timer's polls would put frames of their own on the wire.
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  CloseCommPort();
-  return 0;
+  return bench_support::RunOnTheStartedProgram(argc, argv, &projectDir);
 }
