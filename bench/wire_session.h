@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/com_port.h"
+#include "app/panels.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "platform/ui.h"

@@ -29,18 +29,6 @@ constexpr const char* kDamagedParam = "Controller data not valid!\nChecksum erro
 constexpr const char* kDamagedCalib = "Controller data not valid!\nChecksum error - CALIB";
 constexpr std::size_t kTextSize = 256;
 
-std::string AreaName(ParArea area) {
-  switch (area) {
-    case PAR_AREA_PARAM:
-      return "PARAM";
-    case PAR_AREA_CALIB:
-      return "CALIB";
-    case PAR_AREA_INFO:
-      return "INFO";
-  }
-  return "";
-}
-
 std::string CaptionOf(const ParDescriptor& row) {
   char text[kTextSize] = "";
   ui::GetCtrlAttribute(hParamPanel, row.control, ui::ATTR_LABEL_TEXT, text, sizeof text);

@@ -53,18 +53,6 @@ const char* ControlName(int control) {
   return "?";
 }
 
-const char* AreaName(ParArea area) {
-  switch (area) {
-    case PAR_AREA_PARAM:
-      return "PARAM";
-    case PAR_AREA_CALIB:
-      return "CALIB";
-    case PAR_AREA_INFO:
-      return "INFO";
-  }
-  return "?";
-}
-
 std::string JsonString(const std::string& text) {
   std::string out = "\"";
   for (const char c : text) {

@@ -183,6 +183,18 @@ std::size_t RecordSizeOfArea(ParArea area) {
   return 0;
 }
 
+const char* AreaName(ParArea area) {
+  switch (area) {
+    case PAR_AREA_PARAM:
+      return "PARAM";
+    case PAR_AREA_CALIB:
+      return "CALIB";
+    case PAR_AREA_INFO:
+      return "INFO";
+  }
+  return "?";
+}
+
 std::uint8_t* FieldOf(const ParDescriptor& row) {
   return RecordOfArea(row.area) + row.offset;
 }

@@ -40,6 +40,8 @@ DisplayClass DisplayClassOf(const ParDescriptor& row);
 // The record of a descriptor area, and its size.
 std::uint8_t* RecordOfArea(ParArea area);
 std::size_t RecordSizeOfArea(ParArea area);
+// "PARAM", "CALIB" or "INFO", as the panels and the terminal program name the areas.
+const char* AreaName(ParArea area);
 // The field's first byte in its record, and its length: size x max(count, 1).
 std::uint8_t* FieldOf(const ParDescriptor& row);
 std::size_t FieldBytes(const ParDescriptor& row);
