@@ -8,6 +8,7 @@
 #include <QLineSeries>
 #include <QListWidgetItem>
 #include <QPalette>
+#include <QTimer>
 #include <QValueAxis>
 #include <QWheelEvent>
 #include <algorithm>
@@ -23,6 +24,10 @@ constexpr qint64 kMsPerMinute = 60 * 1000;
 constexpr qint64 kMinSpanMs = 5 * 1000;  // the narrowest zoom: a dozen samples still show
 constexpr qint64 kKeptMs = kPlotMaxMinutes * kMsPerMinute;
 constexpr double kValueMargin = 0.05;  // of the value range, above and below the curves
+// Each redraw moves the time axis, which makes the chart lay out its axes, set their labels and
+// repaint the whole plot: the newest samples reach the view at most once a second, which is about
+// a pixel of the default ten minutes.
+constexpr int kRedrawMs = 1000;
 constexpr int kLightnessOfDark = 128;
 
 bool DesktopIsDark(const QPalette& palette) {
@@ -72,6 +77,9 @@ PlotWindow::PlotWindow(const QString& title, const std::vector<PlotCurve>& curve
   form_->chartView->setChart(chart_);
   form_->chartView->setRenderHint(QPainter::Antialiasing);
   form_->chartView->viewport()->installEventFilter(this);
+  redrawTimer_ = new QTimer(this);
+  redrawTimer_->setSingleShot(true);
+  connect(redrawTimer_, &QTimer::timeout, this, &PlotWindow::redraw);
 
   connect(form_->curveList, &QListWidget::itemChanged, this, &PlotWindow::onItemChanged);
   connect(form_->pauseButton, &QPushButton::toggled, this, &PlotWindow::onPauseToggled);
@@ -88,17 +96,7 @@ void PlotWindow::addSample(qint64 whenMs, const double* values, std::size_t coun
   for (std::size_t i = 0; i < values_.size(); ++i)
     values_[i].push_back(i < count ? values[i] : std::nan(""));
   dropOldSamples();
-  if (paused_ || !isVisible()) return;
-  followLatest();
-  for (std::size_t i = 0; i < series_.size(); ++i) {
-    if (!shown_[i]) continue;
-    QLineSeries* series = series_[i];
-    series->append(static_cast<qreal>(whenMs), values_[i].back());
-    int old = 0;
-    while (old < series->count() && series->at(old).x() < static_cast<qreal>(viewFrom_)) ++old;
-    if (old > 0) series->removePoints(0, old);
-  }
-  updateAxes();
+  if (!paused_ && isVisible()) scheduleRedraw();
 }
 
 void PlotWindow::setCurveShown(int curve, bool shown) {
@@ -184,7 +182,15 @@ void PlotWindow::followLatest() {
   viewFrom_ = viewTo_ - spanMs_;
 }
 
+void PlotWindow::scheduleRedraw() {
+  if (redrawTimer_->isActive()) return;
+  const qint64 sinceLast = sinceRedraw_.isValid() ? sinceRedraw_.elapsed() : kRedrawMs;
+  redrawTimer_->start(static_cast<int>(std::max<qint64>(0, kRedrawMs - sinceLast)));
+}
+
 void PlotWindow::redraw() {
+  redrawTimer_->stop();
+  sinceRedraw_.start();
   if (!paused_) followLatest();
   for (int i = 0; i < curveCount(); ++i)
     if (shown_[i]) fillSeries(i);
@@ -211,16 +217,23 @@ void PlotWindow::dropOldSamples() {
   }
 }
 
+// The value axis spans the samples in view of the curves drawn. Qt leaves an axis whose range
+// does not change alone.
 void PlotWindow::updateAxes() {
   timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(viewFrom_),
                       QDateTime::fromMSecsSinceEpoch(viewTo_));
+  const auto first = std::lower_bound(times_.begin(), times_.end(), viewFrom_) - times_.begin();
+  const auto last = std::upper_bound(times_.begin(), times_.end(), viewTo_) - times_.begin();
   double low = INFINITY;
   double high = -INFINITY;
   for (int i = 0; i < curveCount(); ++i) {
     if (!shown_[i]) continue;
-    for (const QPointF& p : series_[i]->points()) {
-      low = std::min(low, p.y());
-      high = std::max(high, p.y());
+    const std::deque<double>& values = values_[i];
+    for (auto at = first; at != last; ++at) {
+      const double value = values[static_cast<std::size_t>(at)];
+      if (std::isnan(value)) continue;
+      low = std::min(low, value);
+      high = std::max(high, value);
     }
   }
   if (low > high) {  // nothing drawn yet

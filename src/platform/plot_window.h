@@ -1,6 +1,7 @@
 // The window behind plot.h: a curve list, the span, pause and zoom controls, and a chart.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <deque>
 #include <memory>
@@ -13,6 +14,7 @@ class QChart;
 class QDateTimeAxis;
 class QLineSeries;
 class QListWidgetItem;
+class QTimer;
 class QValueAxis;
 
 namespace Ui {
@@ -46,6 +48,7 @@ class PlotWindow : public QWidget {
   void onItemChanged(QListWidgetItem* item);
   void onPauseToggled(bool paused);
   void followLatest();
+  void scheduleRedraw();
   void redraw();
   void fillSeries(int curve);
   void dropOldSamples();
@@ -63,6 +66,8 @@ class PlotWindow : public QWidget {
   bool paused_ = false;
   qint64 viewFrom_ = 0;
   qint64 viewTo_ = 0;
+  QTimer* redrawTimer_ = nullptr;
+  QElapsedTimer sinceRedraw_;
 };
 
 }  // namespace ui::detail

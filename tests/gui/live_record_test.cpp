@@ -6,8 +6,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <QTest>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -322,7 +325,8 @@ TEST_F(LiveRecordTest, CurvesFollowTheRecordsAndPauseHoldsTheView) {
   };
   constexpr int kVoltage = 0, kCurrent = 1, kPower = 2;
   TickRecords(3);
-  EXPECT_EQ(points(kVoltage), 3);
+  // The samples reach the view with its next redraw.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return points(kVoltage) == 3; }, 5000));
   EXPECT_EQ(points(kCurrent), 3);
   EXPECT_EQ(points(kPower), 0);  // not ticked
 
@@ -361,6 +365,36 @@ TEST_F(LiveRecordTest, CurvesFollowTheRecordsAndPauseHoldsTheView) {
   ui::SetPlotMinutes(hLivePlot, 1);
   ui::GetPlotTimeRange(hLivePlot, &from, &to);
   EXPECT_EQ(to - from, 60 * 1000);
+}
+
+// Samples are kept as they come, but the chart is redrawn at most once a second: a redraw lays
+// out the axes and repaints the whole plot.
+TEST_F(LiveRecordTest, CurvesAreRedrawnAtMostOnceASecond) {
+  const int plot = ui::NewPlot("Curves", {{"Voltage AC [V]", true}, {"Current AC [A]", false}});
+  ASSERT_GT(plot, 0);
+  QElapsedTimer sinceShown;
+  sinceShown.start();
+  ASSERT_EQ(ui::DisplayPlot(plot), 0);  // shown: drawn at once, with no samples yet
+  const auto points = [plot] {
+    int count = -1;
+    EXPECT_EQ(ui::GetPlotPointCount(plot, 0, &count), 0);
+    return count;
+  };
+  const long long now = QDateTime::currentMSecsSinceEpoch();
+  for (int i = 0; i < 3; ++i) {
+    const double values[] = {230.0 + i, 5.0};
+    ASSERT_EQ(ui::PlotSample(plot, now + 400 * i, values, 2), 0);
+  }
+  EXPECT_EQ(points(), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return points() == 3; }, 5000));
+  EXPECT_GE(sinceShown.elapsed(), 1000);
+
+  // The operator's own changes show at once.
+  ASSERT_EQ(ui::SetPlotCurveShown(plot, 1, true), 0);
+  int current = -1;
+  ASSERT_EQ(ui::GetPlotPointCount(plot, 1, &current), 0);
+  EXPECT_EQ(current, 3);
+  ASSERT_EQ(ui::DiscardPlot(plot), 0);
 }
 
 TEST_F(LiveRecordTest, RecordingAndCurvesAddNoTrafficToThePoll) {
