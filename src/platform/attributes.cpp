@@ -36,6 +36,17 @@ void SetVisible(Control& c, bool visible) {
   if (!c.label.isNull()) c.label->setVisible(visible);
 }
 
+// A new text lays out the toggle's whole panel again, and its window repaints everything around
+// it. A toggle whose on text changes while it runs (a counter) therefore keeps a fixed size: the
+// size it has, widened when a text no longer fits and never narrowed, so that a text that fits
+// repaints the toggle alone.
+void KeepToggleSize(QWidget* toggle) {
+  if (!toggle->isVisible()) return;  // not laid out yet: its size means nothing
+  const QSize fitting = toggle->sizeHint().expandedTo(toggle->size());
+  if (toggle->minimumSize() != fitting || toggle->maximumSize() != fitting)
+    toggle->setFixedSize(fitting);
+}
+
 int SetColor(Control& c, int attr, int value) {
   const QColor color = ToColor(value);
   switch (attr) {
@@ -237,6 +248,7 @@ int SetCtrlAttribute(int panel, int control, int attr, const char* value) {
     if (c->kind != screen::Kind::Toggle) return detail::kErrBadArgument;
     c->widget->setProperty("onText", text);
     detail::ApplyLook(*c);
+    detail::KeepToggleSize(c->widget);
     return 0;
   }
   if (attr == ATTR_TOOLTIP_TEXT) {

@@ -230,6 +230,39 @@ TEST_F(LiveRecordTest, ToggleShowsTheLinesWrittenAndStopsWithTheLink) {
   EXPECT_EQ(popups.seen().size(), 1u);  // the file dialog only: a closed link is no failure
 }
 
+// Each record changes the count in the toggle's text; laying out the panel again for it would
+// repaint the whole window around the toggle every time.
+TEST_F(LiveRecordTest, CountInTheToggleDoesNotLayOutThePanelAgain) {
+  SimProcess sim;
+  ConnectStill(sim);
+  StartRecordingTo(dir->file("layout.csv"));
+  QAbstractButton* toggle = RecordToggle();
+  ASSERT_NE(toggle, nullptr);
+  // The toggle took its fixed size with the first count: let the panel settle from that.
+  for (int i = 0; i < 3; ++i) ui::ProcessSystemEvents();
+  struct LayoutRequests : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::LayoutRequest) ++count;
+      return false;
+    }
+  } requests;
+  qApp->installEventFilter(&requests);
+  ASSERT_EQ(ui::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, ui::ATTR_ON_TEXT, "Stop (7 lines)"),
+            0);
+  ui::ProcessSystemEvents();
+  EXPECT_EQ(toggle->text(), "Stop (7 lines)");
+  EXPECT_EQ(requests.count, 0);
+
+  // A text that no longer fits widens the toggle.
+  ui::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, ui::ATTR_ON_TEXT,
+                       "Stop (1234567890123 lines)");
+  ui::ProcessSystemEvents();
+  qApp->removeEventFilter(&requests);
+  EXPECT_EQ(toggle->text(), "Stop (1234567890123 lines)");
+  EXPECT_GE(toggle->width(), toggle->sizeHint().width());
+}
+
 TEST_F(LiveRecordTest, CancelledDialogRecordsNothing) {
   SimProcess sim;
   ConnectStill(sim);
@@ -387,7 +420,7 @@ TEST_F(LiveRecordTest, CurvesAreRedrawnAtMostOnceASecond) {
   }
   EXPECT_EQ(points(), 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return points() == 3; }, 5000));
-  EXPECT_GE(sinceShown.elapsed(), 1000);
+  EXPECT_GE(sinceShown.elapsed(), 950);  // a coarse timer: within 5 % of its second
 
   // The operator's own changes show at once.
   ASSERT_EQ(ui::SetPlotCurveShown(plot, 1, true), 0);
