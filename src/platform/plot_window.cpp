@@ -25,9 +25,9 @@ constexpr qint64 kMinSpanMs = 5 * 1000;  // the narrowest zoom: a dozen samples 
 constexpr qint64 kKeptMs = kPlotMaxMinutes * kMsPerMinute;
 constexpr double kValueMargin = 0.05;  // of the value range, above and below the curves
 // Each redraw moves the time axis, which makes the chart lay out its axes, set their labels and
-// repaint the whole plot: the newest samples reach the view at most once a second, which is about
-// a pixel of the default ten minutes.
-constexpr int kRedrawMs = 1000;
+// repaint the whole plot: the newest samples reach the view at most every two seconds, about two
+// pixels of the default ten minutes.
+constexpr int kRedrawMs = 2000;
 constexpr int kLightnessOfDark = 128;
 
 bool DesktopIsDark(const QPalette& palette) {

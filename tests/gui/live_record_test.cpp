@@ -400,9 +400,9 @@ TEST_F(LiveRecordTest, CurvesFollowTheRecordsAndPauseHoldsTheView) {
   EXPECT_EQ(to - from, 60 * 1000);
 }
 
-// Samples are kept as they come, but the chart is redrawn at most once a second: a redraw lays
-// out the axes and repaints the whole plot.
-TEST_F(LiveRecordTest, CurvesAreRedrawnAtMostOnceASecond) {
+// Samples are kept as they come, but the chart is redrawn at most every two seconds: a redraw
+// lays out the axes and repaints the whole plot.
+TEST_F(LiveRecordTest, CurvesAreRedrawnAtMostEveryTwoSeconds) {
   const int plot = ui::NewPlot("Curves", {{"Voltage AC [V]", true}, {"Current AC [A]", false}});
   ASSERT_GT(plot, 0);
   QElapsedTimer sinceShown;
@@ -420,7 +420,7 @@ TEST_F(LiveRecordTest, CurvesAreRedrawnAtMostOnceASecond) {
   }
   EXPECT_EQ(points(), 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return points() == 3; }, 5000));
-  EXPECT_GE(sinceShown.elapsed(), 950);  // a coarse timer: within 5 % of its second
+  EXPECT_GE(sinceShown.elapsed(), 1900);  // a coarse timer: within 5 % of its two seconds
 
   // The operator's own changes show at once.
   ASSERT_EQ(ui::SetPlotCurveShown(plot, 1, true), 0);
