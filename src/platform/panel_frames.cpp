@@ -108,14 +108,13 @@ QWidget* BarAboveScroll(QWidget& bar, QWidget& content, QWidget& scroll) {
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* place = new QWidget;
-  auto* placeLayout = new QHBoxLayout(place);
+  auto* barRow = new QHBoxLayout;
   if (content.layout() != nullptr) {
     const QMargins form = content.layout()->contentsMargins();
-    placeLayout->setContentsMargins(form.left(), form.top(), form.right(), 0);
+    barRow->setContentsMargins(form.left(), form.top(), form.right(), 0);
   }
-  placeLayout->addWidget(&bar);
-  layout->addWidget(place);
+  barRow->addWidget(&bar);
+  layout->addLayout(barRow);
   layout->addWidget(&scroll, 1);
   return column;
 }
