@@ -36,12 +36,10 @@ bool IsCommit(int event) {
 
 }  // namespace
 
-bool CheckScreenResource() {
-  return ui::CheckPanelResource(kPanelFile) == 0;
-}
-
 bool LoadMainPanel() {
-  hMainPanel = ui::LoadPanel(0, kPanelFile, screen::MAIN);
+  // The whole resource is checked before MAIN shows, so a broken PARAM or LIVE form still ends
+  // the program before any window, although those panels are built only after MAIN's first paint.
+  hMainPanel = ui::LoadPanelAndCheckResource(kPanelFile, screen::MAIN);
   if (hMainPanel <= 0) return false;
   // The progress bar shows only while a transfer drives it.
   ui::SetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, ui::ATTR_VISIBLE, 0);

@@ -10,10 +10,8 @@ extern int hLivePanel;   // set by InitLivPanel
 // The panel in front: hMainPanel, hParamPanel or hLivePanel.
 extern int hCurrPanel;
 
-// Checks every form of the panel resource without building it (see ui::CheckPanelResource);
-// false after the line on standard error that says what is wrong.
-bool CheckScreenResource();
-// Loads MAIN as a top-level panel; false when the resource cannot be loaded.
+// Loads MAIN as a top-level panel and checks the rest of the panel resource; false, with no
+// panel, after the line on standard error that says what is wrong.
 bool LoadMainPanel();
 
 // The configuration name shown in TMparName (at most 255 characters).

@@ -114,9 +114,7 @@ int ShowMainFirst() {
   RegisterCallbacks();
   InstallDeviceHooks();
   if (ui::InstallMainCallback(MainCallBack, nullptr) != 0) return -1;
-  // The whole resource is checked before MAIN shows, so a broken PARAM or LIVE form still ends
-  // the program before any window, although those panels are built only after MAIN's first paint.
-  if (!CheckScreenResource() || !LoadMainPanel()) return -1;
+  if (!LoadMainPanel()) return -1;
   hCurrPanel = hMainPanel;
   ReadInitFile();
   ReadUserSettings();

@@ -200,13 +200,16 @@ QString ResourcePath(const char* uirFile) {
   return QDir(QString::fromLocal8Bit(dir.c_str())).filePath(file);
 }
 
-void ReportFormFault(const QString& uirPath, const FormEntry& form, const QString& control,
-                     const QString& fault) {
+QString FormFaultLine(const QString& uirPath, const FormEntry& form, const QString& control,
+                      const QString& fault) {
   QString line = QFileInfo(uirPath).fileName() + u": "_s + QString::fromLatin1(form.file + 2);
   if (!control.isEmpty()) line += u": "_s + control;
   line += u": "_s + fault;
   // One line, whatever a form's name or an XML error message holds.
-  line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+void ReportFormFault(const QString& line) {
   std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
   std::fflush(stderr);
 }
@@ -276,22 +279,17 @@ bool KindMatches(QWidget* w, Kind kind) {
   return false;
 }
 
-bool CheckFormXml(const QString& uirPath, const FormEntry& form) {
+QString CheckFormXml(const QString& uirPath, const FormEntry& form) {
   QFile file(QString::fromLatin1(form.file));
   if (!file.open(QIODevice::ReadOnly)) {
-    ReportFormFault(uirPath, form, {}, u"the form is not in the panel resource"_s);
-    return false;
+    return FormFaultLine(uirPath, form, {}, u"the form is not in the panel resource"_s);
   }
   std::vector<XmlWidget> widgets;
   QString error;
-  if (!ReadWidgets(file, widgets, error)) {
-    ReportFormFault(uirPath, form, {}, error);
-    return false;
-  }
+  if (!ReadWidgets(file, widgets, error)) return FormFaultLine(uirPath, form, {}, error);
   const auto [control, fault] = FirstFault(widgets, form.controls);
-  if (fault.isEmpty()) return true;
-  ReportFormFault(uirPath, form, control, fault);
-  return false;
+  if (fault.isEmpty()) return {};
+  return FormFaultLine(uirPath, form, control, fault);
 }
 
 }  // namespace ui::detail

@@ -25,9 +25,11 @@ const FormEntry* FindForm(int resource);
 // The resource file's full path: relative names are taken in the data folder (GetFileLocations).
 QString ResourcePath(const char* uirFile);
 
-// Writes the one line that says why a form was refused; `control` may be empty.
-void ReportFormFault(const QString& uirPath, const FormEntry& form, const QString& control,
-                     const QString& fault);
+// The one line that says why a form was refused; `control` may be empty.
+QString FormFaultLine(const QString& uirPath, const FormEntry& form, const QString& control,
+                      const QString& fault);
+// Writes a fault line on standard error.
+void ReportFormFault(const QString& line);
 
 // What a control of `kind` must be, in words for the fault line.
 QString KindNeeds(screen::Kind kind);
@@ -35,8 +37,9 @@ QString KindNeeds(screen::Kind kind);
 // Whether a built widget is a control of `kind`.
 bool KindMatches(QWidget* w, screen::Kind kind);
 
-// Reads one form's XML (without building it) and checks it; false after reporting the first
-// fault. The resource must be registered.
-bool CheckFormXml(const QString& uirPath, const FormEntry& form);
+// Reads one form's XML (without building it) and checks it: the line of its first fault, or an
+// empty one. It writes nothing, so that it can run on a worker thread. The resource must be
+// registered.
+QString CheckFormXml(const QString& uirPath, const FormEntry& form);
 
 }  // namespace ui::detail

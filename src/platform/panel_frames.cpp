@@ -215,6 +215,17 @@ void BuildFrame(Panel& panel, Panel* parent) {
   ShowPage(*parent, parent->emptyPage);
 }
 
+void DiscardPanel(int handle) {
+  CloseBox::discarding_ = true;
+  auto& panels = Panels();
+  const auto it = panels.find(handle);
+  if (it != panels.end() && !it->second->frame.isNull()) delete it->second->frame.data();
+  std::erase_if(panels, [handle](const auto& entry) {
+    return entry.first == handle || entry.second->parent == handle;
+  });
+  CloseBox::discarding_ = false;
+}
+
 void DiscardAllPanels() {
   CloseBox::discarding_ = true;
   auto& panels = Panels();

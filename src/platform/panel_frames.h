@@ -9,6 +9,8 @@ namespace ui::detail {
 void BuildFrame(Panel& panel, Panel* parent);
 // Makes the visible height of a panel's view `height` pixels (resizing its window).
 int SetViewHeight(Panel& panel, int height);
+// Closes a top-level panel's window (and with it its children) and forgets the panel.
+void DiscardPanel(int handle);
 // Closes every window and forgets every panel.
 void DiscardAllPanels();
 

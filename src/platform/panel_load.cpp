@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QUiLoader>
+#include <future>
 #include <optional>
 #include <span>
 
@@ -58,12 +59,13 @@ class FormLoader : public QUiLoader {
   }
 };
 
-// Builds the form from the registered resource; nullptr after reporting why it cannot.
-QWidget* BuildForm(const QString& uirPath, const FormEntry& entry) {
+// Builds the form from the registered resource into `form`: the line that says why it cannot,
+// or an empty one.
+QString BuildForm(const QString& uirPath, const FormEntry& entry, QWidget*& form) {
   QFile file(QString::fromLatin1(entry.file));
   if (!file.open(QIODevice::ReadOnly)) {
-    ReportFormFault(uirPath, entry, {}, QStringLiteral("the form is not in the panel resource"));
-    return nullptr;
+    return FormFaultLine(uirPath, entry, {},
+                         QStringLiteral("the form is not in the panel resource"));
   }
   // The loader scans the library paths for Designer plugins when it is constructed; the forms
   // use none, and one of them (the Quick widget's) drags in all of QML. The paths come back at
@@ -73,21 +75,32 @@ QWidget* BuildForm(const QString& uirPath, const FormEntry& entry) {
   FormLoader loader;
   QCoreApplication::setLibraryPaths(libraryPaths);
   loader.setTranslationEnabled(false);
-  QWidget* form = loader.load(&file, nullptr);
-  if (form == nullptr) ReportFormFault(uirPath, entry, {}, loader.errorString());
-  return form;
+  form = loader.load(&file, nullptr);
+  if (form == nullptr) return FormFaultLine(uirPath, entry, {}, loader.errorString());
+  return {};
 }
 
-// Registers the resource for the time of `work`: the widgets keep everything they took from it.
+// Registers the resource for the time of `work`, which gives the line of its fault or an empty
+// one: the widgets keep everything they took from it. Registering is safe from any thread.
 template <typename Work>
-bool WithResource(const QString& uirPath, const FormEntry& entry, Work work) {
+QString WithResource(const QString& uirPath, const FormEntry& entry, Work work) {
   if (uirPath.isEmpty() || !QFileInfo(uirPath).isFile() || !QResource::registerResource(uirPath)) {
-    ReportFormFault(uirPath, entry, {}, QStringLiteral("the panel resource cannot be read"));
-    return false;
+    return FormFaultLine(uirPath, entry, {}, QStringLiteral("the panel resource cannot be read"));
   }
-  const bool done = work();
+  QString fault = work();
   QResource::unregisterResource(uirPath);
-  return done;
+  return fault;
+}
+
+// The line of the first fault of the resource's forms that `pick` chooses, or an empty one.
+template <typename Pick>
+QString CheckForms(const QString& uirPath, Pick pick) {
+  for (const FormEntry& entry : PanelForms()) {
+    if (!pick(entry)) continue;
+    QString fault = WithResource(uirPath, entry, [&] { return CheckFormXml(uirPath, entry); });
+    if (!fault.isEmpty()) return fault;
+  }
+  return {};
 }
 
 // What is wrong with a form, for the one line that reports it.
@@ -274,16 +287,28 @@ std::optional<Fault> BindControls(Panel& p, const FormIndex& index,
 }  // namespace
 }  // namespace detail
 
-int CheckPanelResource(const char* uirFile) {
+int LoadPanelAndCheckResource(const char* uirFile, int resource) {
   using namespace detail;
-  if (uirFile == nullptr) return kErrBadArgument;
+  const FormEntry* entry = FindForm(resource);
+  if (entry == nullptr || uirFile == nullptr) return kErrBadArgument;
   const QString uirPath = ResourcePath(uirFile);
-  for (const FormEntry& entry : PanelForms()) {
-    if (!WithResource(uirPath, entry, [&] { return CheckFormXml(uirPath, entry); })) {
-      return kErrForm;
-    }
+  // The other forms, PARAM's and LIVE's the largest by far, are read on a worker thread while
+  // this panel is checked and built; their fault line waits, so that only one is ever written.
+  std::future<QString> othersChecked = std::async(std::launch::async, [uirPath, resource] {
+    return CheckForms(uirPath, [resource](const FormEntry& e) { return e.resource != resource; });
+  });
+  const QString ownFault =
+      CheckForms(uirPath, [resource](const FormEntry& e) { return e.resource == resource; });
+  const int handle = ownFault.isEmpty() ? LoadPanel(0, uirFile, resource) : kErrForm;
+  const QString othersFault = othersChecked.get();
+  if (!ownFault.isEmpty()) ReportFormFault(ownFault);
+  if (handle < 0) return handle;
+  if (!othersFault.isEmpty()) {
+    DiscardPanel(handle);
+    ReportFormFault(othersFault);
+    return kErrForm;
   }
-  return 0;
+  return handle;
 }
 
 int LoadPanel(int parent, const char* uirFile, int resource) {
@@ -294,7 +319,10 @@ int LoadPanel(int parent, const char* uirFile, int resource) {
   if (parent != 0 && (parentPanel = FindPanel(parent)) == nullptr) return kErrNoPanel;
   const QString uirPath = ResourcePath(uirFile);
   QWidget* form = nullptr;
-  if (!WithResource(uirPath, *entry, [&] { return (form = BuildForm(uirPath, *entry)); })) {
+  const QString buildFault =
+      WithResource(uirPath, *entry, [&] { return BuildForm(uirPath, *entry, form); });
+  if (!buildFault.isEmpty()) {
+    ReportFormFault(buildFault);
     return kErrFile;
   }
   auto panel = std::make_unique<Panel>();
@@ -303,7 +331,7 @@ int LoadPanel(int parent, const char* uirFile, int resource) {
   std::optional<Fault> fault = index.unknownCallback;
   if (!fault) fault = BindControls(*panel, index, entry->controls);
   if (fault) {
-    ReportFormFault(uirPath, *entry, fault->control, fault->what);
+    ReportFormFault(FormFaultLine(uirPath, *entry, fault->control, fault->what));
     delete form;
     return kErrForm;
   }

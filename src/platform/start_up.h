@@ -3,12 +3,13 @@
 
 namespace ui {
 
-// Checks every form of the resource without building it: each readable, and each control of each
-// panel's list present once, of its kind, with a registered callback and an accessible name.
-// A cheap read of the XML, so that a start-up can refuse a broken resource before it shows any
-// window and build the larger panels later. 0, or negative after one line on standard error
-// naming the form, the control and the fault (LoadPanel reports a refused form the same way).
-int CheckPanelResource(const char* uirFile);
+// LoadPanel of top-level panel `resource`, with a check of every other form of the resource
+// that does not build it: each readable, and each control of each panel's list present once, of
+// its kind, with a registered callback and an accessible name. A cheap read of the XML, so that a
+// start-up can refuse a broken resource before it shows any window and build the larger panels
+// later. The panel's handle, or negative with no panel after one line on standard error naming
+// the form, the control and the fault (LoadPanel reports a refused form the same way).
+int LoadPanelAndCheckResource(const char* uirFile, int resource);
 
 // Runs `fn` once, right after the window of top-level panel `panel` has painted itself for the
 // first time (the picture flushed to the screen) and before the event loop dispatches anything

@@ -138,8 +138,7 @@ TEST(DesignerForms, TheFormsAsDesignerSavesThemLoadIntoPanels) {
                            ReadText(kDesignerForms + "live.ui")));
   RegisterCallbacks();
   const std::string uir = dir.file("screen.uir");
-  EXPECT_EQ(ui::CheckPanelResource(uir.c_str()), 0);
-  const int main = ui::LoadPanel(0, uir.c_str(), screen::MAIN);
+  const int main = ui::LoadPanelAndCheckResource(uir.c_str(), screen::MAIN);
   ASSERT_GT(main, 0);
   EXPECT_GT(ui::LoadPanel(main, uir.c_str(), screen::PARAM), 0);
   EXPECT_GT(ui::LoadPanel(main, uir.c_str(), screen::LIVE), 0);
@@ -200,6 +199,17 @@ TEST(DesignerForms, AFormMissingFromTheResourceIsNamed) {
   const Outcome outcome = RunProgramIn(dir);
   EXPECT_EQ(outcome.status, 255);
   EXPECT_EQ(outcome.standardError, "screen.uir: LIVE.ui: the form is not in the panel resource\n");
+}
+
+// MAIN is built while the other forms are checked: with faults in both, still one line.
+TEST(DesignerForms, FaultsInTwoFormsGiveOneLine) {
+  ScratchDir dir;
+  const std::string param = ReadText(kForms + "param.ui");
+  ASSERT_TRUE(PackResource(dir, Replaced(kMain, "name=\"CBexit\"", "name=\"CBquit\""),
+                           param.substr(0, param.size() / 2), ReadText(kForms + "live.ui")));
+  const Outcome outcome = RunProgramIn(dir);
+  EXPECT_EQ(outcome.status, 255);
+  EXPECT_EQ(outcome.standardError, "screen.uir: MAIN.ui: CBexit: no widget of that name\n");
 }
 
 // A panel built later than the check (PARAM and LIVE are) reports a refused form the same way.
