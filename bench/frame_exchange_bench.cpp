@@ -133,12 +133,14 @@ int main(int argc, char** argv) {
   ProjectDir dir;
   projectDir = &dir;
   RegisterCallbacks();
-  if (!LoadMainPanel()) return 1;
-  // No timer ticks: their polls would put frames of their own on the wire.
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  const bool loaded = LoadMainPanel();
+  if (loaded) {
+    // No timer ticks: their polls would put frames of their own on the wire.
+    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
+  ui::CloseRunTime();
+  return loaded ? 0 : 1;
 }

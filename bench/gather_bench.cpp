@@ -50,12 +50,14 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   if (ui::InitRunTime(argc, argv) != 0) return 1;
   testing_support::ProjectDir dir;
-  if (StartUp() != 0) return 1;
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-  ui::DisplayPanel(hParamPanel);
-
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  const bool started = StartUp() == 0;
+  if (started) {
+    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+    ui::DisplayPanel(hParamPanel);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
+  ui::CloseRunTime();
+  return started ? 0 : 1;
 }

@@ -82,15 +82,17 @@ inline int RunOnTheStartedProgram(int argc, char** argv, testing_support::Projec
   if (ui::InitRunTime(argc, argv) != 0) return 1;
   testing_support::ProjectDir dir;
   *projectDir = &dir;
-  if (StartUp() != 0) return 1;
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  CloseCommPort();
+  const bool started = StartUp() == 0;
+  if (started) {
+    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CloseCommPort();
+  }
   *projectDir = nullptr;
-  return 0;
+  ui::CloseRunTime();
+  return started ? 0 : 1;
 }
 
 }  // namespace bench_support
