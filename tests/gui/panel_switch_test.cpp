@@ -316,7 +316,7 @@ TEST_F(ShellTest, ATransfersSecondCountsFromItsStart) {
 }
 
 // A fast transfer sets the bar on every block, but the bar is drawn at most once every
-// kDrawPeriod, and its first and last percentages at once.
+// kDrawPeriod, first one period into the transfer, and its last percentage at once.
 TEST_F(ShellTest, ProgressBarIsDrawnAtMostOncePerDrawPeriod) {
   QProgressBar* bar = MainWindow()->findChild<QProgressBar*>("NSprogressBar");
   ASSERT_NE(bar, nullptr);
@@ -334,8 +334,8 @@ TEST_F(ShellTest, ProgressBarIsDrawnAtMostOncePerDrawPeriod) {
   SetProgressBar(0, 0);
   bar->installEventFilter(&drawn);
 
-  // Blocks in quick succession: the first block and the last are drawn, the rest is drawn only
-  // once kDrawPeriod has passed.
+  // Blocks in quick succession: the last block is drawn at once, the rest only once kDrawPeriod
+  // has passed since the transfer started or the bar was last drawn.
   const std::vector<std::vector<std::uint32_t>> bursts = {{0, 128, 256}, {384, 500, 972}};
   for (const auto& burst : bursts) {
     const double start = ui::Timer();
@@ -350,7 +350,7 @@ TEST_F(ShellTest, ProgressBarIsDrawnAtMostOncePerDrawPeriod) {
   int value = -1;
   ASSERT_GE(ui::GetCtrlVal(hMainPanel, MainCtl::NSprogressBar, &value), 0);
   EXPECT_EQ(value, 100);
-  EXPECT_EQ(drawn.values, (std::vector<int>{0, 39, 100}));
+  EXPECT_EQ(drawn.values, (std::vector<int>{39, 100}));
   SetProgressBar(0, 0);
 }
 
