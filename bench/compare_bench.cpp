@@ -37,6 +37,7 @@
 #include "project_dir.h"
 #include "recording_popups.h"
 #include "screen.h"
+#include "started_program.h"
 #include "wire_session.h"
 
 using bench_support::kSerialBaud;

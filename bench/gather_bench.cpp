@@ -5,16 +5,13 @@
 // Run: build/bin/gather_bench        Target: ratio <= 0.5 (8.3 ms).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "app/panels.h"
 #include "app/param_panel.h"
-#include "app/startup.h"
 #include "core/records.h"
 #include "platform/ui.h"
-#include "project_dir.h"
-#include "screen.h"
+#include "started_program.h"
 
 namespace {
 
@@ -23,6 +20,7 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 void GatherAll(benchmark::State& state) {
   // Every flag set, so that every row that may be bypassed is recoloured as well.
   std::memset(ByPassMask, 1, 128);
+  ui::DisplayPanel(hParamPanel);
   if (!ScatterAllPanels()) {
     state.SkipWithError("the PARAM panel cannot be scattered");
     return;
@@ -47,17 +45,5 @@ BENCHMARK(GatherAll)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (ui::InitRunTime(argc, argv) != 0) return 1;
-  testing_support::ProjectDir dir;
-  const bool started = StartUp() == 0;
-  if (started) {
-    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-    ui::DisplayPanel(hParamPanel);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-  }
-  ui::CloseRunTime();
-  return started ? 0 : 1;
+  return bench_support::RunOnTheStartedProgram(argc, argv);
 }

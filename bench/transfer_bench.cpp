@@ -34,6 +34,7 @@
 #include "project_dir.h"
 #include "screen.h"
 #include "sim_process.h"
+#include "started_program.h"
 #include "wire_session.h"
 
 using bench_support::kSerialBaud;

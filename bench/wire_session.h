@@ -3,21 +3,14 @@
 // pseudo-terminal standing in for it) at the USB rate.
 #pragma once
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/com_port.h"
-#include "app/panels.h"
 #include "app/settings.h"
-#include "app/startup.h"
-#include "platform/ui.h"
 #include "project_dir.h"
 #include "pty_usb_driver.h"
-#include "screen.h"
 #include "sim_process.h"
 
 namespace bench_support {
@@ -73,26 +66,5 @@ struct WireSession {
   testing_support::SimProcess sim;
   std::unique_ptr<testing_support::PtyUsbDriver> usb;
 };
-
-// The main of a benchmark of the whole program: started as the operator starts it, in a project
-// folder of its own (`*projectDir` while the benchmarks run), with the main timer stopped, since
-// its polls would put frames of their own on the wire.
-inline int RunOnTheStartedProgram(int argc, char** argv, testing_support::ProjectDir** projectDir) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (ui::InitRunTime(argc, argv) != 0) return 1;
-  testing_support::ProjectDir dir;
-  *projectDir = &dir;
-  const bool started = StartUp() == 0;
-  if (started) {
-    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CloseCommPort();
-  }
-  *projectDir = nullptr;
-  ui::CloseRunTime();
-  return started ? 0 : 1;
-}
 
 }  // namespace bench_support

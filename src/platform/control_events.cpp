@@ -91,51 +91,46 @@ void ControlEvents::connectCommit(Control& c) {
   }
 }
 
+// When `changed` reports a change of the control's widget while the control is dimmed, `putBack`
+// restores what the widget showed, without a change signal.
+template <typename Widget, typename Signal, typename PutBack>
+void ControlEvents::putBackWhileDimmed(const Control& c, Signal changed, PutBack putBack) {
+  const int id = c.id;
+  connect(static_cast<Widget*>(c.widget.data()), changed, this, [this, id, putBack] {
+    const Control& d = panel_.controls.at(id);
+    if (!d.dimmed) return;
+    auto* widget = static_cast<Widget*>(d.widget.data());
+    const QSignalBlocker block(widget);
+    putBack(*widget, d);
+  });
+}
+
 // The program writes with the change signals blocked, so a change reported here came from
 // elsewhere: the operator, or assistive technology acting for the operator through the
 // accessibility interface. A dimmed control takes none of them back into its value.
 void ControlEvents::refuseChangesWhileDimmed(Control& c) {
-  const int id = c.id;
   switch (c.kind) {
     case Kind::Numeric:
-      connect(static_cast<NumericBox*>(c.widget.data()), &QDoubleSpinBox::valueChanged, this,
-              [this, id] {
-                Control& n = panel_.controls.at(id);
-                if (!n.dimmed) return;
-                auto* box = static_cast<NumericBox*>(n.widget.data());
-                const QSignalBlocker block(box);
-                box->setValue(n.lastValue);
-              });
+      putBackWhileDimmed<NumericBox>(
+          c, &QDoubleSpinBox::valueChanged,
+          [](NumericBox& box, const Control& n) { box.setValue(n.lastValue); });
       break;
     case Kind::String:
-      connect(static_cast<QLineEdit*>(c.widget.data()), &QLineEdit::textChanged, this, [this, id] {
-        Control& t = panel_.controls.at(id);
-        if (!t.dimmed) return;
-        auto* edit = static_cast<QLineEdit*>(t.widget.data());
-        const QSignalBlocker block(edit);
-        edit->setText(t.lastText);
-      });
+      putBackWhileDimmed<QLineEdit>(
+          c, &QLineEdit::textChanged,
+          [](QLineEdit& edit, const Control& t) { edit.setText(t.lastText); });
       break;
     case Kind::Toggle:
-      connect(static_cast<QAbstractButton*>(c.widget.data()), &QAbstractButton::toggled, this,
-              [this, id](bool on) {
-                Control& t = panel_.controls.at(id);
-                if (!t.dimmed) return;
-                auto* button = static_cast<QAbstractButton*>(t.widget.data());
-                const QSignalBlocker block(button);
-                button->setChecked(!on);
-              });
+      // Toggled once, the button goes back by toggling again.
+      putBackWhileDimmed<QAbstractButton>(
+          c, &QAbstractButton::toggled,
+          [](QAbstractButton& button, const Control&) { button.setChecked(!button.isChecked()); });
       break;
     case Kind::Ring:
       c.lastIndex = static_cast<QComboBox*>(c.widget.data())->currentIndex();
-      connect(static_cast<QComboBox*>(c.widget.data()), &QComboBox::currentIndexChanged, this,
-              [this, id] {
-                Control& r = panel_.controls.at(id);
-                if (!r.dimmed) return;
-                auto* ring = static_cast<QComboBox*>(r.widget.data());
-                const QSignalBlocker block(ring);
-                ring->setCurrentIndex(r.lastIndex);
-              });
+      putBackWhileDimmed<QComboBox>(
+          c, &QComboBox::currentIndexChanged,
+          [](QComboBox& ring, const Control& r) { ring.setCurrentIndex(r.lastIndex); });
       break;
     default:
       break;

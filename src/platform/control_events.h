@@ -20,6 +20,8 @@ class ControlEvents : public QObject {
  private:
   void connectCommit(Control& c);
   void refuseChangesWhileDimmed(Control& c);
+  template <typename Widget, typename Signal, typename PutBack>
+  void putBackWhileDimmed(const Control& c, Signal changed, PutBack putBack);
   void commitNumeric(int id);
   void commitString(int id);
   bool rightButton(Control& c, QEvent* event);

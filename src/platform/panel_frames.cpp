@@ -8,6 +8,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <vector>
 
 #include "platform/start_up.h"
 #include "platform/widgets.h"
@@ -219,6 +220,7 @@ void DiscardPanel(int handle) {
   CloseBox::discarding_ = true;
   auto& panels = Panels();
   const auto it = panels.find(handle);
+  // Children live inside their parent's window, so deleting the window deletes them too.
   if (it != panels.end() && !it->second->frame.isNull()) delete it->second->frame.data();
   std::erase_if(panels, [handle](const auto& entry) {
     return entry.first == handle || entry.second->parent == handle;
@@ -227,14 +229,12 @@ void DiscardPanel(int handle) {
 }
 
 void DiscardAllPanels() {
-  CloseBox::discarding_ = true;
-  auto& panels = Panels();
-  // Children live inside their parents' windows, so deleting the windows deletes them all.
-  for (auto& [handle, panel] : panels) {
-    if (panel->parent == 0 && !panel->frame.isNull()) delete panel->frame.data();
+  std::vector<int> topLevel;
+  for (const auto& [handle, panel] : Panels()) {
+    if (panel->parent == 0) topLevel.push_back(handle);
   }
-  panels.clear();
-  CloseBox::discarding_ = false;
+  for (const int handle : topLevel) DiscardPanel(handle);
+  Panels().clear();  // panels inside children, gone with their windows
 }
 
 }  // namespace detail

@@ -294,6 +294,8 @@ int LoadPanelAndCheckResource(const char* uirFile, int resource) {
   const QString uirPath = ResourcePath(uirFile);
   // The other forms, PARAM's and LIVE's the largest by far, are read on a worker thread while
   // this panel is checked and built; their fault line waits, so that only one is ever written.
+  // This panel's own form is checked before it is built: Qt's loader writes a warning of its own
+  // on a form it cannot read.
   std::future<QString> othersChecked = std::async(std::launch::async, [uirPath, resource] {
     return CheckForms(uirPath, [resource](const FormEntry& e) { return e.resource != resource; });
   });

@@ -17,6 +17,7 @@
 #include "recording_popups.h"
 #include "screen.h"
 #include "sim_process.h"
+#include "started_program_test.h"
 
 using testing_support::ProjectDir;
 using testing_support::RecordingPopups;
@@ -33,19 +34,8 @@ const Bytes kPingFrame = {0xAA, 0xF0, 0x07, 0x03, 0x00, 0x04, 0x00,
 // Command 14 asking for data set 0.
 const Bytes kDataNameFrame = {0xAA, 0xF0, 0x01, 0x0E, 0x00, 0x04, 0x00, 0x13};
 
-class ConnectionTest : public ::testing::Test {
+class ConnectionTest : public testing_support::StartedProgramTest {
  protected:
-  static void SetUpTestSuite() {
-    dir = new ProjectDir;
-    started = StartUp();
-    // Only the test's own ticks count.
-    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-  }
-  static void TearDownTestSuite() {
-    delete dir;
-    dir = nullptr;
-  }
-  void SetUp() override { ASSERT_EQ(started, 0); }
   void TearDown() override {
     CloseCommPort();
     fSendBusy = fReadBusy = false;
@@ -83,9 +73,6 @@ class ConnectionTest : public ::testing::Test {
     EXPECT_GE(ui::GetCtrlVal(hMainPanel, MainCtl::TMversion, text, sizeof text), 0);
     return text;
   }
-
-  static inline ProjectDir* dir = nullptr;
-  static inline int started = -1;
 };
 
 struct ConnectCase {

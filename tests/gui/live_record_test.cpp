@@ -36,6 +36,7 @@
 #include "recording_popups.h"
 #include "screen.h"
 #include "sim_process.h"
+#include "started_program_test.h"
 
 using testing_support::ProjectDir;
 using testing_support::RecordingPopups;
@@ -86,18 +87,8 @@ QAbstractButton* RecordToggle() {
   return nullptr;
 }
 
-class LiveRecordTest : public ::testing::Test {
+class LiveRecordTest : public testing_support::StartedProgramTest {
  protected:
-  static void SetUpTestSuite() {
-    dir = new ProjectDir;
-    started = StartUp();
-    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-  }
-  static void TearDownTestSuite() {
-    delete dir;
-    dir = nullptr;
-  }
-  void SetUp() override { ASSERT_EQ(started, 0); }
   void TearDown() override {
     StopRecording();
     DiscardLivePlot();
@@ -145,8 +136,6 @@ class LiveRecordTest : public ::testing::Test {
   }
 
   RecordingPopups popups;
-  static inline ProjectDir* dir = nullptr;
-  static inline int started = -1;
 };
 
 // The file names and rounds each value as its control on the panel does.

@@ -21,6 +21,7 @@
 #include "recording_popups.h"
 #include "screen.h"
 #include "sim_process.h"
+#include "started_program_test.h"
 
 using testing_support::ProjectDir;
 using testing_support::RecordingPopups;
@@ -37,18 +38,8 @@ constexpr int kForcedButtons[] = {LiveCtl::CBrstSystem,     LiveCtl::CBrstAlarm,
                                   LiveCtl::CBrstLife,       LiveCtl::CBrstErrorList,
                                   LiveCtl::CBrstGeneration, LiveCtl::CBcalAnalog};
 
-class LiveTest : public ::testing::Test {
+class LiveTest : public testing_support::StartedProgramTest {
  protected:
-  static void SetUpTestSuite() {
-    dir = new ProjectDir;
-    started = StartUp();
-    // Only the test's own ticks count.
-    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-  }
-  static void TearDownTestSuite() {
-    delete dir;
-    dir = nullptr;
-  }
   void SetUp() override {
     ASSERT_EQ(started, 0);
     // The polling state of a fresh start: the first step after the refresh is a live request
@@ -138,8 +129,6 @@ class LiveTest : public ::testing::Test {
   }
 
   RecordingPopups popups;
-  static inline ProjectDir* dir = nullptr;
-  static inline int started = -1;
 };
 
 TEST_F(LiveTest, FirstTickIsARefreshThenLiveRequestAndPingAlternate) {

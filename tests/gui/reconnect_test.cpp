@@ -20,6 +20,7 @@
 #include "recording_popups.h"
 #include "screen.h"
 #include "sim_process.h"
+#include "started_program_test.h"
 
 using testing_support::ProjectDir;
 using testing_support::RecordingPopups;
@@ -30,17 +31,8 @@ namespace {
 constexpr int kComPort = 7;
 constexpr int kTickMs = 200;
 
-class ReconnectTest : public ::testing::Test {
+class ReconnectTest : public testing_support::StartedProgramTest {
  protected:
-  static void SetUpTestSuite() {
-    dir = new ProjectDir;
-    started = StartUp();
-    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-  }
-  static void TearDownTestSuite() {
-    delete dir;
-    dir = nullptr;
-  }
   void SetUp() override {
     ASSERT_EQ(started, 0);
     sim = std::make_unique<SimProcess>();
@@ -90,8 +82,6 @@ class ReconnectTest : public ::testing::Test {
 
   RecordingPopups popups;
   std::unique_ptr<SimProcess> sim;
-  static inline ProjectDir* dir = nullptr;
-  static inline int started = -1;
 };
 
 TEST_F(ReconnectTest, OffByDefault) {
