@@ -207,15 +207,6 @@ void PreparePicture(Control& c) {
   label->setPixmap(resampled);
 }
 
-// A progress bar comes and goes with every long operation. Keeping its place while hidden, it
-// moves nothing around it: the panel is neither laid out again nor repainted whole, and does
-// not gain and lose a scroll bar, when it appears at the start of a transfer and goes at the end.
-void KeepPlaceWhenHidden(QWidget* w) {
-  QSizePolicy policy = w->sizePolicy();
-  policy.setRetainSizeWhenHidden(true);
-  w->setSizePolicy(policy);
-}
-
 void PrepareControl(Panel& p, Control& c) {
   switch (c.kind) {
     case Kind::Ring:
@@ -245,7 +236,9 @@ void PrepareControl(Panel& p, Control& c) {
       break;
     }
     case Kind::Slide:
-      KeepPlaceWhenHidden(c.widget);
+      // A progress bar comes and goes with every long operation; in a place of its own it moves
+      // nothing around it, and the panel is neither laid out again nor repainted whole.
+      OwnPlace::Give(c.widget);
       break;
     default:
       break;

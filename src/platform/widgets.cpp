@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -209,6 +210,60 @@ QSize PanelScroll::sizeHint() const {
   const int frame = 2 * frameWidth();
   return {content.width() + frame + verticalScrollBar()->sizeHint().width(),
           content.height() + frame};
+}
+
+OwnPlace::OwnPlace(QWidget* control) : control_(control), hints_(ControlHints()) {
+  setSizePolicy(hints_.policy);
+}
+
+void OwnPlace::Give(QWidget* control) {
+  QWidget* parent = control->parentWidget();
+  if (parent == nullptr || parent->layout() == nullptr) return;
+  auto* place = new OwnPlace(control);
+  QLayoutItem* item = parent->layout()->replaceWidget(control, place);
+  if (item == nullptr) {
+    delete place;
+    return;
+  }
+  delete item;
+  // A widget given a new parent is hidden until shown again: one the form did not hide shows
+  // with its place.
+  const bool formHidden =
+      control->isHidden() && control->testAttribute(Qt::WA_WState_ExplicitShowHide);
+  control->setParent(place);
+  control->setVisible(!formHidden);
+}
+
+OwnPlace::Hints OwnPlace::ControlHints() const {
+  return {control_->sizeHint(), control_->minimumSizeHint(), control_->sizePolicy()};
+}
+
+// The layouts around are told of the hints given here whenever they change (below).
+QSize OwnPlace::sizeHint() const {
+  hints_.size = control_->sizeHint();
+  return hints_.size;
+}
+
+QSize OwnPlace::minimumSizeHint() const {
+  hints_.minimum = control_->minimumSizeHint();
+  return hints_.minimum;
+}
+
+bool OwnPlace::event(QEvent* event) {
+  // The control's showing, hiding and new hints all come here as a layout request, except while
+  // the place is not shown: its showing is then when to look. Only new hints concern the layouts
+  // around.
+  const bool lookNow = event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show;
+  if (lookNow && ControlHints() != hints_) {
+    hints_ = ControlHints();
+    setSizePolicy(hints_.policy);
+    updateGeometry();
+  }
+  return QWidget::event(event);
+}
+
+void OwnPlace::resizeEvent(QResizeEvent*) {
+  control_->setGeometry(rect());
 }
 
 }  // namespace ui::detail

@@ -98,4 +98,36 @@ class PanelScroll : public QScrollArea {
   QSize sizeHint() const override;
 };
 
+// A place of its own for a control that comes and goes, such as the progress bar, which shows
+// only while a transfer runs. The place is as large as the control, shown or hidden, and has no
+// layout. Qt lays out the parent of a widget shown or hidden, and each layout pass asks the
+// parent's parent for another, up to the panel's scroll area: for a control whose size never
+// changes, the whole panel twice for every transfer. Here the coming and going stops at the
+// place, which passes on only a real change of the control's size hints.
+class OwnPlace : public QWidget {
+ public:
+  // Stands `control` in a place of its own where it stood in its parent's layout. A control no
+  // layout holds moves nothing when it comes and goes, and is left where it is.
+  static void Give(QWidget* control);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  explicit OwnPlace(QWidget* control);
+
+  struct Hints {
+    QSize size, minimum;
+    QSizePolicy policy;
+    bool operator==(const Hints&) const = default;
+  };
+  Hints ControlHints() const;
+
+  QWidget* control_;
+  mutable Hints hints_;  // as last given to the layouts around
+};
+
 }  // namespace ui::detail

@@ -354,27 +354,65 @@ TEST_F(ShellTest, ProgressBarIsDrawnAtMostOncePerDrawPeriod) {
   SetProgressBar(0, 0);
 }
 
+// A layout is worked out from the inside outwards, one level a pass.
+void SettleLayout() {
+  for (int pass = 0; pass < 4; ++pass) ui::ProcessDrawEvents();
+}
+
 // The bar comes and goes with every transfer; nothing else on the window moves or changes
-// size when it does.
-TEST_F(ShellTest, ShowingAndHidingTheProgressBarMovesNothingElse) {
-  struct Moved : QObject {
-    std::vector<std::string> names;
+// size when it does, and nothing around it is laid out again for it.
+TEST_F(ShellTest, ShowingAndHidingTheProgressBarMovesAndLaysOutNothingElse) {
+  struct Watch : QObject {
+    std::vector<std::string> moved, laidOut;
+    static std::string Name(QObject* o) {
+      return o->metaObject()->className() + (" " + o->objectName().toStdString());
+    }
+    // A widget that holds any other widget than the bar.
+    static bool HoldsOthers(QObject* o) {
+      const auto inside = o->findChildren<QWidget*>();
+      return std::any_of(inside.begin(), inside.end(),
+                         [](QWidget* w) { return w->objectName() != "NSprogressBar"; });
+    }
     bool eventFilter(QObject* watched, QEvent* e) override {
+      if (!watched->isWidgetType()) return false;
       if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) &&
           watched->objectName() != "NSprogressBar") {
-        names.push_back(watched->metaObject()->className() +
-                        (" " + watched->objectName().toStdString()));
+        moved.push_back(Name(watched));
       }
+      if (e->type() == QEvent::LayoutRequest && HoldsOthers(watched))
+        laidOut.push_back(Name(watched));
       return false;
     }
-  } moved;
+  } watch;
   SetProgressBar(0, 0);
-  qApp->installEventFilter(&moved);
+  SettleLayout();  // what start-up left to do
+  qApp->installEventFilter(&watch);
   SetProgressBar(0, 972);
   SetProgressBar(972, 972);
   SetProgressBar(0, 0);
-  qApp->removeEventFilter(&moved);
-  EXPECT_EQ(moved.names, std::vector<std::string>{});
+  qApp->removeEventFilter(&watch);
+  EXPECT_EQ(watch.moved, std::vector<std::string>{});
+  EXPECT_EQ(watch.laidOut, std::vector<std::string>{});
+}
+
+// Kept out of the layout's way when it comes and goes, the bar still gets the room a new size
+// asks for, as when the desktop's font grows.
+TEST_F(ShellTest, TheProgressBarGetsTheRoomANewSizeAsksFor) {
+  QProgressBar* bar = MainWindow()->findChild<QProgressBar*>("NSprogressBar");
+  ASSERT_NE(bar, nullptr);
+  SetProgressBar(0, 972);
+  const QFont font = bar->font();
+  const int height = bar->height();
+  QFont larger = font;
+  larger.setPointSizeF(font.pointSizeF() * 3);
+  bar->setFont(larger);
+  SettleLayout();
+  EXPECT_GT(bar->height(), height);
+  EXPECT_EQ(bar->height(), bar->sizeHint().height());
+  bar->setFont(font);
+  SettleLayout();
+  EXPECT_EQ(bar->height(), height);
+  SetProgressBar(0, 0);
 }
 
 TEST_F(ShellTest, ForcedPumpDispatchesAtOnce) {
