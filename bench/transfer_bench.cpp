@@ -4,7 +4,7 @@
 // adapter (8N2; a pseudo-terminal stands in for the adapter).
 //
 // Each transfer is measured on its own against its own wire bytes, and starts, as in the
-// program's flows, with the progress bar hidden. `ratio` is the median transfer, `ratio_worst`
+// program's flows, with the progress bar hidden and nothing left to draw. `ratio` is the median transfer, `ratio_worst`
 // the slowest; `dispatched` counts the transfers during which the event pump let a pending user
 // event through (one is posted before each transfer), `cpu_ms` is the median processor time of
 // the program's thread per transfer, `bar_paints` the median count of the progress bar's paints
@@ -112,6 +112,9 @@ void Transfer(benchmark::State& state, bool send) {
   }
   PaintCounter barPaints;
   bar->installEventFilter(&barPaints);
+  // What start-up and opening the link left to lay out and draw, the program's event loop does
+  // long before the operator starts a transfer; left here, the first transfer would do it.
+  SetProgressBar(0, 0);
   bool markerRan = false;
   for (auto _ : state) {
     session.sim.clearReceivedFrames();
