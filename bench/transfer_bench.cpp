@@ -4,11 +4,11 @@
 // adapter (8N2; a pseudo-terminal stands in for the adapter).
 //
 // Each transfer is measured on its own against its own wire bytes, and starts, as in the
-// program's flows, with the progress bar hidden and nothing left to draw. `ratio` is the median transfer, `ratio_worst`
-// the slowest; `dispatched` counts the transfers during which the event pump let a pending user
-// event through (one is posted before each transfer), `cpu_ms` is the median processor time of
-// the program's thread per transfer, `bar_paints` the median count of the progress bar's paints
-// per transfer.
+// program's flows, with the progress bar hidden and nothing left to draw. `ratio` is the median
+// transfer, `ratio_worst` the slowest; `dispatched` counts the transfers during which the event
+// pump let a pending user event through (one is posted before each transfer), `cpu_ms` is the
+// median processor time of the program's thread per transfer, `bar_paints` the median count of
+// the progress bar's paints per transfer.
 //
 // Run: build/bin/transfer_bench
 // Targets: ratio <= 1.10 at 19200; ratio and ratio_worst <= 1.08 at 312500.
