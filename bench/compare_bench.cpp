@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -32,6 +31,7 @@
 #include "app/startup.h"
 #include "app/transfer.h"
 #include "core/records.h"
+#include "figures.h"
 #include "platform/compare_window.h"
 #include "platform/ui.h"
 #include "project_dir.h"
@@ -42,6 +42,7 @@
 
 using bench_support::kSerialBaud;
 using bench_support::kUsbBaud;
+using bench_support::Median;
 using bench_support::WireBytes;
 using bench_support::WireSeconds;
 using bench_support::WireSession;
@@ -91,11 +92,6 @@ double TimeReadFlows() {
   const double start = ui::Timer();
   const bool read = DoReadParam() == 1 && DoReadCalib() == 1;
   return read ? ui::Timer() - start : -1;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 double TimeReads() {

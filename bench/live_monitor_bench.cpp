@@ -29,7 +29,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,6 +43,7 @@
 #include "app/live_recorder.h"
 #include "app/panels.h"
 #include "app/startup.h"
+#include "figures.h"
 #include "platform/plot.h"
 #include "platform/ui.h"
 #include "project_dir.h"
@@ -83,6 +83,7 @@ extern "C" ssize_t write(int fd, const void* data, size_t count) {
 
 namespace {
 
+using bench_support::ThreadCpuSeconds;
 using Clock = std::chrono::steady_clock;
 
 struct TickFigures {
@@ -94,12 +95,6 @@ struct TickFigures {
   double cpuInTicks = 0;       // of the GUI thread, inside the timer's dispatch
   std::vector<double> ratios;  // reserved before the run: no allocation while it is measured
 };
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 // Times each tick of the main timer around its whole dispatch, by delivering the timer event
 // itself.

@@ -22,7 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "figures.h"
+
 namespace {
+
+using bench_support::Median;
 
 constexpr double kTimeTarget = 1.5;
 constexpr double kMemoryTarget = 1.5;
@@ -98,12 +102,6 @@ Sample RunOnce(const std::string& program, const std::string& argument) {
   sample.maxRssKb = usage.ru_maxrss;  // kilobytes on Linux
   sample.ok = sample.painted > 0.0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return sample;
-}
-
-template <typename T>
-T Median(std::vector<T> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 struct Series {

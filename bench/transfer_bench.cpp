@@ -18,7 +18,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +29,8 @@
 #include "app/startup.h"
 #include "app/transfer.h"
 #include "core/records.h"
+#include "event_counter.h"
+#include "figures.h"
 #include "platform/ui.h"
 #include "project_dir.h"
 #include "screen.h"
@@ -39,9 +40,12 @@
 
 using bench_support::kSerialBaud;
 using bench_support::kUsbBaud;
+using bench_support::Median;
+using bench_support::ThreadCpuSeconds;
 using bench_support::WireBytes;
 using bench_support::WireSeconds;
 using bench_support::WireSession;
+using testing_support::EventCounter;
 using testing_support::ProjectDir;
 
 namespace {
@@ -49,26 +53,6 @@ namespace {
 constexpr int kIterations = 15;
 
 ProjectDir* projectDir = nullptr;
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// Counts the paints of the widget it watches.
-struct PaintCounter : QObject {
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
 
 QWidget* ProgressBar() {
   for (QWidget* w : QApplication::allWidgets()) {
@@ -110,8 +94,7 @@ void Transfer(benchmark::State& state, bool send) {
     state.SkipWithError("the main panel has no progress bar");
     return;
   }
-  PaintCounter barPaints;
-  bar->installEventFilter(&barPaints);
+  EventCounter barPaints(bar, QEvent::Paint);
   // What start-up and opening the link left to lay out and draw, the program's event loop does
   // long before the operator starts a transfer; left here, the first transfer would do it.
   SetProgressBar(0, 0);
@@ -119,7 +102,7 @@ void Transfer(benchmark::State& state, bool send) {
   for (auto _ : state) {
     session.sim.clearReceivedFrames();
     markerRan = false;
-    barPaints.paints = 0;
+    barPaints.reset();
     QMetaObject::invokeMethod(
         qApp, [&markerRan] { markerRan = true; }, Qt::QueuedConnection);
     const double cpuStart = ThreadCpuSeconds();
@@ -136,7 +119,7 @@ void Transfer(benchmark::State& state, bool send) {
     f.wireBytes = WireBytes(session.sim.receivedFrames());
     f.ratios.push_back(elapsed / WireSeconds(f.wireBytes, baud));
     f.cpuSeconds.push_back(cpu);
-    f.barPaints.push_back(barPaints.paints);
+    f.barPaints.push_back(barPaints.count());
     if (markerRan) ++f.dispatched;
     // As the flows end a transfer: the bar hidden and every pending event dispatched, so the
     // next transfer shows the bar anew and finds no marker left.

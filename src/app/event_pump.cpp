@@ -54,14 +54,17 @@ void SetProgressBar(std::uint32_t done, std::uint32_t total) {
     ProcessMyEvents(true);
     return;
   }
-  // The pump's second counts from the start of a transfer, not from the dispatch before it
-  // (which may be minutes old): a transfer shorter than a second then runs through without
-  // stopping for a full dispatch, and a longer one still lets the operator in once a second.
-  if (done == 0) lastDispatchTime = ui::Timer();
-  // The bar is first drawn one draw period into a transfer, which is too soon for the eye to
-  // miss, so a shorter transfer spends nothing on drawing but its end. The last percentage is
-  // drawn at once: the bar never stops short of the end.
-  if (done == 0) lastDrawTime = ui::Timer();
+  if (done == 0) {
+    // The pump's second counts from the start of a transfer, not from the dispatch before it
+    // (which may be minutes old): a transfer shorter than a second then runs through without
+    // stopping for a full dispatch, and a longer one still lets the operator in once a second.
+    // And the bar is first drawn one draw period into a transfer, which is too soon for the eye
+    // to miss, so a shorter transfer spends nothing on drawing but its end.
+    const double start = ui::Timer();
+    lastDispatchTime = start;
+    lastDrawTime = start;
+  }
+  // The last percentage is drawn at once: the bar never stops short of the end.
   if (done >= total) lastDrawTime = kNeverDrawn;
   // 64-bit so that done * 100 cannot wrap; the integer division truncates, never rounds up.
   const auto percent = static_cast<int>(std::uint64_t{done} * 100 / total);

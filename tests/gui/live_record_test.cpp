@@ -29,6 +29,7 @@
 #include "app/panels.h"
 #include "app/startup.h"
 #include "core/live_csv.h"
+#include "event_counter.h"
 #include "platform/plot.h"
 #include "platform/ui.h"
 #include "port_choice.h"
@@ -38,6 +39,7 @@
 #include "sim_process.h"
 #include "started_program_test.h"
 
+using testing_support::EventCounter;
 using testing_support::ProjectDir;
 using testing_support::RecordingPopups;
 using testing_support::SimProcess;
@@ -229,25 +231,17 @@ TEST_F(LiveRecordTest, CountInTheToggleDoesNotLayOutThePanelAgain) {
   ASSERT_NE(toggle, nullptr);
   // The toggle took its fixed size with the first count: let the panel settle from that.
   for (int i = 0; i < 3; ++i) ui::ProcessSystemEvents();
-  struct LayoutRequests : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::LayoutRequest) ++count;
-      return false;
-    }
-  } requests;
-  qApp->installEventFilter(&requests);
+  EventCounter requests(qApp, QEvent::LayoutRequest);
   ASSERT_EQ(ui::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, ui::ATTR_ON_TEXT, "Stop (7 lines)"),
             0);
   ui::ProcessSystemEvents();
   EXPECT_EQ(toggle->text(), "Stop (7 lines)");
-  EXPECT_EQ(requests.count, 0);
+  EXPECT_EQ(requests.count(), 0);
 
   // A text that no longer fits widens the toggle.
   ui::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, ui::ATTR_ON_TEXT,
                        "Stop (1234567890123 lines)");
   ui::ProcessSystemEvents();
-  qApp->removeEventFilter(&requests);
   EXPECT_EQ(toggle->text(), "Stop (1234567890123 lines)");
   EXPECT_GE(toggle->width(), toggle->sizeHint().width());
 }

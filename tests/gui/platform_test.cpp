@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "event_counter.h"
 #include "platform/ui.h"
 #include "project_dir.h"
 #include "screen.h"
@@ -28,6 +29,7 @@
 namespace {
 
 using screen::Kind;
+using testing_support::EventCounter;
 using testing_support::ProjectDir;
 
 struct Fired {
@@ -284,16 +286,7 @@ TEST_F(Platform, AnEditedNumericCommitsOnlyWhenItsValueChanged) {
 // the next full dispatch.
 TEST_F(Platform, ProcessDrawEventsOnlyRepaints) {
   QWidget* name = Widget("MAIN", "TMparName");
-  int paints = 0;
-  struct PaintCounter : QObject {
-    int* count;
-    explicit PaintCounter(int* c) : count(c) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) ++*count;
-      return false;
-    }
-  } counter(&paints);
-  name->installEventFilter(&counter);
+  EventCounter paints(name, QEvent::Paint);
 
   ASSERT_EQ(ui::SetCtrlAttribute(hMain, MainCtl::TIMglobal, ui::ATTR_INTERVAL, 0.001), 0);
   ASSERT_EQ(ui::SetCtrlAttribute(hMain, MainCtl::TIMglobal, ui::ATTR_ENABLED, 1), 0);
@@ -310,11 +303,10 @@ TEST_F(Platform, ProcessDrawEventsOnlyRepaints) {
 
   EXPECT_EQ(ui::ProcessDrawEvents(), 0);
   EXPECT_TRUE(gFired.empty());
-  EXPECT_GT(paints, 0);
+  EXPECT_GT(paints.count(), 0);
 
   ui::ProcessSystemEvents();
   ui::SetCtrlAttribute(hMain, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-  name->removeEventFilter(&counter);
   ASSERT_FALSE(gFired.empty());
   EXPECT_NE(std::find(gFired.begin(), gFired.end(),
                       Fired{hMain, MainCtl::TIMglobal, ui::EVENT_TIMER_TICK}),
@@ -331,18 +323,11 @@ TEST_F(Platform, ProcessDrawEventsDrawsAWidgetJustShown) {
   ASSERT_TRUE(window->isVisible());
   QLabel shown(QStringLiteral("shown"), window);
   shown.setGeometry(0, 0, 80, 20);
-  struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) ++paints;
-      return false;
-    }
-  } counter;
-  shown.installEventFilter(&counter);
+  EventCounter paints(&shown, QEvent::Paint);
 
   shown.show();
   EXPECT_EQ(ui::ProcessDrawEvents(), 0);
-  EXPECT_GT(counter.paints, 0);
+  EXPECT_GT(paints.count(), 0);
 }
 
 // A dimmed parameter cannot be changed by the operator, but still takes the focus and reports
@@ -616,15 +601,6 @@ TEST_F(Platform, ANumericShowsAValueOutsideItsRangeUnchanged) {
   EXPECT_EQ(max, 15.8);
 }
 
-// Counts the paint events a widget receives.
-struct PaintCounter : QObject {
-  int count = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++count;
-    return false;
-  }
-};
-
 // Writing what a control already shows leaves it alone; writing something new repaints it.
 TEST_F(Platform, AWriteThatChangesNothingShownIsNotRepainted) {
   ui::DisplayPanel(hLive);
@@ -664,13 +640,11 @@ TEST_F(Platform, AWriteThatChangesNothingShownIsNotRepainted) {
     write(false);
     ui::ProcessSystemEvents();
     ASSERT_FALSE(widget->visibleRegion().isEmpty()) << c.name;
-    PaintCounter paints;
-    widget->installEventFilter(&paints);
+    EventCounter paints(widget, QEvent::Paint);
     write(false);
-    EXPECT_EQ(paints.count, 0) << c.name << " was repainted for the value it showed";
+    EXPECT_EQ(paints.count(), 0) << c.name << " was repainted for the value it showed";
     write(true);
-    EXPECT_GT(paints.count, 0) << c.name << " was not repainted for a new value";
-    widget->removeEventFilter(&paints);
+    EXPECT_GT(paints.count(), 0) << c.name << " was not repainted for a new value";
   }
   ui::SetPanelAttribute(hLive, ui::ATTR_VSCROLL_OFFSET, 0);
   window->resize(size);
