@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "exit_codes.h"
 #include "terminal_progress.h"
+#include "unit_session.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
       return EXIT_DONE;
     }
     InstallTerminalProgress();
+    ScaleWaitsForTesting();
     return command.run(options);
   }
   return Usage("unknown command " + options.command);

@@ -52,6 +52,8 @@ void SealPart(Bytes& file, std::size_t at, std::size_t size) {
   file[at + size - 1] = static_cast<std::uint8_t>(word >> 8);
 }
 
+constexpr const char* kShortWaits = "ORVANE_TEST_WAIT_SCALE=0.2";
+
 struct CliRun {
   int code;
   std::string out, err;
@@ -67,7 +69,8 @@ class CliTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Starts the program with `args`; its output goes to files of the scratch folder.
+  // Starts the program with `args`; its output goes to files of the scratch folder. After
+  // ShortenWaits() it runs with the test-only factor on its link time-out and reply wait.
   pid_t Start(std::vector<std::string> args, const std::string& tag, const char* program) {
     args.insert(args.begin(), program);
     std::vector<char*> argv;
@@ -79,8 +82,14 @@ class CliTest : public ::testing::Test {
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, (dir / (tag + ".err")).c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    if (shortWaits) env.push_back(kShortWaits);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
   }
@@ -105,7 +114,11 @@ class CliTest : public ::testing::Test {
     return FileBytes(File(name));
   }
 
+  // For the failures: a silent controller costs a fifth of the program's waits.
+  void ShortenWaits() { shortWaits = true; }
+
   fs::path dir;
+  bool shortWaits = false;
 };
 
 std::vector<Bytes> FramesOf(SimProcess& sim, std::uint8_t command) {
@@ -177,6 +190,7 @@ TEST_F(CliTest, ASendWithBypassFlagsKeepsTheControllersValuesAndItsBackupOnlyOnF
   // The link fails after the third block: the backup file of unit 0:1234 stays, holding the
   // controller's PARAM as it was.
   unit.command("fault silence-after-block:3");
+  ShortenWaits();
   const CliRun failed =
       Cli({"send", File("flagged.prd"), "--port", unit.ptyPath(), "--backup-dir", File("backup")});
   EXPECT_EQ(failed.code, 5) << failed.err;
@@ -212,6 +226,7 @@ TEST_F(CliTest, EachFailureHasItsExitCodeAndLeavesNoOutputFile) {
   }
   damaged[kDriverOnAt] ^= 1;
   WriteBytes(File("damaged.prd"), damaged);
+  ShortenWaits();
 
   const struct {
     const char* what;
@@ -316,7 +331,7 @@ TEST_F(CliTest, InfoShowsTheIdentificationAndASecondProcessOnThePortIsRefused) {
   EXPECT_NE(info.out.find("data-set name: SHOP-7\n"), std::string::npos) << info.out;
 
   const pid_t live =
-      Start({"live", "--port", unit.ptyPath(), "--seconds", "4"}, "live", ORVANE_CLI_PATH);
+      Start({"live", "--port", unit.ptyPath(), "--seconds", "2.5"}, "live", ORVANE_CLI_PATH);
   std::this_thread::sleep_for(std::chrono::seconds(1));
   const CliRun second = Cli({"info", "--port", unit.ptyPath()});
   EXPECT_EQ(second.code, 3);
@@ -345,6 +360,7 @@ TEST_F(CliTest, LiveRecordsTheMonitorsSpreadsheetLines) {
 // The file grows while the command runs, and a lost link keeps what was recorded before it.
 TEST_F(CliTest, LiveLinesAreOnTheDiskAsTheyComeAndALostLinkKeepsThem) {
   SimProcess unit;
+  ShortenWaits();  // the lost link is found by failed ticks, each a time-out
   const pid_t live =
       Start({"live", "--port", unit.ptyPath(), "--csv", File("live.csv")}, "live", ORVANE_CLI_PATH);
   const auto LinesOnDisk = [&] {
