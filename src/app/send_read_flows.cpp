@@ -61,7 +61,10 @@ bool AskUseBackup(std::uint16_t area) {
 }
 
 Outcome SendArea(const SendFlow& flow, bool bypass, const char* path) {
-  if (!GatherAllPanels()) return Outcome::None;
+  if (!GatherAllPanels()) {
+    device::ReleaseUnitBackups();  // no send follows: another may hold them now
+    return Outcome::None;
+  }
   char name[256];
   GetConfigName(name, sizeof name);
   return device::SendWithByPass(flow.area, bypass, path, name);
