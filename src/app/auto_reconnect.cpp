@@ -4,7 +4,7 @@
 
 #include "app/com_port.h"
 #include "app/connection.h"
-#include "app/panels.h"
+#include "app/panel_handles.h"
 #include "app/settings.h"
 #include "platform/ui.h"
 #include "screen.h"

@@ -1,14 +1,8 @@
-// The bypass mask, the PARAM panel's events and the check for unsaved changes.
+// The bypass mask as the operator toggles it on the PARAM panel.
 #pragma once
-
-#include <cstdint>
 
 #include "core/bypass_mask.h"
 
+// Flips the row of `control` in the mask and its colour; false for a row that cannot be bypassed
+// or when the colour could not be set.
 bool ToggleByPass(int control);
-bool ParDataChanged();
-bool ByPassChanged();
-bool DiscardNewData();
-bool ParTimer();
-int DoPrmEvent(int panel, int control, int event, void* callbackData, int eventData1,
-               int eventData2);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/panels.h"
+#include "app/panel_handles.h"
 #include "app/settings.h"
 #include "platform/ui.h"
 #include "screen.h"
@@ -79,4 +79,18 @@ bool OpenCommPortQuietly(int value) {
 
 void CloseCommPort() {
   device::CloseLink();
+}
+
+int SetComPort(int panel, int control, int event, void*, int, int) {
+  if (event != ui::EVENT_COMMIT || fCommOpen) return 0;
+  int value = 0;
+  if (ui::GetCtrlVal(panel, control, &value) >= 0)
+    InitData.comPort = static_cast<std::int16_t>(value);
+  WriteInitFile();
+  return 0;
+}
+
+int Rescan(int, int, int event, void*, int, int) {
+  if (event == ui::EVENT_COMMIT && !fCommOpen) InitPortList();
+  return 0;
 }

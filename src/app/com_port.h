@@ -14,3 +14,8 @@ void OpenCommPort();
 // the settings; false when it cannot be opened.
 bool OpenCommPortQuietly(int value);
 void CloseCommPort();
+
+// Callbacks of RINGport and CBrescan: both only while the link is closed.
+int SetComPort(int panel, int control, int event, void* callbackData, int eventData1,
+               int eventData2);
+int Rescan(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

@@ -6,13 +6,14 @@
 #include <cstring>
 
 #include "app/auto_reconnect.h"
-#include "app/bypass.h"
 #include "app/com_port.h"
 #include "app/event_pump.h"
+#include "app/link_check.h"
 #include "app/live_display.h"
 #include "app/live_poll.h"
 #include "app/live_recorder.h"
-#include "app/panels.h"
+#include "app/panel_handles.h"
+#include "app/param_events.h"
 #include "app/param_panel.h"
 #include "app/send_read_flows.h"
 #include "core/frame.h"
@@ -21,8 +22,6 @@
 #include "core/utils.h"
 #include "platform/ui.h"
 #include "screen.h"
-
-bool fLiveRefresh = true;
 
 namespace {
 
@@ -140,9 +139,4 @@ bool ConnectQuietly(int portValue) {
   if (!OpenCommPortQuietly(portValue)) return false;
   VerifyOpenLink(true);
   return fCommOpen;
-}
-
-bool Ping() {
-  if (!fCommOpen || fSendBusy || fReadBusy) return true;
-  return device::PingController();
 }

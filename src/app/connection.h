@@ -5,8 +5,6 @@
 
 #include "device/controller_checks.h"
 
-extern bool fLiveRefresh;  // the next LIVE tick is a refresh step
-
 int CommOnOff(int panel, int control, int event, void* callbackData, int eventData1,
               int eventData2);
 int MainTimer(int panel, int control, int event, void* callbackData, int eventData1,
@@ -15,6 +13,3 @@ int MainTimer(int panel, int control, int event, void* callbackData, int eventDa
 // The connect sequence on the link of a RINGport value, without any popup: true when the link is
 // open to a controller this tool serves.
 bool ConnectQuietly(int portValue);
-
-// The keep-alive exchange; skipped (true) while the link is closed or a transfer is under way.
-bool Ping();

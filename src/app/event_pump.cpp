@@ -1,6 +1,6 @@
 #include "app/event_pump.h"
 
-#include "app/panels.h"
+#include "app/panel_handles.h"
 #include "platform/ui.h"
 #include "screen.h"
 

@@ -3,12 +3,13 @@
 #include "app/live_display.h"
 
 #include "app/com_port.h"
-#include "app/panels.h"
+#include "app/panel_handles.h"
 #include "core/live_records.h"
 #include "platform/ui.h"
 #include "screen.h"
 
 double vDcBusFilt = 0.0;
+bool fLiveRefresh = true;
 
 namespace {
 

@@ -4,5 +4,6 @@
 #include <cstdint>
 
 extern double vDcBusFilt;
+extern bool fLiveRefresh;  // the next LIVE tick is a refresh step
 
 void ScatterLivPanel();

@@ -8,6 +8,7 @@
 #include "app/event_pump.h"
 #include "core/identity.h"
 #include "core/live_records.h"
+#include "core/popup_texts.h"
 #include "platform/ui.h"
 #include "screen.h"
 

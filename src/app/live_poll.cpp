@@ -5,17 +5,16 @@
 #include <cstring>
 
 #include "app/com_port.h"
-#include "app/connection.h"
+#include "app/link_check.h"
 #include "app/live_display.h"
 #include "app/live_taps.h"
-#include "app/panels.h"
+#include "app/panel_handles.h"
 #include "core/frame.h"
 #include "core/identity.h"
 #include "core/live_records.h"
 #include "platform/ui.h"
 #include "screen.h"
 
-int hLivePanel = -1;
 std::uint8_t pingTurn = 0;
 std::uint8_t liveErrCount = 0;
 

@@ -6,7 +6,7 @@
 
 #include "app/com_port.h"
 #include "app/event_pump.h"
-#include "app/panels.h"
+#include "app/panel_handles.h"
 #include "core/live_csv.h"
 #include "device/line_file.h"
 #include "platform/ui.h"

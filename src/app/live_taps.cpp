@@ -5,7 +5,7 @@
 #include "app/live_display.h"
 #include "app/live_plot.h"
 #include "app/live_recorder.h"
-#include "app/panels.h"
+#include "app/panel_handles.h"
 #include "core/live_csv.h"
 #include "platform/ui.h"
 #include "screen.h"

@@ -1,15 +1,13 @@
 #include "app/panels.h"
 
-#include "app/bypass.h"
 #include "app/event_pump.h"
 #include "app/param_panel.h"
+#include "app/unsaved_changes.h"
 #include "core/identity.h"
+#include "core/popup_texts.h"
 #include "platform/start_up.h"
 #include "platform/ui.h"
 #include "screen.h"
-
-int hMainPanel = -1;
-int hCurrPanel = -1;
 
 namespace {
 

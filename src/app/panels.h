@@ -3,12 +3,7 @@
 
 #include <cstddef>
 
-// Handles of the loaded panels (-1 until loaded).
-extern int hMainPanel;
-extern int hParamPanel;  // set by InitParPanel
-extern int hLivePanel;   // set by InitLivPanel
-// The panel in front: hMainPanel, hParamPanel or hLivePanel.
-extern int hCurrPanel;
+#include "app/panel_handles.h"
 
 // Loads MAIN as a top-level panel and checks the rest of the panel resource; false, with no
 // panel, after the line on standard error that says what is wrong.

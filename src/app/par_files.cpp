@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "core/identity.h"
 #include "core/par_file_image.h"
+#include "core/popup_texts.h"
 #include "core/records.h"
 #include "core/utils.h"
 #include "device/par_file.h"

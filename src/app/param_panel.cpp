@@ -6,13 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/panels.h"
+#include "app/panel_handles.h"
 #include "core/par_table.h"
 #include "core/records.h"
 #include "platform/ui.h"
 #include "screen.h"
-
-int hParamPanel = -1;
 
 namespace {
 

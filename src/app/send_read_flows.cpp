@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "app/bypass.h"
 #include "app/com_port.h"
-#include "app/connection.h"
 #include "app/event_pump.h"
+#include "app/live_display.h"
 #include "app/panels.h"
 #include "app/param_panel.h"
-#include "app/transfer.h"
+#include "app/send_request_par.h"
 #include "core/identity.h"
+#include "core/popup_texts.h"
 #include "core/records.h"
 #include "device/backup_files.h"
 #include "device/send_flow.h"

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/com_port.h"
 #include "platform/ui.h"
 
 InitDataRecord InitData = {};
@@ -69,18 +68,4 @@ void WriteInitFile() {
   const bool saved = InitFilePath(folder, path, sizeof path) && ui::MakeFolder(folder) == 0 &&
                      ui::ArrayToFile(path, bytes, sizeof bytes) == 0;
   if (!saved) TellNotSaved(folder);  // a failed write keeps the old file
-}
-
-int SetComPort(int panel, int control, int event, void*, int, int) {
-  if (event != ui::EVENT_COMMIT || fCommOpen) return 0;
-  int value = 0;
-  if (ui::GetCtrlVal(panel, control, &value) >= 0)
-    InitData.comPort = static_cast<std::int16_t>(value);
-  WriteInitFile();
-  return 0;
-}
-
-int Rescan(int, int, int event, void*, int, int) {
-  if (event == ui::EVENT_COMMIT && !fCommOpen) InitPortList();
-  return 0;
 }

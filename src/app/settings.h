@@ -18,8 +18,3 @@ extern InitDataRecord InitData;
 
 void ReadInitFile();
 void WriteInitFile();
-
-// Callbacks of RINGport and CBrescan.
-int SetComPort(int panel, int control, int event, void* callbackData, int eventData1,
-               int eventData2);
-int Rescan(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/auto_reconnect.h"
-#include "app/bypass.h"
 #include "app/com_port.h"
 #include "app/connection.h"
 #include "app/event_pump.h"
@@ -14,6 +13,7 @@
 #include "app/live_recorder.h"
 #include "app/panels.h"
 #include "app/par_files.h"
+#include "app/param_events.h"
 #include "app/param_panel.h"
 #include "app/settings.h"
 #include "core/identity.h"
@@ -21,7 +21,7 @@
 #include "core/utils.h"
 #include "device/backup_files.h"
 #include "device/block_transfer.h"
-#include "device/files.h"
+#include "device/file_bytes.h"
 #include "orvane_version.h"
 #include "platform/start_up.h"
 #include "platform/ui.h"

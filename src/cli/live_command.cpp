@@ -13,7 +13,7 @@
 #include "core/live_csv.h"
 #include "core/live_records.h"
 #include "device/controller_checks.h"
-#include "device/files.h"
+#include "device/file_bytes.h"
 #include "device/line_file.h"
 #include "device/live_requests.h"
 #include "exit_codes.h"

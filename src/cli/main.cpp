@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands.h"
-#include "device/files.h"
+#include "device/file_bytes.h"
 #include "exit_codes.h"
 #include "file_reports.h"
 #include "terminal_progress.h"

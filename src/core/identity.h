@@ -13,6 +13,3 @@ inline constexpr const char* VERSION_STRINGS[4] = {"p", "c", "A", "C"};
 inline constexpr char PARAM_VERSION_LETTER = 'c';
 
 inline constexpr const char* TITLE_PREFIX = "Orvane_USER";
-
-// The generic text of most error popups.
-inline constexpr const char* GENERIC_ERROR_TEXT = "Some error occurred...";

@@ -13,7 +13,7 @@
 
 #include "core/par_table.h"
 #include "core/records.h"
-#include "device/files.h"
+#include "device/file_bytes.h"
 #include "screen.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cstring>
 
+#include "core/area_image.h"
 #include "core/frame.h"
 #include "core/identity.h"
-#include "core/transfer_image.h"
 #include "device/frame_exchange.h"
 
 namespace {

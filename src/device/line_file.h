@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "device/files.h"
+#include "device/file_bytes.h"
 
 namespace device {
 

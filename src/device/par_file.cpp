@@ -5,6 +5,7 @@
 
 #include "core/identity.h"
 #include "core/par_file_image.h"
+#include "core/popup_texts.h"
 
 namespace device {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "device/files.h"
+#include "device/file_bytes.h"
 
 namespace device {
 

@@ -4,7 +4,7 @@
 #include "core/records.h"
 #include "device/backup_files.h"
 #include "device/block_transfer.h"
-#include "device/files.h"
+#include "device/file_bytes.h"
 #include "device/open_link.h"
 
 namespace device {

@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "platform/panels.h"
+#include "platform/loaded_panels.h"
 #include "platform/widgets.h"
 
 namespace ui::detail {

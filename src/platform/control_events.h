@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QObject>
 
-#include "platform/panels.h"
+#include "platform/loaded_panels.h"
 
 namespace ui::detail {
 

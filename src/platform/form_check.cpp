@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/panels.h"
+#include "platform/loaded_panels.h"
 #include "platform/widgets.h"
 
 namespace ui::detail {

@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <cmath>
 
-#include "platform/panels.h"
+#include "platform/loaded_panels.h"
 #include "platform/widgets.h"
 
 namespace ui::detail {

@@ -2,7 +2,7 @@
 // parent's window, beside the parent's own controls, and only one child is shown at a time.
 #pragma once
 
-#include "platform/panels.h"
+#include "platform/loaded_panels.h"
 
 namespace ui::detail {
 

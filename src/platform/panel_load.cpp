@@ -25,8 +25,8 @@
 
 #include "platform/control_events.h"
 #include "platform/form_check.h"
+#include "platform/loaded_panels.h"
 #include "platform/panel_frames.h"
-#include "platform/panels.h"
 #include "platform/start_up.h"
 #include "platform/table_cells.h"
 #include "platform/widgets.h"

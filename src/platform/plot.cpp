@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <map>
 
-#include "platform/panels.h"
+#include "platform/loaded_panels.h"
 #include "platform/plot_window.h"
 
 namespace ui {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/utils.h"
-#include "platform/panels.h"
+#include "platform/loaded_panels.h"
 
 namespace ui {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "platform/panels.h"
+#include "platform/loaded_panels.h"
 
 namespace ui {
 namespace detail {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/panels.h"
+#include "platform/loaded_panels.h"
 
 namespace ui {
 

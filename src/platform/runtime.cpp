@@ -7,8 +7,8 @@
 #include <QSessionManager>
 #include <memory>
 
+#include "platform/loaded_panels.h"
 #include "platform/panel_frames.h"
-#include "platform/panels.h"
 
 namespace ui {
 

@@ -3,7 +3,7 @@
 
 #include <QTableWidgetItem>
 
-#include "platform/panels.h"
+#include "platform/loaded_panels.h"
 
 namespace ui::detail {
 

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/panels.h"
+#include "platform/loaded_panels.h"
 #include "platform/widgets.h"
 
 namespace ui {

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "device/files.h"
+#include "device/file_bytes.h"
 #include "device/line_file.h"
 
 namespace fs = std::filesystem;

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "app/panels.h"
+#include "app/send_request_par.h"
 #include "app/startup.h"
-#include "app/transfer.h"
+#include "core/area_image.h"
 #include "core/frame.h"
 #include "core/records.h"
-#include "core/transfer_image.h"
 #include "core/utils.h"
 #include "device/block_transfer.h"
 #include "device/open_link.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/par_files.h"
-#include "app/transfer.h"
+#include "app/send_request_par.h"
 #include "core/par_file_image.h"
 #include "param_gui_env.h"
 #include "port_choice.h"

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/com_port.h"
+#include "app/link_check.h"
+#include "app/live_display.h"
 #include "app/panels.h"
 #include "app/send_read_flows.h"
 #include "app/startup.h"

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "app/connection.h"
-#include "app/transfer.h"
+#include "app/live_display.h"
+#include "app/send_request_par.h"
 #include "device/backup_files.h"
 #include "device/send_flow.h"
 #include "param_gui_env.h"

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "app/compare.h"
-#include "app/transfer.h"
+#include "app/send_request_par.h"
 #include "param_gui_env.h"
 #include "port_choice.h"
 #include "recording_popups.h"

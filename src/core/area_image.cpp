@@ -1,5 +1,5 @@
 // The transfer images and the byte-order and checksum work around a block transfer.
-#include "core/transfer_image.h"
+#include "core/area_image.h"
 
 #include <cstring>
 

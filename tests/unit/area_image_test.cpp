@@ -1,6 +1,6 @@
 // The transfer images: byte order of the 16-bit elements, the configuration name field and the
 // 8-bit image checksum.
-#include "core/transfer_image.h"
+#include "core/area_image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "device/files.h"
+#include "device/file_bytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

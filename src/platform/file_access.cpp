@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/panels.h"
+#include "platform/loaded_panels.h"
 
 namespace ui {
 

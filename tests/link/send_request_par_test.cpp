@@ -1,5 +1,5 @@
 // Block transfer of the data areas against orvane-sim on a pseudo-terminal, faults included.
-#include "app/transfer.h"
+#include "app/send_request_par.h"
 
 #include <gtest/gtest.h>
 

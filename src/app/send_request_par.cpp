@@ -1,9 +1,9 @@
 // The panel tool's block transfer: the shared transfer, with the configuration name taken from
 // and shown on the main panel.
-#include "app/transfer.h"
+#include "app/send_request_par.h"
 
 #include "app/panels.h"
-#include "core/transfer_image.h"
+#include "core/area_image.h"
 
 namespace {
 
