@@ -298,8 +298,8 @@ struct ControlSpec {
 
 }  // namespace screen
 
-#define ORVANE_CONTROL_ENUM(name, id, kind) name = id,
-#define ORVANE_CONTROL_SPEC(name, id, kind) {#name, id, screen::Kind::kind},
+#define ORVANE_CONTROL_ENUM(name, id, kind) name = (id),
+#define ORVANE_CONTROL_SPEC(name, id, kind) {#name, (id), screen::Kind::kind},
 
 namespace MainCtl {
 enum : int { ORVANE_MAIN_CONTROLS(ORVANE_CONTROL_ENUM) };

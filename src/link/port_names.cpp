@@ -38,7 +38,7 @@ std::string SerialDevicePath(const std::string& projectDir, int n) {
   if (n < 1 || n > kLastCom) return "";
   if (!projectDir.empty()) {
     // The operator's own link wins even when it dangles: then COMn simply has no device.
-    const std::string own = projectDir + "/ports/com" + std::to_string(n);
+    std::string own = projectDir + "/ports/com" + std::to_string(n);  // moved out when it exists
     struct stat st {};
     if (lstat(own.c_str(), &st) == 0) return own;
   }
