@@ -21,7 +21,7 @@
 #include "app/panels.h"
 #include "app/settings.h"
 #include "app/startup.h"
-#include "core/transfer_image.h"
+#include "core/area_image.h"
 #include "device/frame_exchange.h"
 #include "platform/ui.h"
 #include "project_dir.h"

@@ -288,7 +288,19 @@ namespace screen {
 // Panel resource identifiers, as passed to LoadPanel.
 enum PanelResource : int { MAIN = 1, PARAM = 2, LIVE = 3 };
 
-enum class Kind { Numeric, Table, Toggle, Ring, String, TextMsg, Led, Slide, Picture, Timer, Button };
+enum class Kind {
+  Numeric,
+  Table,
+  Toggle,
+  Ring,
+  String,
+  TextMsg,
+  Led,
+  Slide,
+  Picture,
+  Timer,
+  Button
+};
 
 struct ControlSpec {
   const char* name;

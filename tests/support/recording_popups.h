@@ -13,13 +13,13 @@ namespace testing_support {
 struct Popup {
   enum Kind { Message, Confirm, FileSelect } kind;
   std::string title;
-  std::string text;  // for FileSelect: the proposed file spec
+  std::string text;               // for FileSelect: the proposed file spec
   ui::FileSelectRequest request;  // FileSelect only
 };
 
 class RecordingPopups : public ui::PopupHandler {
  public:
-  RecordingPopups();   // installs itself
+  RecordingPopups();            // installs itself
   ~RecordingPopups() override;  // restores the previous handler
 
   // Scripted answers, used in order; a confirm without a scripted answer says no, a file
