@@ -12,6 +12,7 @@
 #include "core/frame.h"
 #include "core/identity.h"
 #include "core/live_records.h"
+#include "device/controller_checks.h"
 #include "platform/ui.h"
 #include "screen.h"
 

@@ -10,6 +10,7 @@
 #include "app/panels.h"
 #include "app/param_panel.h"
 #include "app/send_request_par.h"
+#include "core/bypass_mask.h"
 #include "core/identity.h"
 #include "core/popup_texts.h"
 #include "core/records.h"
