@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "commands.h"
@@ -17,7 +18,6 @@
 #include "device/line_file.h"
 #include "device/live_requests.h"
 #include "exit_codes.h"
-#include "screen.h"
 #include "unit_session.h"
 
 namespace {
@@ -53,7 +53,7 @@ struct Monitor {
 
   LiveShown take(const std::uint8_t* liveData) {
     for (const LiveMeasure& row : kLiveMeasures) {
-      if (row.control == LiveCtl::NUMvDcBus)
+      if (std::string_view(row.field) == "vDcBus")
         busFilt = FilterBusVoltage(busFilt, LiveMeasureValue(row, liveData));
     }
     // No operator enters a reference bus voltage here: it reads as 0.
