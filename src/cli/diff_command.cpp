@@ -75,11 +75,12 @@ void PrintJson(const std::vector<FieldDifference>& differences) {
   for (const FieldDifference& d : differences) {
     const DifferenceLine line = DifferenceLineOf(d);
     const std::string element = d.element < 0 ? "null" : line.element;
-    std::printf("%s  {\"area\": \"%s\", \"field\": %s, \"caption\": %s, \"element\": %s, "
-                "\"unit\": %s, \"a\": %s, \"b\": %s}",
-                separator, line.area.c_str(), JsonString(line.field).c_str(),
-                JsonString(line.caption).c_str(), element.c_str(), JsonString(line.unit).c_str(),
-                JsonString(d.ours).c_str(), JsonString(d.theirs).c_str());
+    std::printf(
+        "%s  {\"area\": \"%s\", \"field\": %s, \"caption\": %s, \"element\": %s, "
+        "\"unit\": %s, \"a\": %s, \"b\": %s}",
+        separator, line.area.c_str(), JsonString(line.field).c_str(),
+        JsonString(line.caption).c_str(), element.c_str(), JsonString(line.unit).c_str(),
+        JsonString(d.ours).c_str(), JsonString(d.theirs).c_str());
     separator = ",\n";
   }
   std::printf(differences.empty() ? "]\n" : "\n]\n");

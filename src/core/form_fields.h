@@ -17,11 +17,11 @@ struct FieldChoice {
 
 struct FormField {
   FormId form;
-  const char* objectName;  // the control's name in the form: "TABiAcMax"
-  const char* field;       // the object name without its kind prefix: "iAcMax"
-  const char* caption;     // the label the form shows for it
-  const char* unit;        // "" when it has none
-  int decimals;            // the control's precision, -1 when it has none
+  const char* objectName;      // the control's name in the form: "TABiAcMax"
+  const char* field;           // the object name without its kind prefix: "iAcMax"
+  const char* caption;         // the label the form shows for it
+  const char* unit;            // "" when it has none
+  int decimals;                // the control's precision, -1 when it has none
   const FieldChoice* choices;  // ring items in list order; a toggle's off and on faces
   std::size_t choiceCount;
 };

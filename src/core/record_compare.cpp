@@ -70,8 +70,7 @@ std::vector<FieldDifference> CompareParSets(const ParSet& ours, const ParSet& th
     const auto add = [&](int element) {
       const int at = element < 0 ? 0 : element;
       differences.push_back({r, row.area, element, DisplayedText(row, a, at),
-                             DisplayedText(row, b, at), row.byPassEnabled != 0,
-                             byPassed});
+                             DisplayedText(row, b, at), row.byPassEnabled != 0, byPassed});
     };
     if (row.kind == PAR_STRING) {
       if (StringText(row, a) != StringText(row, b)) add(-1);

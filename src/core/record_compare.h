@@ -31,8 +31,9 @@ struct FieldDifference {
 
 // Element `element` of the row's field in `record` (a record of the row's area) as the panel shows
 // it: the stored integer divided by the scale with the row's decimals, a ring or toggle by the
-// form's text for it (the number when the form has none), a string field as its text up to the first zero byte (`element` is then ignored). Texts
-// are UTF-8; a string field's bytes are Latin-1 characters, as the panel shows them.
+// form's text for it (the number when the form has none), a string field as its text up to the
+// first zero byte (`element` is then ignored). Texts are UTF-8; a string field's bytes are Latin-1
+// characters, as the panel shows them.
 std::string DisplayedText(const ParDescriptor& row, const std::uint8_t* record, int element);
 
 // Every difference between `ours` and `theirs`, in row order and within a table in element order.

@@ -290,8 +290,8 @@ TEST_F(CliTest, DiffListsExactlyTheChangedFields) {
   const std::string sumB = std::to_string(changed[986] | changed[987] << 8);
   const CliRun differs = Cli({"diff", File("a.prd"), File("b.prd")});
   EXPECT_EQ(differs.code, 1) << differs.err;
-  EXPECT_EQ(differs.out, "PARAM\tvDriverOff\t-\t" + before + "\t7.7\n" +
-                             "PARAM\tparChecksum\t-\t" + sumA + "\t" + sumB + "\n");
+  EXPECT_EQ(differs.out, "PARAM\tvDriverOff\t-\t" + before + "\t7.7\n" + "PARAM\tparChecksum\t-\t" +
+                             sumA + "\t" + sumB + "\n");
 
   const CliRun json = Cli({"diff", "--port", unit.ptyPath(), File("b.prd"), "--json"});
   EXPECT_EQ(json.code, 1) << json.err;

@@ -14,8 +14,8 @@
 
 #include "app/par_files.h"
 #include "app/transfer.h"
-#include "core/par_file_image.h"
 #include "compare_window_answer.h"
+#include "core/par_file_image.h"
 #include "param_gui_env.h"
 #include "port_choice.h"
 #include "recording_popups.h"

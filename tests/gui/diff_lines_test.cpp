@@ -25,11 +25,11 @@ namespace {
 // and two CALIB fields. The byte sums of each record's changes cancel, so the checksum words agree
 // and these are all the lines.
 void ChangeFromTheDefaults() {
-  ParamRecord[1] = 1;       // resetByFreq
-  ParamRecord[10] = 0x90;   // iAcMax, element 2: 0x0290, 65.6 (was 0x0294)
-  ParamRecord[721] = 3;     // vOutLevel
-  CalibRecord[4] = 1;       // vAcCenterOffset
-  CalibRecord[28] = 0;      // vAcNmrMul, was 1
+  ParamRecord[1] = 1;      // resetByFreq
+  ParamRecord[10] = 0x90;  // iAcMax, element 2: 0x0290, 65.6 (was 0x0294)
+  ParamRecord[721] = 3;    // vOutLevel
+  CalibRecord[4] = 1;      // vAcCenterOffset
+  CalibRecord[28] = 0;     // vAcNmrMul, was 1
 }
 
 // The one expectation both front ends are held to.
@@ -73,11 +73,13 @@ std::vector<std::string> WindowLines(const WindowSeen& seen) {
 
 std::vector<std::string> TerminalLines(const std::string& first, const std::string& second) {
   QProcess cli;
-  cli.start(ORVANE_CLI_PATH, {"diff", QString::fromStdString(first), QString::fromStdString(second)});
+  cli.start(ORVANE_CLI_PATH,
+            {"diff", QString::fromStdString(first), QString::fromStdString(second)});
   EXPECT_TRUE(cli.waitForFinished(30000));
   EXPECT_EQ(cli.exitCode(), 1) << cli.readAllStandardError().toStdString();
   std::vector<std::string> lines;
-  for (const QString& line : QString::fromUtf8(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+  for (const QString& line :
+       QString::fromUtf8(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
     lines.push_back(line.toStdString());
   return lines;
 }

@@ -94,7 +94,8 @@ TEST_F(ParamPanelTest, FormatGivesEveryControlItsRowsPrecisionRangeAndTableSize)
     } else if (cls == DisplayClass::Numeric) {
       int precision = -1;
       double min = -1, max = -1;
-      ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_PRECISION, &precision), 0);
+      ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_PRECISION, &precision),
+                0);
       ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_MIN_VALUE, &min), 0);
       ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_MAX_VALUE, &max), 0);
       EXPECT_EQ(precision, row.decimals) << row.field;
@@ -102,8 +103,8 @@ TEST_F(ParamPanelTest, FormatGivesEveryControlItsRowsPrecisionRangeAndTableSize)
       EXPECT_EQ(max, row.max) << row.field;
     } else if (cls == DisplayClass::String) {
       int length = -1;
-      ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_MAX_ENTRY_LENGTH, &length),
-                0);
+      ASSERT_GE(
+          ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_MAX_ENTRY_LENGTH, &length), 0);
       EXPECT_EQ(length, row.count == 0 ? 1 : row.count) << row.field;
     }
   }

@@ -84,8 +84,8 @@ TEST(FormFields, TextsAreTheFormsOwn) {
 // Runs the build's generator on the given forms into `out`.
 void Generate(const fs::path& out, const fs::path& param, const fs::path& live) {
   const std::string command = std::string("'") + ORVANE_PYTHON3 + "' '" + ORVANE_SOURCE_DIR +
-                              "/scripts/form_fields.py' '" + out.string() + "' 'Param=" +
-                              param.string() + "' 'Live=" + live.string() + "'";
+                              "/scripts/form_fields.py' '" + out.string() +
+                              "' 'Param=" + param.string() + "' 'Live=" + live.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace {
 
 // A live record as it arrives on the wire: the given bytes at their offsets, zeros elsewhere,
@@ -83,51 +82,42 @@ TEST_P(Measurement, ShowsTheScaledField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Measurement,
-    testing::Values(
-        MeasureCase{"vAc", "vAc", {{0, 0x08}, {1, 0xFC}}, 230.0},
-        MeasureCase{"iAc", "iAc", {{2, 0x00}, {3, 0x64}}, 10.0},
-        MeasureCase{"pAc", "pAc", {{0, 0x08}, {1, 0xFC}, {3, 0x64}}, 2.3},
-        MeasureCase{"pAcLargest",
-                    "pAc",
-                    {{0, 0xFF}, {1, 0xFF}, {2, 0xFF}, {3, 0xFF}},
-                    65535.0 * 65535.0 / 100000.0},
-        MeasureCase{"freq", "freq", {{4, 0x01}, {5, 0xF4}}, 50.0},
-        MeasureCase{"rpm", "rpm", {{6, 0x0B}, {7, 0xB8}}, 3000.0},
-        MeasureCase{
-            "temperature1Negative", "temperature_1", {{8, 0xFF}, {9, 0x9C}}, -10.0},
-        MeasureCase{"temperature2", "temperature_2", {{10, 0x01}, {11, 0x2C}}, 30.0},
-        MeasureCase{"vDcBus", "vDcBus", {{12, 0x0F}, {13, 0xA0}}, 400.0},
-        MeasureCase{"pwmScale", "pwmScale", {{14, 0x80}, {15, 0x01}}, 32769.0},
-        MeasureCase{"AD_iAc", "AD_iAc", {{18, 0x03}, {19, 0xFF}}, 1023.0},
-        MeasureCase{"iAcRef", "iAcRef", {{22, 0x00}, {23, 0x0F}}, 1.5},
-        MeasureCase{"deltaINegative", "deltaI", {{24, 0xFF}, {25, 0xFB}}, -0.5},
-        MeasureCase{"deltaIFilt", "deltaIFilt", {{26, 0x80}, {27, 0x00}}, -3276.8},
-        MeasureCase{"vDcBusCorr", "vDcBusCorr", {{28, 0x00}, {29, 0x14}}, 2.5},
-        MeasureCase{"dVCurrentBalSigned", "dVCurrentBal", {{30, 0xF8}}, -1.0},
-        MeasureCase{"dVCurrentCorrUnsigned", "dVCurrentCorr", {{31, 0xF8}}, 31.0},
-        MeasureCase{"syncroTxError", "syncroTxError", {{35, 0xC8}}, 200.0},
-        MeasureCase{"codeErrSyncro", "codeErrSyncro", {{61, 0x09}}, 9.0},
-        MeasureCase{"lvlVout", "lvlVout", {{37, 0x03}}, 3.0},
-        MeasureCase{"totMinutes", "totMinutes", {{44, 0x00}, {45, 0x3B}}, 59.0},
-        MeasureCase{"partHours", "partHours", {{38, 0x12}, {39, 0x34}}, 4660.0}),
+    testing::Values(MeasureCase{"vAc", "vAc", {{0, 0x08}, {1, 0xFC}}, 230.0},
+                    MeasureCase{"iAc", "iAc", {{2, 0x00}, {3, 0x64}}, 10.0},
+                    MeasureCase{"pAc", "pAc", {{0, 0x08}, {1, 0xFC}, {3, 0x64}}, 2.3},
+                    MeasureCase{"pAcLargest",
+                                "pAc",
+                                {{0, 0xFF}, {1, 0xFF}, {2, 0xFF}, {3, 0xFF}},
+                                65535.0 * 65535.0 / 100000.0},
+                    MeasureCase{"freq", "freq", {{4, 0x01}, {5, 0xF4}}, 50.0},
+                    MeasureCase{"rpm", "rpm", {{6, 0x0B}, {7, 0xB8}}, 3000.0},
+                    MeasureCase{
+                        "temperature1Negative", "temperature_1", {{8, 0xFF}, {9, 0x9C}}, -10.0},
+                    MeasureCase{"temperature2", "temperature_2", {{10, 0x01}, {11, 0x2C}}, 30.0},
+                    MeasureCase{"vDcBus", "vDcBus", {{12, 0x0F}, {13, 0xA0}}, 400.0},
+                    MeasureCase{"pwmScale", "pwmScale", {{14, 0x80}, {15, 0x01}}, 32769.0},
+                    MeasureCase{"AD_iAc", "AD_iAc", {{18, 0x03}, {19, 0xFF}}, 1023.0},
+                    MeasureCase{"iAcRef", "iAcRef", {{22, 0x00}, {23, 0x0F}}, 1.5},
+                    MeasureCase{"deltaINegative", "deltaI", {{24, 0xFF}, {25, 0xFB}}, -0.5},
+                    MeasureCase{"deltaIFilt", "deltaIFilt", {{26, 0x80}, {27, 0x00}}, -3276.8},
+                    MeasureCase{"vDcBusCorr", "vDcBusCorr", {{28, 0x00}, {29, 0x14}}, 2.5},
+                    MeasureCase{"dVCurrentBalSigned", "dVCurrentBal", {{30, 0xF8}}, -1.0},
+                    MeasureCase{"dVCurrentCorrUnsigned", "dVCurrentCorr", {{31, 0xF8}}, 31.0},
+                    MeasureCase{"syncroTxError", "syncroTxError", {{35, 0xC8}}, 200.0},
+                    MeasureCase{"codeErrSyncro", "codeErrSyncro", {{61, 0x09}}, 9.0},
+                    MeasureCase{"lvlVout", "lvlVout", {{37, 0x03}}, 3.0},
+                    MeasureCase{"totMinutes", "totMinutes", {{44, 0x00}, {45, 0x3B}}, 59.0},
+                    MeasureCase{"partHours", "partHours", {{38, 0x12}, {39, 0x34}}, 4660.0}),
     [](const testing::TestParamInfo<MeasureCase>& info) { return info.param.name; });
 
 TEST(Measurement, EveryNumericIndicatorHasItsRow) {
-  const std::vector<std::string_view> shown = {"vAc",           "iAc",
-                                  "pAc",           "freq",
-                                  "rpm",           "temperature_1",
-                                  "temperature_2", "vDcBus",
-                                  "vDcBusFilt",    "vDcBusCorrCalc",
-                                  "pwmScale",      "AD_vAc",
-                                  "AD_iAc",        "iAcRx",
-                                  "iAcRef",        "deltaI",
-                                  "deltaIFilt",    "vDcBusCorr",
-                                  "dVCurrentBal",  "dVCurrentCorr",
-                                  "dCBusBusy",     "syncroRxError",
-                                  "syncroTxError", "codeErrSyncro",
-                                  "lvlIload",      "lvlVout",
-                                  "partHours",     "partMinutes",
-                                  "totHours",      "totMinutes"};
+  const std::vector<std::string_view> shown = {
+      "vAc",           "iAc",           "pAc",           "freq",          "rpm",
+      "temperature_1", "temperature_2", "vDcBus",        "vDcBusFilt",    "vDcBusCorrCalc",
+      "pwmScale",      "AD_vAc",        "AD_iAc",        "iAcRx",         "iAcRef",
+      "deltaI",        "deltaIFilt",    "vDcBusCorr",    "dVCurrentBal",  "dVCurrentCorr",
+      "dCBusBusy",     "syncroRxError", "syncroTxError", "codeErrSyncro", "lvlIload",
+      "lvlVout",       "partHours",     "partMinutes",   "totHours",      "totMinutes"};
   ASSERT_EQ(shown.size(), static_cast<std::size_t>(LIVE_MEASURES));
   for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(kLiveMeasures[i].field, shown[i]);
 }
@@ -201,18 +191,12 @@ TEST_P(Lamps, LightExactlyTheirBits) {
 INSTANTIATE_TEST_SUITE_P(
     Flags, Lamps,
     testing::Values(
-        LampCase{
-            "alarm0300", {{56, 0x03}, {57, 0x00}}, {"overSpeed", "syncro"}},
-        LampCase{"alarm00C0",
-                 {{56, 0x00}, {57, 0xC0}},
-                 {"vDriverLow", "missingPhase"}},
+        LampCase{"alarm0300", {{56, 0x03}, {57, 0x00}}, {"overSpeed", "syncro"}},
+        LampCase{"alarm00C0", {{56, 0x00}, {57, 0xC0}}, {"vDriverLow", "missingPhase"}},
         LampCase{"statusAll",
                  {{54, 0xFF}, {55, 0xFF}},
-                 {"generation", "calibration", "alternator",
-                  "cooling", "enableStart"}},
-        LampCase{"warningHighBitsHidden",
-                 {{58, 0xFF}, {59, 0xFD}},
-                 {"hiCurrent", "lowFreq"}},
+                 {"generation", "calibration", "alternator", "cooling", "enableStart"}},
+        LampCase{"warningHighBitsHidden", {{58, 0xFF}, {59, 0xFD}}, {"hiCurrent", "lowFreq"}},
         LampCase{"parallel81", {{60, 0x81}}, {"isExternal", "isSyncroPresent"}},
         LampCase{"none", {{55, 0xE0}, {57, 0x00}, {56, 0xFC}}, {}}),
     [](const testing::TestParamInfo<LampCase>& info) { return info.param.name; });

@@ -240,12 +240,9 @@ TEST(ParTable, DisplayClassFollowsKindAndCount) {
     const char* field;
     DisplayClass cls;
   } cases[] = {
-      {"resetByFreq", DisplayClass::Toggle},
-      {"vOutLevel", DisplayClass::Ring},
-      {"inverter", DisplayClass::String},
-      {"productDevRev", DisplayClass::String},
-      {"iAcMax", DisplayClass::Table},
-      {"minVac", DisplayClass::Numeric},
+      {"resetByFreq", DisplayClass::Toggle}, {"vOutLevel", DisplayClass::Ring},
+      {"inverter", DisplayClass::String},    {"productDevRev", DisplayClass::String},
+      {"iAcMax", DisplayClass::Table},       {"minVac", DisplayClass::Numeric},
   };
   for (const auto& c : cases) EXPECT_EQ(DisplayClassOf(Row(c.field)), c.cls) << c.field;
 }

@@ -174,7 +174,8 @@ TEST(DifferenceLines, NameTheFieldAndCountElementsFromOne) {
   EXPECT_EQ(table.caption, "iAcMax");
   EXPECT_EQ(table.element, "1");
   EXPECT_EQ(DifferenceLineText(table), "PARAM\tiAcMax\t1\t0.0\t0.1");
-  EXPECT_EQ(DifferenceLineText(DifferenceLineOf(found[1])), "PARAM\tpOutLevel\t-\tLEVEL 1\tLEVEL 2");
+  EXPECT_EQ(DifferenceLineText(DifferenceLineOf(found[1])),
+            "PARAM\tpOutLevel\t-\tLEVEL 1\tLEVEL 2");
 }
 
 }  // namespace
