@@ -1,5 +1,6 @@
 #include "app/bypass.h"
 
+#include "app/field_controls.h"
 #include "app/param_panel.h"
 #include "core/par_table.h"
 #include "core/records.h"
@@ -10,5 +11,5 @@ bool ToggleByPass(int control) {
   const ParDescriptor& row = ParTable[i];
   if (!row.byPassEnabled) return false;
   ByPassMask[i] = ByPassMask[i] ? 0 : 1;
-  return SetByPassColor(ByPassMask[i], row.control, row.count, row.kind);
+  return SetByPassColor(ByPassMask[i], ControlOf(row), row.count, row.kind);
 }

@@ -13,6 +13,7 @@
 
 #include "app/bypass.h"
 #include "app/com_port.h"
+#include "app/field_controls.h"
 #include "app/panels.h"
 #include "app/param_events.h"
 #include "app/param_panel.h"
