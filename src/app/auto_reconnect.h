@@ -7,7 +7,6 @@
 #include "core/user_settings.h"
 
 inline constexpr double kReconnectPeriod = 1.0;  // seconds between two attempts
-inline constexpr const char* USER_SETTINGS_FILE_NAME = "orvane-user.ini";
 
 extern UserSettings userSettings;
 

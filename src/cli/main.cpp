@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "exit_codes.h"
+#include "history_record.h"
 #include "terminal_progress.h"
 
 namespace {
@@ -16,7 +17,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"ports", RunPorts}, {"info", RunInfo}, {"read", RunRead},
-    {"send", RunSend},   {"diff", RunDiff}, {"live", RunLive},
+    {"send", RunSend},   {"diff", RunDiff}, {"live", RunLive}, {"history", RunHistory},
 };
 
 int Usage(const std::string& problem) {
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
       return EXIT_DONE;
     }
     InstallTerminalProgress();
+    InstallHistory();
     return command.run(options);
   }
   return Usage("unknown command " + options.command);

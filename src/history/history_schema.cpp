@@ -1,0 +1,90 @@
+#include "history/history_schema.h"
+
+#include "history/sqlite_statement.h"
+
+namespace history {
+
+namespace {
+
+// Step n brings version n-1 to version n. Never change a step once it has shipped: add one.
+constexpr const char* kSteps[] = {
+    // 1: the entries of one machine.
+    "CREATE TABLE entries ("
+    " id TEXT PRIMARY KEY NOT NULL,"
+    " time_ms INTEGER NOT NULL,"
+    " serial INTEGER NOT NULL,"
+    " product_code INTEGER NOT NULL,"
+    " firmware_code INTEGER NOT NULL,"
+    " firmware_version TEXT NOT NULL,"
+    " firmware_revision TEXT NOT NULL,"
+    " data_set_name TEXT NOT NULL,"
+    " action TEXT NOT NULL,"
+    " outcome TEXT NOT NULL,"
+    " cause TEXT NOT NULL,"
+    " param BLOB, calib BLOB, info BLOB, mask BLOB,"
+    " before_param BLOB,"
+    " before_source TEXT NOT NULL,"
+    " before_entry TEXT NOT NULL,"
+    " prd_path TEXT NOT NULL,"
+    " prd_file BLOB,"
+    " host TEXT NOT NULL,"
+    " user_name TEXT NOT NULL);"
+    "CREATE INDEX entries_by_unit ON entries(serial, time_ms);",
+    // 2: a team's server: which entries it holds, and how far its entries were pulled.
+    "ALTER TABLE entries ADD COLUMN pushed INTEGER NOT NULL DEFAULT 0;"
+    "CREATE INDEX entries_unpushed ON entries(pushed) WHERE pushed = 0;"
+    "CREATE TABLE sync_state (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);",
+};
+constexpr int kStepCount = static_cast<int>(sizeof kSteps / sizeof kSteps[0]);
+
+bool Exec(sqlite3* db, const char* sql, std::string* error) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  *error = message != nullptr ? message : sqlite3_errmsg(db);
+  sqlite3_free(message);
+  return false;
+}
+
+bool ApplyStep(sqlite3* db, int version, std::string* error) {
+  // IMMEDIATE: a second program opening the same new file waits here instead of migrating too.
+  if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
+  if (ReadSchemaVersion(db) >= version) return Exec(db, "COMMIT", error);  // done meanwhile
+  Statement set(db, "UPDATE schema_version SET version = ?1");
+  const bool done = Exec(db, kSteps[version - 1], error) && set.Bind(1, version).Run();
+  if (!done) {
+    if (error->empty()) *error = sqlite3_errmsg(db);
+    Exec(db, "ROLLBACK", error);
+    return false;
+  }
+  return Exec(db, "COMMIT", error);
+}
+
+}  // namespace
+
+int ReadSchemaVersion(sqlite3* db) {
+  Statement get(db, "SELECT version FROM schema_version");
+  return get.Step() == SQLITE_ROW ? static_cast<int>(get.Int(0)) : -1;
+}
+
+bool MigrateSchema(sqlite3* db, int target, std::string* error) {
+  if (!Exec(db,
+            "BEGIN IMMEDIATE;"
+            "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL);"
+            "INSERT INTO schema_version SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM schema_version);"
+            "COMMIT;",
+            error)) {
+    std::string ignored;
+    Exec(db, "ROLLBACK", &ignored);
+    return false;
+  }
+  const int found = ReadSchemaVersion(db);
+  if (found > kStepCount) {
+    *error = "the history was written by a newer version of the tool";
+    return false;
+  }
+  for (int version = found + 1; version <= target && version <= kStepCount; ++version)
+    if (!ApplyStep(db, version, error)) return false;
+  return true;
+}
+
+}  // namespace history

@@ -1,0 +1,192 @@
+#include "history/team_sync.h"
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "history/server_schema.h"
+
+namespace history {
+
+namespace {
+
+using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+constexpr const char* kColumns =
+    "id, time_ms, serial, product_code, firmware_code, firmware_version, firmware_revision,"
+    " data_set_name, action, outcome, cause, param, calib, info, mask, before_param,"
+    " before_source, before_entry, prd_path, prd_file, host, user_name";
+constexpr int kColumnCount = 22;
+// The BYTEA columns among them travel as binary parameters.
+constexpr bool kBinary[kColumnCount] = {false, false, false, false, false, false, false, false,
+                                        false, false, false, true,  true,  true,  true,  true,
+                                        false, false, false, true,  false, false};
+constexpr int kPullBatch = 1000;
+
+bool Exec(PGconn* server, const char* sql, std::string* error) {
+  Result result(PQexec(server, sql), PQclear);
+  const ExecStatusType status = PQresultStatus(result.get());
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
+  *error = PQerrorMessage(server);
+  return false;
+}
+
+std::string Text(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// An entry's values in the column order above; an empty area goes as NULL.
+std::vector<std::string> ValuesOf(const Entry& e) {
+  return {e.id,          std::to_string(e.timeMs),  std::to_string(e.unit.serial),
+          std::to_string(e.unit.productCode),       std::to_string(e.unit.firmwareCode),
+          e.unit.firmwareVersion, e.unit.firmwareRevision, e.unit.dataSetName,
+          e.action,      e.outcome,                 e.cause,
+          Text(e.param), Text(e.calib),             Text(e.info),
+          Text(e.mask),  Text(e.beforeParam),       e.beforeSource,
+          e.beforeEntry, e.prdPath,                 Text(e.prdFile),
+          e.host,        e.user};
+}
+
+bool PushOne(PGconn* server, const Entry& entry, std::string* error) {
+  const std::vector<std::string> values = ValuesOf(entry);
+  const char* pointers[kColumnCount];
+  int lengths[kColumnCount];
+  int formats[kColumnCount];
+  for (int i = 0; i < kColumnCount; ++i) {
+    const bool null = kBinary[i] && values[i].empty();
+    pointers[i] = null ? nullptr : values[i].data();
+    lengths[i] = static_cast<int>(values[i].size());
+    formats[i] = kBinary[i] ? 1 : 0;
+  }
+  Result result(PQexecPrepared(server, "push", kColumnCount, pointers, lengths, formats, 0),
+                PQclear);
+  if (PQresultStatus(result.get()) == PGRES_COMMAND_OK) return true;
+  *error = PQerrorMessage(server);
+  return false;
+}
+
+// One batch in one server transaction; the local marks follow only its commit. Should the
+// marks be lost after the commit, the next push sends the batch again and the server passes
+// over every id it holds: nothing is doubled.
+bool PushBatch(PGconn* server, Store& local, const std::vector<Entry>& batch,
+               std::string* error) {
+  if (!Exec(server, "BEGIN", error)) return false;
+  bool ok = Exec(server, "SELECT pg_advisory_xact_lock(7130421)", error);
+  for (std::size_t i = 0; ok && i < batch.size(); ++i) ok = PushOne(server, batch[i], error);
+  std::string ignored;
+  if (!ok || !Exec(server, "COMMIT", error)) {
+    Exec(server, "ROLLBACK", &ignored);
+    return false;
+  }
+  std::vector<std::string> ids;
+  for (const Entry& e : batch) ids.push_back(e.id);
+  if (!local.MarkPushed(ids)) {
+    *error = "the local history cannot be written: " + local.Error();
+    return false;
+  }
+  return true;
+}
+
+Bytes BlobAt(const PGresult* rows, int row, int column) {
+  if (PQgetisnull(rows, row, column)) return {};
+  std::size_t size = 0;
+  unsigned char* bytes = PQunescapeBytea(
+      reinterpret_cast<const unsigned char*>(PQgetvalue(rows, row, column)), &size);
+  Bytes blob(bytes, bytes + size);
+  PQfreemem(bytes);
+  return blob;
+}
+
+Entry EntryAt(const PGresult* rows, int row) {
+  auto text = [&](int column) { return std::string(PQgetvalue(rows, row, column)); };
+  auto number = [&](int column) { return std::atoll(PQgetvalue(rows, row, column)); };
+  Entry e;
+  e.id = text(1);
+  e.timeMs = number(2);
+  e.unit.serial = static_cast<std::int32_t>(number(3));
+  e.unit.productCode = static_cast<int>(number(4));
+  e.unit.firmwareCode = static_cast<int>(number(5));
+  e.unit.firmwareVersion = text(6);
+  e.unit.firmwareRevision = text(7);
+  e.unit.dataSetName = text(8);
+  e.action = text(9);
+  e.outcome = text(10);
+  e.cause = text(11);
+  e.param = BlobAt(rows, row, 12);
+  e.calib = BlobAt(rows, row, 13);
+  e.info = BlobAt(rows, row, 14);
+  e.mask = BlobAt(rows, row, 15);
+  e.beforeParam = BlobAt(rows, row, 16);
+  e.beforeSource = text(17);
+  e.beforeEntry = text(18);
+  e.prdPath = text(19);
+  e.prdFile = BlobAt(rows, row, 20);
+  e.host = text(21);
+  e.user = text(22);
+  return e;
+}
+
+// The team's entries after the last one pulled, in the order the server received them; our own
+// come back too and are passed over by their ids.
+bool Pull(PGconn* server, Store& local, SyncResult* sync) {
+  for (;;) {
+    const std::string after = std::to_string(local.PulledUpTo());
+    const std::string limit = std::to_string(kPullBatch);
+    const char* values[] = {after.c_str(), limit.c_str()};
+    const std::string sql = std::string("SELECT seq, ") + kColumns +
+                            " FROM history_entries WHERE seq > $1 ORDER BY seq LIMIT $2";
+    Result rows(PQexecParams(server, sql.c_str(), 2, nullptr, values, nullptr, nullptr, 0),
+                PQclear);
+    if (PQresultStatus(rows.get()) != PGRES_TUPLES_OK) {
+      sync->error = PQerrorMessage(server);
+      return false;
+    }
+    const int count = PQntuples(rows.get());
+    if (count == 0) return true;
+    std::vector<Entry> entries;
+    for (int row = 0; row < count; ++row) entries.push_back(EntryAt(rows.get(), row));
+    if (!local.InsertAll(entries, true) ||
+        !local.SetPulledUpTo(std::atoll(PQgetvalue(rows.get(), count - 1, 0)))) {
+      sync->error = "the local history cannot be written: " + local.Error();
+      return false;
+    }
+    sync->pulled += count;
+  }
+}
+
+}  // namespace
+
+SyncResult SyncWithServer(Store& local, const std::string& conninfo, int batch,
+                          BatchHook afterBatch) {
+  SyncResult sync;
+  Connection server(PQconnectdb(conninfo.c_str()), PQfinish);
+  if (PQstatus(server.get()) != CONNECTION_OK) {
+    sync.error = PQerrorMessage(server.get());
+    return sync;
+  }
+  if (!MigrateServer(server.get(), &sync.error)) return sync;
+  const std::string insert = std::string("INSERT INTO history_entries (") + kColumns +
+                             ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13,"
+                             " $14, $15, $16, $17, $18, $19, $20, $21, $22)"
+                             " ON CONFLICT (id) DO NOTHING";
+  Result prepared(PQprepare(server.get(), "push", insert.c_str(), kColumnCount, nullptr),
+                  PQclear);
+  if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+    sync.error = PQerrorMessage(server.get());
+    return sync;
+  }
+  for (;;) {
+    const std::vector<Entry> entries = local.Unpushed(batch);
+    if (entries.empty()) break;
+    if (!PushBatch(server.get(), local, entries, &sync.error)) return sync;
+    sync.pushed += static_cast<int>(entries.size());
+    if (afterBatch != nullptr) afterBatch(sync.pushed);
+  }
+  sync.done = Pull(server.get(), local, &sync);
+  return sync;
+}
+
+}  // namespace history
