@@ -11,6 +11,7 @@
 #include "app/panels.h"
 #include "app/par_files.h"
 #include "app/param_panel.h"
+#include "app/service_history.h"
 #include "app/send_read_flows.h"
 #include "app/transfer.h"
 #include "core/identity.h"
@@ -153,6 +154,7 @@ std::uint8_t DoCompare() {
   } else {
     ShowDifferences({bakParam, bakCalib, nullptr, nullptr}, "Controller");
   }
+  RecordCompare(failure);
   fReadBusy = false;
   return failure == nullptr ? 1 : 0;
 }
