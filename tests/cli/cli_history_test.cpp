@@ -250,4 +250,21 @@ TEST_F(CliHistoryTest, ProgramsWritingAtOnceLoseNothing) {
   }
 }
 
+// The server's password never comes from our files; a server nobody answers for is a non-zero
+// exit, and the entries stay to be pushed later.
+TEST_F(CliHistoryTest, SyncRefusesAStoredPasswordAndFailsWhenTheServerIsUnreachable) {
+  std::ofstream(dir / "prog" / "orvane-user.ini")
+      << "autoReconnect=0\nhistoryServer=host=127.0.0.1 port=1 password=hunter2 "
+         "connect_timeout=2\n";
+  const CliRun run = Cli({"history", "sync"});
+  EXPECT_EQ(run.code, 3) << run.err;
+  EXPECT_NE(run.err.find("The password in historyServer was removed"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("history sync: "), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("hunter2"), std::string::npos) << run.err;
+
+  std::ofstream(dir / "prog" / "orvane-user.ini") << "autoReconnect=1\n";
+  EXPECT_EQ(Cli({"history", "sync"}).code, 2);
+}
+
 }  // namespace
