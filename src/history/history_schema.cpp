@@ -29,7 +29,8 @@ constexpr const char* kSteps[] = {
     " prd_file BLOB,"
     " host TEXT NOT NULL,"
     " user_name TEXT NOT NULL);"
-    "CREATE INDEX entries_by_unit ON entries(serial, time_ms);",
+    // Covering the unit list: serial, last seen and product code without a look at the rows.
+    "CREATE INDEX entries_by_unit ON entries(serial, time_ms, product_code);",
     // 2: a team's server: which entries it holds, and how far its entries were pulled.
     "ALTER TABLE entries ADD COLUMN pushed INTEGER NOT NULL DEFAULT 0;"
     "CREATE INDEX entries_unpushed ON entries(pushed) WHERE pushed = 0;"

@@ -50,7 +50,8 @@ std::vector<std::string> ValuesOf(const Entry& e) {
           e.host,        e.user};
 }
 
-bool PushOne(PGconn* server, const Entry& entry, std::string* error) {
+// Queues the entry's insert in the pipeline; its result is read with the batch's.
+bool QueueOne(PGconn* server, const Entry& entry) {
   const std::vector<std::string> values = ValuesOf(entry);
   const char* pointers[kColumnCount];
   int lengths[kColumnCount];
@@ -61,11 +62,48 @@ bool PushOne(PGconn* server, const Entry& entry, std::string* error) {
     lengths[i] = static_cast<int>(values[i].size());
     formats[i] = kBinary[i] ? 1 : 0;
   }
-  Result result(PQexecPrepared(server, "push", kColumnCount, pointers, lengths, formats, 0),
-                PQclear);
-  if (PQresultStatus(result.get()) == PGRES_COMMAND_OK) return true;
-  *error = PQerrorMessage(server);
-  return false;
+  return PQsendQueryPrepared(server, "push", kColumnCount, pointers, lengths, formats, 0) == 1;
+}
+
+// Every result of the pipeline up to its sync point; false when any statement failed.
+bool DrainPipeline(PGconn* server, std::string* error) {
+  bool ok = true;
+  for (;;) {
+    Result result(PQgetResult(server), PQclear);
+    if (result == nullptr) continue;  // the end of one statement's results
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status == PGRES_PIPELINE_SYNC) return ok;
+    if (status == PGRES_FATAL_ERROR || status == PGRES_PIPELINE_ABORTED) {
+      if (ok) *error = PQerrorMessage(server);
+      ok = false;
+    }
+    if (PQstatus(server) == CONNECTION_BAD) {
+      if (ok) *error = PQerrorMessage(server);
+      return false;
+    }
+  }
+}
+
+// The batch's inserts go out in one pipeline (no round trip per entry), inside one transaction.
+bool InsertBatch(PGconn* server, const std::vector<Entry>& batch, std::string* error) {
+  if (PQenterPipelineMode(server) != 1) {
+    *error = PQerrorMessage(server);
+    return false;
+  }
+  bool queued = true;
+  for (std::size_t i = 0; queued && i < batch.size(); ++i) queued = QueueOne(server, batch[i]);
+  if (!queued) *error = PQerrorMessage(server);
+  const bool synced = PQpipelineSync(server) == 1;
+  const bool ok = synced && DrainPipeline(server, error) && queued;
+  PQexitPipelineMode(server);
+  return ok;
+}
+
+// The newest sequence number on the server, or -1.
+long long LastSequence(PGconn* server) {
+  Result result(PQexec(server, "SELECT COALESCE(MAX(seq), 0) FROM history_entries"), PQclear);
+  return PQresultStatus(result.get()) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(result.get(), 0, 0))
+                                                         : -1;
 }
 
 // One batch in one server transaction; the local marks follow only its commit. Should the
@@ -74,10 +112,15 @@ bool PushOne(PGconn* server, const Entry& entry, std::string* error) {
 bool PushBatch(PGconn* server, Store& local, const std::vector<Entry>& batch,
                std::string* error) {
   if (!Exec(server, "BEGIN", error)) return false;
+  // Under the lock no other machine adds entries, so the sequence numbers between `before` and
+  // `after` are this batch's own.
   bool ok = Exec(server, "SELECT pg_advisory_xact_lock(7130421)", error);
-  for (std::size_t i = 0; ok && i < batch.size(); ++i) ok = PushOne(server, batch[i], error);
+  const long long before = ok ? LastSequence(server) : -1;
+  ok = ok && before >= 0 && InsertBatch(server, batch, error);
+  const long long after = ok ? LastSequence(server) : -1;
   std::string ignored;
-  if (!ok || !Exec(server, "COMMIT", error)) {
+  if (!ok || after < 0 || !Exec(server, "COMMIT", error)) {
+    if (error->empty()) *error = PQerrorMessage(server);
     Exec(server, "ROLLBACK", &ignored);
     return false;
   }
@@ -87,6 +130,8 @@ bool PushBatch(PGconn* server, Store& local, const std::vector<Entry>& batch,
     *error = "the local history cannot be written: " + local.Error();
     return false;
   }
+  // Pulled up to the server's newest before this batch: nothing to pull back of our own.
+  if (local.PulledUpTo() == before) local.SetPulledUpTo(after);
   return true;
 }
 
@@ -167,6 +212,8 @@ SyncResult SyncWithServer(Store& local, const std::string& conninfo, int batch,
     sync.error = PQerrorMessage(server.get());
     return sync;
   }
+  // The server's notices ("already exists, skipping") are nothing the operator should see.
+  PQsetNoticeProcessor(server.get(), [](void*, const char*) {}, nullptr);
   if (!MigrateServer(server.get(), &sync.error)) return sync;
   const std::string insert = std::string("INSERT INTO history_entries (") + kColumns +
                              ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13,"

@@ -18,7 +18,7 @@ struct SyncResult {
 };
 
 // Entries per server transaction.
-inline constexpr int SYNC_BATCH = 500;
+inline constexpr int SYNC_BATCH = 1000;
 
 // Called after each batch the server committed (tests stop the server there).
 using BatchHook = void (*)(int pushedSoFar);
