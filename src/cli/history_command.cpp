@@ -174,14 +174,30 @@ int Export(history::Store& store, const std::string& id, const CliOptions& optio
   return EXIT_DONE;
 }
 
-std::string ServerSetting() {
-  std::ifstream in(ProgramFiles().settingsFolder + "/" + USER_SETTINGS_FILE_NAME);
-  const std::string text((std::istreambuf_iterator<char>(in)), {});
-  return ParseUserSettings(text).historyServer;
+std::string SettingsPath() {
+  return ProgramFiles().settingsFolder + "/" + USER_SETTINGS_FILE_NAME;
+}
+
+UserSettings ReadSettings() {
+  std::ifstream in(SettingsPath());
+  return ParseUserSettings(std::string((std::istreambuf_iterator<char>(in)), {}));
+}
+
+// The settings again, without the password: written beside and renamed over, so a failed write
+// leaves the old file whole.
+bool RewriteSettings(const UserSettings& settings) {
+  const std::string path = SettingsPath(), next = path + ".new";
+  {
+    std::ofstream out(next, std::ios::trunc);
+    out << FormatUserSettings(settings);
+    if (!out.flush()) return false;
+  }
+  return std::rename(next.c_str(), path.c_str()) == 0;
 }
 
 int Sync(history::Store& store) {
-  const std::string setting = ServerSetting();
+  UserSettings settings = ReadSettings();
+  const std::string setting = settings.historyServer;
   if (setting.empty()) {
     std::fputs("orvane-cli: no historyServer= in orvane-user.ini\n", stderr);
     return EXIT_USAGE;
@@ -191,9 +207,13 @@ int Sync(history::Store& store) {
     std::fprintf(stderr, "orvane-cli: historyServer: %s\n", server.error.c_str());
     return EXIT_USAGE;
   }
-  if (server.passwordRemoved)
+  if (server.passwordRemoved) {
+    settings.historyServer = server.conninfo;
+    if (!RewriteSettings(settings))
+      std::fprintf(stderr, "orvane-cli: %s cannot be written\n", SettingsPath().c_str());
     std::fprintf(stderr, "orvane-cli: %s: %s\n", history::HISTORY_TITLE,
                  history::PASSWORD_REMOVED_TEXT);
+  }
   const history::SyncResult sync = history::SyncWithServer(store, server.conninfo);
   std::printf("pushed %d, pulled %d\n", sync.pushed, sync.pulled);
   if (sync.done) return EXIT_DONE;

@@ -262,6 +262,11 @@ TEST_F(CliHistoryTest, SyncRefusesAStoredPasswordAndFailsWhenTheServerIsUnreacha
       << run.err;
   EXPECT_NE(run.err.find("history sync: "), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("hunter2"), std::string::npos) << run.err;
+  const Bytes settings = FileBytes(dir / "prog" / "orvane-user.ini");
+  const std::string text(settings.begin(), settings.end());
+  EXPECT_EQ(text.find("password"), std::string::npos) << text;
+  EXPECT_NE(text.find("historyServer="), std::string::npos) << text;
+  EXPECT_NE(text.find("host='127.0.0.1' port='1'"), std::string::npos) << text;
 
   std::ofstream(dir / "prog" / "orvane-user.ini") << "autoReconnect=1\n";
   EXPECT_EQ(Cli({"history", "sync"}).code, 2);
