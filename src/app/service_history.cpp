@@ -7,6 +7,7 @@
 #include "app/panels.h"
 #include "core/identity.h"
 #include "core/records.h"
+#include "history/background_sync.h"
 #include "history/history_capture.h"
 #include "history/history_recorder.h"
 #include "history/server_address.h"
@@ -18,6 +19,14 @@ constexpr const char* kReadActions[] = {"", history::ACTION_READ_PARAM, history:
                                         history::ACTION_READ_INFO};
 constexpr const char* kSendActions[] = {"", history::ACTION_SEND_PARAM, history::ACTION_SEND_CALIB,
                                         history::ACTION_SEND_INFO};
+
+// Written locally first; then the team's server, when one is named, gets it in the background.
+void Keep(history::Entry entry) {
+  history::Record(std::move(entry));
+  if (userSettings.historyServer.empty()) return;
+  const history::ServerAddress server = history::CleanServerAddress(userSettings.historyServer);
+  if (server.error.empty()) history::SyncInBackground(history::HistoryFile(), server.conninfo);
+}
 
 void ReportPopup(const std::string& text) {
   ui::MessagePopup(history::HISTORY_TITLE, text.c_str());
@@ -60,7 +69,7 @@ void RecordRead(std::uint16_t area, bool done, const char* cause) {
   history::Entry entry =
       history::NewEntry(Unit(area), kReadActions[area], done, GENERIC_ERROR_TEXT, cause);
   if (done) history::TakeArea(entry, area);
-  history::Record(std::move(entry));
+  Keep(std::move(entry));
 }
 
 void RecordSend(std::uint16_t area, bool secured, bool fromBackup, device::SendOutcome outcome) {
@@ -82,7 +91,7 @@ void RecordSend(std::uint16_t area, bool secured, bool fromBackup, device::SendO
   } else if (area == AREA_PARAM) {
     TakeLastRead(entry);
   }
-  history::Record(std::move(entry));
+  Keep(std::move(entry));
 }
 
 void RecordCompare(const char* failureText) {
@@ -93,5 +102,5 @@ void RecordCompare(const char* failureText) {
     entry.param = history::BytesOf(bakParam, sizeof bakParam);
     entry.calib = history::BytesOf(bakCalib, sizeof bakCalib);
   }
-  history::Record(std::move(entry));
+  Keep(std::move(entry));
 }

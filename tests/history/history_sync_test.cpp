@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "history/background_sync.h"
 #include "history/history_store.h"
 #include "history/server_address.h"
 #include "history/team_sync.h"
@@ -178,6 +179,18 @@ TEST_F(HistorySyncTest, AnUnreachableServerLeavesEveryEntryUnpushed) {
   EXPECT_FALSE(sync.done);
   EXPECT_NE(sync.error.find("127.0.0.1"), std::string::npos) << sync.error;
   EXPECT_EQ(a->UnpushedCount(), 1);
+}
+
+TEST_F(HistorySyncTest, ABackgroundSyncPushesWhatTheLocalHistoryHolds) {
+  auto a = Machine("a");
+  ASSERT_TRUE(a->Insert(MakeEntry(31, 1)));
+  ASSERT_TRUE(a->Insert(MakeEntry(31, 2)));
+  ASSERT_TRUE(SyncInBackground((dir / "a.sqlite").string(), Conninfo(database)));
+  const SyncResult sync = WaitForBackgroundSync();
+  ASSERT_TRUE(sync.done) << sync.error;
+  EXPECT_EQ(sync.pushed, 2);
+  EXPECT_EQ(a->UnpushedCount(), 0);
+  EXPECT_EQ(OnServer("SELECT COUNT(*) FROM history_entries WHERE serial = 31"), 2);
 }
 
 TEST(ServerAddress, APasswordNeverStays) {
