@@ -96,8 +96,8 @@ void RecordSend(std::uint16_t area, bool secured, bool fromBackup, device::SendO
 
 void RecordCompare(const char* failureText) {
   const bool done = failureText == nullptr;
-  history::Entry entry = history::NewEntry(Unit(0), history::ACTION_COMPARE, done,
-                                           done ? "" : failureText, "");
+  history::Entry entry =
+      history::NewEntry(Unit(0), history::ACTION_COMPARE, done, done ? "" : failureText, "");
   if (done) {
     entry.param = history::BytesOf(bakParam, sizeof bakParam);
     entry.calib = history::BytesOf(bakCalib, sizeof bakCalib);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "commands.h"
+#include "core/identity.h"
 #include "core/record_compare.h"
 #include "core/records.h"
 #include "device/par_file.h"
-#include "core/identity.h"
 #include "exit_codes.h"
 #include "history/history_recorder.h"
 #include "history_record.h"

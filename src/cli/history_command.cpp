@@ -55,8 +55,9 @@ json UnitJson(const history::UnitSummary& u) {
 }
 
 json LineJson(const history::EntrySummary& e) {
-  return {{"id", e.id},         {"time", history::UtcText(e.timeMs)}, {"action", e.action},
-          {"outcome", e.outcome}, {"host", e.host},                   {"user", e.user}};
+  return {{"id", e.id},         {"time", history::UtcText(e.timeMs)},
+          {"action", e.action}, {"outcome", e.outcome},
+          {"host", e.host},     {"user", e.user}};
 }
 
 json EntryJson(const history::Entry& e) {
@@ -78,8 +79,8 @@ json EntryJson(const history::Entry& e) {
           {"calib", Hex(e.calib)},
           {"info", Hex(e.info)},
           {"mask", Hex(e.mask)},
-          {"before", {{"source", e.beforeSource}, {"entry", e.beforeEntry},
-                      {"param", Hex(e.beforeParam)}}}};
+          {"before",
+           {{"source", e.beforeSource}, {"entry", e.beforeEntry}, {"param", Hex(e.beforeParam)}}}};
 }
 
 void PrintJson(const json& value) {

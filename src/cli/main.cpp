@@ -16,8 +16,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"ports", RunPorts}, {"info", RunInfo}, {"read", RunRead},
-    {"send", RunSend},   {"diff", RunDiff}, {"live", RunLive}, {"history", RunHistory},
+    {"ports", RunPorts}, {"info", RunInfo}, {"read", RunRead},       {"send", RunSend},
+    {"diff", RunDiff},   {"live", RunLive}, {"history", RunHistory},
 };
 
 int Usage(const std::string& problem) {

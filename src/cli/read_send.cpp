@@ -8,13 +8,13 @@
 
 #include "commands.h"
 #include "core/bypass_mask.h"
+#include "core/identity.h"
 #include "core/par_file_image.h"
 #include "core/records.h"
 #include "core/utils.h"
 #include "device/backup_files.h"
 #include "device/par_file.h"
 #include "device/send_flow.h"
-#include "core/identity.h"
 #include "exit_codes.h"
 #include "history/history_capture.h"
 #include "history/history_recorder.h"
@@ -79,8 +79,8 @@ void RecordSend(const std::string& path, bool fromBackup, bool secured,
   const char* text = !secured ? GENERIC_ERROR_TEXT : done ? "" : "Parameters error occurred!";
   const char* cause = !secured ? "the controller's values of the bypassed fields could not be "
                                  "secured"
-                               : done ? ""
-                                      : "the write of PARAM failed";
+                      : done   ? ""
+                               : "the write of PARAM failed";
   history::Entry entry =
       UnitEntry(history::ACTION_CLI_SEND, done, text, cause, secured ? 1u << AREA_PARAM : 0, true);
   TakeBefore(entry, fromBackup);

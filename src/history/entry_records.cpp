@@ -11,8 +11,7 @@ namespace history {
 namespace {
 
 // The part of `record` at `offset` in the entry's parameter file, when that file is valid.
-bool FromParFile(const Entry& entry, std::size_t offset, std::uint8_t* record,
-                 std::size_t size) {
+bool FromParFile(const Entry& entry, std::size_t offset, std::uint8_t* record, std::size_t size) {
   if (entry.prdFile.size() != PARFILE_SIZE || CheckParFileImage(entry.prdFile.data()) != 0)
     return false;
   std::memcpy(record, entry.prdFile.data() + offset, size);

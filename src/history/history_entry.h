@@ -38,7 +38,7 @@ inline constexpr const char* OUTCOME_DONE = "done";
 using Bytes = std::vector<std::uint8_t>;
 
 struct Entry {
-  std::string id;          // random 128-bit, as 8-4-4-4-12 hexadecimal digits
+  std::string id;           // random 128-bit, as 8-4-4-4-12 hexadecimal digits
   std::int64_t timeMs = 0;  // UTC, milliseconds since 1970
   UnitIdentity unit;
   std::string action;   // "Receive PARAM Data", "Send PARAM Data", "Compare", "cli read", ...

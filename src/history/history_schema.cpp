@@ -1,5 +1,6 @@
 #include "history/history_schema.h"
 
+#include "history/entry_columns.h"
 #include "history/sqlite_statement.h"
 
 namespace history {
@@ -7,36 +8,24 @@ namespace history {
 namespace {
 
 // Step n brings version n-1 to version n. Never change a step once it has shipped: add one.
-constexpr const char* kSteps[] = {
-    // 1: the entries of one machine.
-    "CREATE TABLE entries ("
-    " id TEXT PRIMARY KEY NOT NULL,"
-    " time_ms INTEGER NOT NULL,"
-    " serial INTEGER NOT NULL,"
-    " product_code INTEGER NOT NULL,"
-    " firmware_code INTEGER NOT NULL,"
-    " firmware_version TEXT NOT NULL,"
-    " firmware_revision TEXT NOT NULL,"
-    " data_set_name TEXT NOT NULL,"
-    " action TEXT NOT NULL,"
-    " outcome TEXT NOT NULL,"
-    " cause TEXT NOT NULL,"
-    " param BLOB, calib BLOB, info BLOB, mask BLOB,"
-    " before_param BLOB,"
-    " before_source TEXT NOT NULL,"
-    " before_entry TEXT NOT NULL,"
-    " prd_path TEXT NOT NULL,"
-    " prd_file BLOB,"
-    " host TEXT NOT NULL,"
-    " user_name TEXT NOT NULL);"
-    // Covering the unit list: serial, last seen and product code without a look at the rows.
-    "CREATE INDEX entries_by_unit ON entries(serial, time_ms, product_code);",
-    // 2: a team's server: which entries it holds, and how far its entries were pulled.
-    "ALTER TABLE entries ADD COLUMN pushed INTEGER NOT NULL DEFAULT 0;"
-    "CREATE INDEX entries_unpushed ON entries(pushed) WHERE pushed = 0;"
-    "CREATE TABLE sync_state (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);",
-};
-constexpr int kStepCount = static_cast<int>(sizeof kSteps / sizeof kSteps[0]);
+// Step 1 takes the columns of ENTRY_COLUMNS as they were then; a column added later is a step
+// of its own (ALTER TABLE) and goes into ENTRY_COLUMNS at the same time.
+std::string Step(int version) {
+  switch (version) {
+    case 1:  // the entries of one machine
+      return "CREATE TABLE entries (" + ColumnDefinitions("TEXT", "INTEGER", "BLOB") +
+             ", PRIMARY KEY (id));"
+             // Covering the unit list: serial, last seen and product code without the rows.
+             "CREATE INDEX entries_by_unit ON entries(serial, time_ms, product_code);";
+    case 2:  // a team's server: which entries it holds, and how far its entries were pulled
+      return "ALTER TABLE entries ADD COLUMN pushed INTEGER NOT NULL DEFAULT 0;"
+             "CREATE INDEX entries_unpushed ON entries(pushed) WHERE pushed = 0;"
+             "CREATE TABLE sync_state (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
+    default:
+      return "";
+  }
+}
+constexpr int kStepCount = 2;
 
 bool Exec(sqlite3* db, const char* sql, std::string* error) {
   char* message = nullptr;
@@ -51,7 +40,7 @@ bool ApplyStep(sqlite3* db, int version, std::string* error) {
   if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
   if (ReadSchemaVersion(db) >= version) return Exec(db, "COMMIT", error);  // done meanwhile
   Statement set(db, "UPDATE schema_version SET version = ?1");
-  const bool done = Exec(db, kSteps[version - 1], error) && set.Bind(1, version).Run();
+  const bool done = Exec(db, Step(version).c_str(), error) && set.Bind(1, version).Run();
   if (!done) {
     if (error->empty()) *error = sqlite3_errmsg(db);
     Exec(db, "ROLLBACK", error);

@@ -1,5 +1,6 @@
 #include "history/history_store.h"
 
+#include "history/entry_columns.h"
 #include "history/history_schema.h"
 #include "history/sqlite_statement.h"
 
@@ -8,11 +9,6 @@ namespace history {
 int kBusyWaitMs = 2000;
 
 namespace {
-
-constexpr const char* kColumns =
-    "id, time_ms, serial, product_code, firmware_code, firmware_version, firmware_revision,"
-    " data_set_name, action, outcome, cause, param, calib, info, mask, before_param,"
-    " before_source, before_entry, prd_path, prd_file, host, user_name";
 
 void BindEntry(Statement& s, const Entry& e) {
   s.Bind(1, e.id).Bind(2, e.timeMs).Bind(3, std::int64_t{e.unit.serial});
@@ -52,7 +48,7 @@ Entry ReadEntry(const Statement& s) {
 }
 
 std::string Select(const char* rest) {
-  return std::string("SELECT ") + kColumns + " FROM entries " + rest;
+  return "SELECT " + ColumnNames() + " FROM entries " + rest;
 }
 
 }  // namespace
@@ -92,10 +88,8 @@ int Store::SchemaVersion() {
 bool Store::Insert(const Entry& entry, bool pushed) {
   // `pushed` is named only when set, so that a file of the first version (before the team's
   // server) still takes entries, as the schema test needs.
-  const std::string sql = std::string("INSERT OR IGNORE INTO entries (") + kColumns +
-                          (pushed ? ", pushed" : "") +
-                          ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14,"
-                          " ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22" +
+  const std::string sql = "INSERT OR IGNORE INTO entries (" + ColumnNames() +
+                          (pushed ? ", pushed" : "") + ") VALUES (" + Placeholders('?') +
                           (pushed ? ", 1)" : ")");
   Statement insert(db_, sql.c_str());
   BindEntry(insert, entry);

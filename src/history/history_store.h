@@ -72,8 +72,7 @@ class Store {
 
  private:
   explicit Store(sqlite3* db) : db_(db) {}
-  std::vector<Entry> Entries(const char* sql, std::int32_t serial, std::int64_t a,
-                             std::int64_t b);
+  std::vector<Entry> Entries(const char* sql, std::int32_t serial, std::int64_t a, std::int64_t b);
   sqlite3* db_;
 };
 

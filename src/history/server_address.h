@@ -7,9 +7,9 @@
 namespace history {
 
 struct ServerAddress {
-  std::string conninfo;      // without any password
+  std::string conninfo;  // without any password
   bool passwordRemoved = false;
-  std::string error;         // the string could not be understood; conninfo is then ""
+  std::string error;  // the string could not be understood; conninfo is then ""
 };
 
 // The connection string (key=value pairs or a postgresql:// URI) without its password.

@@ -2,37 +2,22 @@
 
 #include <cstdlib>
 
+#include "history/entry_columns.h"
+
 namespace history {
 
 namespace {
 
 // Step n brings version n-1 to version n. Never change a step once it has shipped: add one.
 // `seq` orders the entries as the server received them, which is how machines pull.
-constexpr const char* kSteps[] = {
-    "CREATE TABLE history_entries ("
-    " seq BIGSERIAL UNIQUE NOT NULL,"
-    " id TEXT PRIMARY KEY,"
-    " time_ms BIGINT NOT NULL,"
-    " serial INTEGER NOT NULL,"
-    " product_code INTEGER NOT NULL,"
-    " firmware_code INTEGER NOT NULL,"
-    " firmware_version TEXT NOT NULL,"
-    " firmware_revision TEXT NOT NULL,"
-    " data_set_name TEXT NOT NULL,"
-    " action TEXT NOT NULL,"
-    " outcome TEXT NOT NULL,"
-    " cause TEXT NOT NULL,"
-    " param BYTEA, calib BYTEA, info BYTEA, mask BYTEA,"
-    " before_param BYTEA,"
-    " before_source TEXT NOT NULL,"
-    " before_entry TEXT NOT NULL,"
-    " prd_path TEXT NOT NULL,"
-    " prd_file BYTEA,"
-    " host TEXT NOT NULL,"
-    " user_name TEXT NOT NULL);"
-    "CREATE INDEX history_entries_by_unit ON history_entries(serial, time_ms);",
-};
-constexpr int kStepCount = static_cast<int>(sizeof kSteps / sizeof kSteps[0]);
+std::string Step(int version) {
+  if (version != 1) return "";
+  return "CREATE TABLE history_entries (seq BIGSERIAL UNIQUE NOT NULL, " +
+         ColumnDefinitions("TEXT", "BIGINT", "BYTEA") +
+         ", PRIMARY KEY (id));"
+         "CREATE INDEX history_entries_by_unit ON history_entries(serial, time_ms);";
+}
+constexpr int kStepCount = 1;
 // Any number of our own, the same on every machine: it serialises the schema steps and the
 // pushes (so that sequence numbers become visible in their order).
 constexpr const char* kLock = "SELECT pg_advisory_xact_lock(7130421)";
@@ -82,7 +67,7 @@ bool MigrateServer(PGconn* server, std::string* error) {
     ok = false;
   }
   for (int version = found + 1; ok && version <= kStepCount; ++version) {
-    ok = Exec(server, kSteps[version - 1], error) && SetVersion(server, version, error);
+    ok = Exec(server, Step(version).c_str(), error) && SetVersion(server, version, error);
   }
   std::string ignored;
   if (!ok) {

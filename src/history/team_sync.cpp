@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "history/entry_columns.h"
 #include "history/server_schema.h"
 
 namespace history {
@@ -15,15 +16,6 @@ namespace {
 using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
-constexpr const char* kColumns =
-    "id, time_ms, serial, product_code, firmware_code, firmware_version, firmware_revision,"
-    " data_set_name, action, outcome, cause, param, calib, info, mask, before_param,"
-    " before_source, before_entry, prd_path, prd_file, host, user_name";
-constexpr int kColumnCount = 22;
-// The BYTEA columns among them travel as binary parameters.
-constexpr bool kBinary[kColumnCount] = {false, false, false, false, false, false, false, false,
-                                        false, false, false, true,  true,  true,  true,  true,
-                                        false, false, false, true,  false, false};
 constexpr int kPullBatch = 1000;
 
 bool Exec(PGconn* server, const char* sql, std::string* error) {
@@ -40,29 +32,46 @@ std::string Text(const Bytes& bytes) {
 
 // An entry's values in the column order above; an empty area goes as NULL.
 std::vector<std::string> ValuesOf(const Entry& e) {
-  return {e.id,          std::to_string(e.timeMs),  std::to_string(e.unit.serial),
-          std::to_string(e.unit.productCode),       std::to_string(e.unit.firmwareCode),
-          e.unit.firmwareVersion, e.unit.firmwareRevision, e.unit.dataSetName,
-          e.action,      e.outcome,                 e.cause,
-          Text(e.param), Text(e.calib),             Text(e.info),
-          Text(e.mask),  Text(e.beforeParam),       e.beforeSource,
-          e.beforeEntry, e.prdPath,                 Text(e.prdFile),
-          e.host,        e.user};
+  return {e.id,
+          std::to_string(e.timeMs),
+          std::to_string(e.unit.serial),
+          std::to_string(e.unit.productCode),
+          std::to_string(e.unit.firmwareCode),
+          e.unit.firmwareVersion,
+          e.unit.firmwareRevision,
+          e.unit.dataSetName,
+          e.action,
+          e.outcome,
+          e.cause,
+          Text(e.param),
+          Text(e.calib),
+          Text(e.info),
+          Text(e.mask),
+          Text(e.beforeParam),
+          e.beforeSource,
+          e.beforeEntry,
+          e.prdPath,
+          Text(e.prdFile),
+          e.host,
+          e.user};
 }
 
 // Queues the entry's insert in the pipeline; its result is read with the batch's.
 bool QueueOne(PGconn* server, const Entry& entry) {
   const std::vector<std::string> values = ValuesOf(entry);
-  const char* pointers[kColumnCount];
-  int lengths[kColumnCount];
-  int formats[kColumnCount];
-  for (int i = 0; i < kColumnCount; ++i) {
-    const bool null = kBinary[i] && values[i].empty();
+  const char* pointers[ENTRY_COLUMN_COUNT];
+  int lengths[ENTRY_COLUMN_COUNT];
+  int formats[ENTRY_COLUMN_COUNT];
+  for (int i = 0; i < ENTRY_COLUMN_COUNT; ++i) {
+    // The areas travel as binary parameters; an empty one is NULL.
+    const bool binary = ENTRY_COLUMNS[i].kind == ColumnKind::Bytes;
+    const bool null = binary && values[i].empty();
     pointers[i] = null ? nullptr : values[i].data();
     lengths[i] = static_cast<int>(values[i].size());
-    formats[i] = kBinary[i] ? 1 : 0;
+    formats[i] = binary ? 1 : 0;
   }
-  return PQsendQueryPrepared(server, "push", kColumnCount, pointers, lengths, formats, 0) == 1;
+  return PQsendQueryPrepared(server, "push", ENTRY_COLUMN_COUNT, pointers, lengths, formats, 0) ==
+         1;
 }
 
 // Every result of the pipeline up to its sync point; false when any statement failed.
@@ -102,15 +111,15 @@ bool InsertBatch(PGconn* server, const std::vector<Entry>& batch, std::string* e
 // The newest sequence number on the server, or -1.
 long long LastSequence(PGconn* server) {
   Result result(PQexec(server, "SELECT COALESCE(MAX(seq), 0) FROM history_entries"), PQclear);
-  return PQresultStatus(result.get()) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(result.get(), 0, 0))
-                                                         : -1;
+  return PQresultStatus(result.get()) == PGRES_TUPLES_OK
+             ? std::atoll(PQgetvalue(result.get(), 0, 0))
+             : -1;
 }
 
 // One batch in one server transaction; the local marks follow only its commit. Should the
 // marks be lost after the commit, the next push sends the batch again and the server passes
 // over every id it holds: nothing is doubled.
-bool PushBatch(PGconn* server, Store& local, const std::vector<Entry>& batch,
-               std::string* error) {
+bool PushBatch(PGconn* server, Store& local, const std::vector<Entry>& batch, std::string* error) {
   if (!Exec(server, "BEGIN", error)) return false;
   // Under the lock no other machine adds entries, so the sequence numbers between `before` and
   // `after` are this batch's own.
@@ -138,8 +147,8 @@ bool PushBatch(PGconn* server, Store& local, const std::vector<Entry>& batch,
 Bytes BlobAt(const PGresult* rows, int row, int column) {
   if (PQgetisnull(rows, row, column)) return {};
   std::size_t size = 0;
-  unsigned char* bytes = PQunescapeBytea(
-      reinterpret_cast<const unsigned char*>(PQgetvalue(rows, row, column)), &size);
+  unsigned char* bytes =
+      PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(rows, row, column)), &size);
   Bytes blob(bytes, bytes + size);
   PQfreemem(bytes);
   return blob;
@@ -181,7 +190,7 @@ bool Pull(PGconn* server, Store& local, SyncResult* sync) {
     const std::string after = std::to_string(local.PulledUpTo());
     const std::string limit = std::to_string(kPullBatch);
     const char* values[] = {after.c_str(), limit.c_str()};
-    const std::string sql = std::string("SELECT seq, ") + kColumns +
+    const std::string sql = "SELECT seq, " + ColumnNames() +
                             " FROM history_entries WHERE seq > $1 ORDER BY seq LIMIT $2";
     Result rows(PQexecParams(server, sql.c_str(), 2, nullptr, values, nullptr, nullptr, 0),
                 PQclear);
@@ -213,13 +222,12 @@ SyncResult SyncWithServer(Store& local, const std::string& conninfo, int batch,
     return sync;
   }
   // The server's notices ("already exists, skipping") are nothing the operator should see.
-  PQsetNoticeProcessor(server.get(), [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      server.get(), [](void*, const char*) {}, nullptr);
   if (!MigrateServer(server.get(), &sync.error)) return sync;
-  const std::string insert = std::string("INSERT INTO history_entries (") + kColumns +
-                             ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13,"
-                             " $14, $15, $16, $17, $18, $19, $20, $21, $22)"
-                             " ON CONFLICT (id) DO NOTHING";
-  Result prepared(PQprepare(server.get(), "push", insert.c_str(), kColumnCount, nullptr),
+  const std::string insert = "INSERT INTO history_entries (" + ColumnNames() + ") VALUES (" +
+                             Placeholders('$') + ") ON CONFLICT (id) DO NOTHING";
+  Result prepared(PQprepare(server.get(), "push", insert.c_str(), ENTRY_COLUMN_COUNT, nullptr),
                   PQclear);
   if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
     sync.error = PQerrorMessage(server.get());

@@ -1,10 +1,7 @@
 // The service history as orvane-cli writes and shows it: a portable copy of the program in a
 // scratch folder (its history beside it), orvane-sim on a pseudo-terminal.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,14 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "cli_process.h"
 #include "sim_process.h"
 
+using testing_support::CliRun;
+using testing_support::FileBytes;
+using testing_support::SealPart;
 using testing_support::SimProcess;
+using testing_support::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-extern char** environ;
 
 namespace {
 
@@ -29,11 +29,6 @@ namespace {
 // (130). PARAM row 2, NUMvDriverOn, is the byte at record offset 2.
 constexpr std::size_t kParamAt = 16, kCalibAt = 988, kInfoAt = 1048, kMaskAt = 1064;
 constexpr std::size_t kDriverOnRow = 2, kDriverOnAt = kParamAt + 2;
-
-Bytes FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string Hex(const Bytes& file, std::size_t at, std::size_t size) {
   static const char* digits = "0123456789abcdef";
@@ -44,19 +39,6 @@ std::string Hex(const Bytes& file, std::size_t at, std::size_t size) {
   }
   return text;
 }
-
-void Seal(Bytes& file, std::size_t at, std::size_t size) {
-  std::uint16_t sum = 0;
-  for (std::size_t i = at; i < at + size - 2; ++i) sum = static_cast<std::uint16_t>(sum + file[i]);
-  const auto word = static_cast<std::uint16_t>(0xFFFF - sum);
-  file[at + size - 2] = static_cast<std::uint8_t>(word);
-  file[at + size - 1] = static_cast<std::uint8_t>(word >> 8);
-}
-
-struct CliRun {
-  int code;
-  std::string out, err;
-};
 
 class CliHistoryTest : public ::testing::Test {
  protected:
@@ -76,28 +58,10 @@ class CliHistoryTest : public ::testing::Test {
   std::string File(const std::string& name) const { return (dir / name).string(); }
 
   pid_t Start(std::vector<std::string> args, const std::string& tag) {
-    const std::string program = Program();
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, File(tag + ".out").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, File(tag + ".err").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return testing_support::StartCli(Program(), std::move(args), dir, tag);
   }
   CliRun Finish(pid_t pid, const std::string& tag) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const Bytes out = FileBytes(File(tag + ".out")), err = FileBytes(File(tag + ".err"));
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(out.begin(), out.end()),
-            std::string(err.begin(), err.end())};
+    return testing_support::FinishCli(pid, dir, tag);
   }
   CliRun Cli(const std::vector<std::string>& args) { return Finish(Start(args, "run"), "run"); }
 
@@ -106,7 +70,9 @@ class CliHistoryTest : public ::testing::Test {
     EXPECT_EQ(run.code, 0) << run.err;
     return json::parse(run.out, nullptr, false);
   }
-  json Timeline(int serial) { return Json({"history", "--serial", std::to_string(serial), "--json"}); }
+  json Timeline(int serial) {
+    return Json({"history", "--serial", std::to_string(serial), "--json"});
+  }
   json Show(const json& line) { return Json({"history", "show", line["id"], "--json"}); }
 
   Bytes Read(SimProcess& sim, const std::string& name) {
@@ -123,11 +89,10 @@ TEST_F(CliHistoryTest, AReadAndABypassSendAreTwoEntriesWithTheAreasAsTheyTravell
   const Bytes read = Read(unit, "a.prd");
   Bytes flagged = read;
   flagged[kDriverOnAt] = static_cast<std::uint8_t>(read[kDriverOnAt] + 7);
-  Seal(flagged, kParamAt, 972);
+  SealPart(flagged, kParamAt, 972);
   flagged[kMaskAt + kDriverOnRow] = 1;
-  Seal(flagged, kMaskAt, 130);
-  std::ofstream(File("flagged.prd"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(flagged.data()), flagged.size());
+  SealPart(flagged, kMaskAt, 130);
+  WriteBytes(File("flagged.prd"), flagged);
   const CliRun sent = Cli({"send", File("flagged.prd"), "--port", unit.ptyPath()});
   ASSERT_EQ(sent.code, 0) << sent.err;
 
@@ -203,7 +168,8 @@ TEST_F(CliHistoryTest, AnUnwritableHistoryIsToldOnceAndItsEntriesComeLater) {
       ASSERT_EQ(sqlite3_open(HistoryFile().c_str(), &holder), SQLITE_OK);
       ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
-    const CliRun run = Cli({"read", "--port", unit.ptyPath(), "-o", File(std::string(c.what) + ".prd")});
+    const CliRun run =
+        Cli({"read", "--port", unit.ptyPath(), "-o", File(std::string(c.what) + ".prd")});
     EXPECT_EQ(run.code, 0) << c.what << ": " << run.err;
     EXPECT_TRUE(fs::exists(File(std::string(c.what) + ".prd"))) << c.what;
     const std::string told = "orvane-cli: History: ";

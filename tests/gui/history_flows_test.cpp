@@ -74,8 +74,8 @@ TEST_F(HistoryFlowsTest, AReadAndABypassSendAreExactlyTwoEntriesWithTheirAreas) 
   ASSERT_EQ(DoSendParam(), 1);
   const Bytes sent(ParamRecord, ParamRecord + PARAM_RECORD_SIZE);
   const Bytes mask(ByPassMask, ByPassMask + BYPASS_MASK_SIZE);
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"Receive PARAM Data: Done!",
-                                                "Send PARAM Data: Done!"}));
+  EXPECT_EQ(Titles(),
+            (std::vector<std::string>{"Receive PARAM Data: Done!", "Send PARAM Data: Done!"}));
 
   const std::vector<history::Entry> entries = Entries();
   ASSERT_EQ(entries.size(), 2u);

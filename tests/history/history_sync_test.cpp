@@ -33,8 +33,7 @@ std::string Conninfo(const std::string& database) {
 }
 
 void PgServer(const char* command) {
-  const std::string line =
-      std::string(ORVANE_PG_SCRIPT) + " " + command + " " + ORVANE_PG_DIR;
+  const std::string line = std::string(ORVANE_PG_SCRIPT) + " " + command + " " + ORVANE_PG_DIR;
   ASSERT_EQ(std::system(line.c_str()), 0) << line;
 }
 
@@ -42,7 +41,8 @@ void PgServer(const char* command) {
 long long ServerCount(const std::string& database, const char* sql) {
   PGconn* server = PQconnectdb(Conninfo(database).c_str());
   PGresult* result = PQexec(server, sql);
-  const long long n = PQresultStatus(result) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(result, 0, 0)) : -1;
+  const long long n =
+      PQresultStatus(result) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(result, 0, 0)) : -1;
   PQclear(result);
   PQfinish(server);
   return n;
@@ -84,7 +84,8 @@ class HistorySyncTest : public ::testing::Test {
 
   std::unique_ptr<Store> Machine(const std::string& name, int version = SCHEMA_VERSION) {
     std::string error;
-    std::unique_ptr<Store> store = Store::Open((dir / (name + ".sqlite")).string(), &error, version);
+    std::unique_ptr<Store> store =
+        Store::Open((dir / (name + ".sqlite")).string(), &error, version);
     EXPECT_NE(store, nullptr) << error;
     return store;
   }
@@ -144,7 +145,8 @@ TEST_F(HistorySyncTest, AServerStoppedInTheMiddleOfAPushLosesAndDoublesNothing) 
   // Marks lost after a commit: the batch goes again and the server passes over what it holds.
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open((dir / "a.sqlite").c_str(), &raw), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(raw, "UPDATE entries SET pushed = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw, "UPDATE entries SET pushed = 0", nullptr, nullptr, nullptr),
+            SQLITE_OK);
   sqlite3_close(raw);
 
   const SyncResult again = SyncWithServer(*a, Conninfo(database), 50);
