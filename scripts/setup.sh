@@ -10,7 +10,9 @@ packages=(
   libqt6opengl6-dev libgl-dev libxkbcommon-dev
   libftdi1-dev libusb-1.0-0-dev
   # the service history: SQLite here, a team's PostgreSQL server (the tests start one of their own)
-  libsqlite3-dev libpq-dev postgresql-15 poppler-utils
+  libsqlite3-dev libpq-dev postgresql-15
+  # JSON of orvane-cli history --json
+  nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth
