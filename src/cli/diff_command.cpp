@@ -11,6 +11,7 @@
 #include "core/records.h"
 #include "device/par_file.h"
 #include "exit_codes.h"
+#include "file_reports.h"
 #include "history/history_recorder.h"
 #include "history_record.h"
 #include "screen.h"
@@ -39,11 +40,7 @@ int ReadSide(const CliOptions::Source& side, SetCopy* copy) {
   } else {
     const int loaded = device::ReadParFile(side.name.c_str());
     if (loaded != 0) {
-      char text[device::LOAD_TEXT_SIZE];
-      device::LoadResultText(loaded, text);
-      for (char& c : text)
-        if (c == '\n') c = ' ';
-      std::fprintf(stderr, "orvane-cli: %s: %s\n", side.name.c_str(), text);
+      ReportFileRefused(side.name, loaded);
       return EXIT_BAD_FILE;
     }
   }

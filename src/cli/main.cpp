@@ -4,9 +4,12 @@
 #include <string>
 
 #include "commands.h"
+#include "device/files.h"
 #include "exit_codes.h"
+#include "file_reports.h"
 #include "history_record.h"
 #include "terminal_progress.h"
+#include "unit_session.h"
 
 namespace {
 
@@ -46,7 +49,11 @@ int main(int argc, char** argv) {
     }
     InstallTerminalProgress();
     InstallHistory();
-    return command.run(options);
+    ScaleWaitsForTesting();
+    device::IgnoreFileSizeSignal();
+    const int code = command.run(options);
+    // A script must not take an answer it never got for a success.
+    return StandardOutputWritten() ? code : EXIT_BAD_FILE;
   }
   return Usage("unknown command " + options.command);
 }

@@ -9,10 +9,12 @@
 
 #include "core/live_records.h"
 #include "core/records.h"
+#include "core/utils.h"
 #include "device/block_transfer.h"
 #include "device/controller_checks.h"
 #include "device/open_link.h"
 #include "exit_codes.h"
+#include "link/link.h"
 #include "terminal_progress.h"
 
 namespace {
@@ -38,7 +40,21 @@ FileLocations ProgramFiles() {
       program, {Environment("HOME"), Environment("XDG_CONFIG_HOME"), Environment("XDG_DATA_HOME")});
 }
 
+void ScaleWaitsForTesting() {
+  const std::string text = Environment("ORVANE_TEST_WAIT_SCALE");
+  if (text.empty()) return;
+  char* end = nullptr;
+  const double scale = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || !(scale > 0.0 && scale <= 1.0)) return;
+  devlink::SetLinkTimeoutMsForTesting(static_cast<int>(devlink::kLinkTimeoutMs * scale + 0.5));
+  SetReplyWaitSecondsForTesting(kReplyWaitSeconds * scale);
+}
+
 int ConnectUnit(const std::string& port) {
+  if (devlink::ComNumber(port) < 0) {
+    std::fprintf(stderr, "orvane-cli: %s names no port: COM1 to COM255\n", port.c_str());
+    return EXIT_USAGE;
+  }
   bool usb = false;
   std::unique_ptr<devlink::Link> link =
       device::OpenNamedLink(ProgramFiles().settingsFolder, port, &usb);
@@ -64,7 +80,7 @@ int ConnectUnit(const std::string& port) {
       return EXIT_NO_LINK;
     case device::ConnectCheck::WrongController:
       std::fprintf(stderr, "orvane-cli: %s: Wrong Hardware/Firmware Revision (%s)\n", port.c_str(),
-                   revision);
+                   EscapedText(revision).c_str());
       return EXIT_WRONG_CONTROLLER;
     default:
       std::fprintf(stderr, "orvane-cli: the controller on %s stopped answering\n", port.c_str());

@@ -1,34 +1,18 @@
 // The service history as orvane-cli writes and shows it: a portable copy of the program in a
 // scratch folder (its history beside it), orvane-sim on a pseudo-terminal.
-#include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <string>
-#include <vector>
 
-#include "cli_process.h"
-#include "sim_process.h"
+#include "cli_fixture.h"
 
-using testing_support::CliRun;
-using testing_support::FileBytes;
-using testing_support::SealPart;
-using testing_support::SimProcess;
-using testing_support::WriteBytes;
-using Bytes = std::vector<std::uint8_t>;
+using namespace cli_fixture;
 using nlohmann::json;
-namespace fs = std::filesystem;
 
 namespace {
 
-// A parameter file: PARAM at 16 (972 bytes), CALIB at 988 (60), INFO at 1048 (16), mask at 1064
-// (130). PARAM row 2, NUMvDriverOn, is the byte at record offset 2.
-constexpr std::size_t kParamAt = 16, kCalibAt = 988, kInfoAt = 1048, kMaskAt = 1064;
-constexpr std::size_t kDriverOnRow = 2, kDriverOnAt = kParamAt + 2;
+constexpr std::size_t kCalibAt = 988, kInfoAt = 1048;
 
 std::string Hex(const Bytes& file, std::size_t at, std::size_t size) {
   static const char* digits = "0123456789abcdef";
@@ -40,30 +24,22 @@ std::string Hex(const Bytes& file, std::size_t at, std::size_t size) {
   return text;
 }
 
-class CliHistoryTest : public ::testing::Test {
+class CliHistoryTest : public CliTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orvane-history-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    CliTest::SetUp();
     // A portable copy: the program beside a screen.uir, in a folder it may write.
     fs::create_directories(dir / "prog" / "dati");
-    fs::copy_file(ORVANE_CLI_PATH, Program());
+    program = (dir / "prog" / "orvane-cli").string();
+    fs::copy_file(ORVANE_CLI_PATH, program);
     std::ofstream(dir / "prog" / "screen.uir") << "";
   }
-  void TearDown() override { fs::remove_all(dir); }
 
-  std::string Program() const { return (dir / "prog" / "orvane-cli").string(); }
   fs::path HistoryFile() const { return dir / "prog" / "history.sqlite"; }
-  std::string File(const std::string& name) const { return (dir / name).string(); }
-
-  pid_t Start(std::vector<std::string> args, const std::string& tag) {
-    return testing_support::StartCli(Program(), std::move(args), dir, tag);
+  pid_t Start(const std::vector<std::string>& args, const std::string& tag) {
+    return CliTest::Start(args, tag, program.c_str());
   }
-  CliRun Finish(pid_t pid, const std::string& tag) {
-    return testing_support::FinishCli(pid, dir, tag);
-  }
-  CliRun Cli(const std::vector<std::string>& args) { return Finish(Start(args, "run"), "run"); }
+  CliRun Cli(const std::vector<std::string>& args) { return CliTest::Cli(args, program.c_str()); }
 
   json Json(const std::vector<std::string>& args) {
     const CliRun run = Cli(args);
@@ -81,7 +57,7 @@ class CliHistoryTest : public ::testing::Test {
     return FileBytes(File(name));
   }
 
-  fs::path dir;
+  std::string program;
 };
 
 TEST_F(CliHistoryTest, AReadAndABypassSendAreTwoEntriesWithTheAreasAsTheyTravelled) {

@@ -1,6 +1,9 @@
 // orvane-cli as a script runs it: the real program against orvane-sim on a pseudo-terminal, its
 // exit codes, its files and the frames on the wire.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,64 +15,14 @@
 #include <thread>
 #include <vector>
 
-#include "cli_process.h"
+#include "cli_fixture.h"
 #include "core/live_csv.h"
 #include "sim_process.h"
 
-using testing_support::CliRun;
-using testing_support::FileBytes;
-using testing_support::SealPart;
+using namespace cli_fixture;
 using testing_support::SimProcess;
-using testing_support::WriteBytes;
-using Bytes = std::vector<std::uint8_t>;
-namespace fs = std::filesystem;
 
 namespace {
-
-// Offsets in a parameter file: PARAM record at 16 (972 bytes), mask at 1064 (130 bytes).
-constexpr std::size_t kParamAt = 16, kParamSize = 972;
-constexpr std::size_t kMaskAt = 1064, kMaskSize = 130;
-// PARAM rows 2 and 3: NUMvDriverOn and NUMvDriverOff, one byte each at record offsets 2 and 3.
-constexpr std::size_t kDriverOnRow = 2, kDriverOnAt = kParamAt + 2, kDriverOffAt = kParamAt + 3;
-
-class CliTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orvane-cli-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    fs::create_directory(dir / "backup");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  pid_t Start(std::vector<std::string> args, const std::string& tag, const char* program) {
-    return testing_support::StartCli(program, std::move(args), dir, tag);
-  }
-  CliRun Finish(pid_t pid, const std::string& tag) {
-    return testing_support::FinishCli(pid, dir, tag);
-  }
-  CliRun Cli(const std::vector<std::string>& args, const char* program = ORVANE_CLI_PATH) {
-    return Finish(Start(args, "run", program), "run");
-  }
-
-  std::string File(const std::string& name) const { return (dir / name).string(); }
-
-  // Reads the simulator's unit into `name`; fails the test when the read does not succeed.
-  Bytes ReadUnit(SimProcess& sim, const std::string& name) {
-    const CliRun run = Cli({"read", "--port", sim.ptyPath(), "-o", File(name)});
-    EXPECT_EQ(run.code, 0) << run.err;
-    return FileBytes(File(name));
-  }
-
-  fs::path dir;
-};
-
-std::vector<Bytes> FramesOf(SimProcess& sim, std::uint8_t command) {
-  std::vector<Bytes> found;
-  for (const Bytes& f : sim.receivedFrames())
-    if (f.size() >= 7 && f[3] == command) found.push_back(f);
-  return found;
-}
 
 TEST_F(CliTest, ReadWritesTheFileAsStoreDoesAndASentFileComesBackByteForByte) {
   SimProcess first;
@@ -133,6 +86,7 @@ TEST_F(CliTest, ASendWithBypassFlagsKeepsTheControllersValuesAndItsBackupOnlyOnF
   // The link fails after the third block: the backup file of unit 0:1234 stays, holding the
   // controller's PARAM as it was.
   unit.command("fault silence-after-block:3");
+  ShortenWaits();
   const CliRun failed =
       Cli({"send", File("flagged.prd"), "--port", unit.ptyPath(), "--backup-dir", File("backup")});
   EXPECT_EQ(failed.code, 5) << failed.err;
@@ -168,6 +122,7 @@ TEST_F(CliTest, EachFailureHasItsExitCodeAndLeavesNoOutputFile) {
   }
   damaged[kDriverOnAt] ^= 1;
   WriteBytes(File("damaged.prd"), damaged);
+  ShortenWaits();
 
   const struct {
     const char* what;
@@ -272,7 +227,7 @@ TEST_F(CliTest, InfoShowsTheIdentificationAndASecondProcessOnThePortIsRefused) {
   EXPECT_NE(info.out.find("data-set name: SHOP-7\n"), std::string::npos) << info.out;
 
   const pid_t live =
-      Start({"live", "--port", unit.ptyPath(), "--seconds", "4"}, "live", ORVANE_CLI_PATH);
+      Start({"live", "--port", unit.ptyPath(), "--seconds", "2.5"}, "live", ORVANE_CLI_PATH);
   std::this_thread::sleep_for(std::chrono::seconds(1));
   const CliRun second = Cli({"info", "--port", unit.ptyPath()});
   EXPECT_EQ(second.code, 3);
@@ -301,6 +256,7 @@ TEST_F(CliTest, LiveRecordsTheMonitorsSpreadsheetLines) {
 // The file grows while the command runs, and a lost link keeps what was recorded before it.
 TEST_F(CliTest, LiveLinesAreOnTheDiskAsTheyComeAndALostLinkKeepsThem) {
   SimProcess unit;
+  ShortenWaits();  // the lost link is found by failed ticks, each a time-out
   const pid_t live =
       Start({"live", "--port", unit.ptyPath(), "--csv", File("live.csv")}, "live", ORVANE_CLI_PATH);
   const auto LinesOnDisk = [&] {

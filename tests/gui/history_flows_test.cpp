@@ -28,7 +28,7 @@ class HistoryFlowsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     StartOnce();
-    kReplyWaitSeconds = 1.0;  // the failed send waits for a reply that never comes
+    SetReplyWaitSecondsForTesting(1.0);  // the failed send waits for a reply that never comes
   }
   static void TearDownTestSuite() { FinishOnce(); }
   void SetUp() override {
