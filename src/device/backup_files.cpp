@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "core/par_table.h"
 #include "core/records.h"
 #include "device/files.h"
-#include "screen.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ std::string NoFolder() {
 
 device::BackupFolderFn folderSource = NoFolder;
 
-std::uint16_t InfoWord(int control) {
-  return GetWordLE(FieldOf(ParTable[RowOfControl(control)]));
+std::uint16_t InfoWord(std::string_view field) {
+  return GetWordLE(FieldOf(ParTable[RowOfField(field)]));
 }
 
 bool IsSeparator(char c) {
@@ -89,8 +89,7 @@ std::int32_t SerialNumberOf(std::uint16_t extension, std::uint16_t number) {
 }
 
 std::int32_t UnitSerialNumber() {
-  return SerialNumberOf(InfoWord(ParamCtl::NUMproductSerialExt),
-                        InfoWord(ParamCtl::NUMproductSerialNum));
+  return SerialNumberOf(InfoWord("productSerialExt"), InfoWord("productSerialNum"));
 }
 
 BackupHold HoldUnitBackups() {
