@@ -14,6 +14,7 @@
 #include "app/param_panel.h"
 #include "app/send_read_flows.h"
 #include "app/send_request_par.h"
+#include "app/service_history.h"
 #include "core/difference_lines.h"
 #include "core/identity.h"
 #include "core/par_file_image.h"
@@ -128,6 +129,7 @@ std::uint8_t DoCompare() {
   } else {
     ShowDifferences({bakParam, bakCalib, nullptr, nullptr}, "Controller");
   }
+  RecordCompare(failure);
   fReadBusy = false;
   return failure == nullptr ? 1 : 0;
 }

@@ -13,3 +13,6 @@ int MainTimer(int panel, int control, int event, void* callbackData, int eventDa
 // The connect sequence on the link of a RINGport value, without any popup: true when the link is
 // open to a controller this tool serves.
 bool ConnectQuietly(int portValue);
+
+// The version text the controller gave at the last connect.
+const char* ControllerVersionText();

@@ -23,8 +23,10 @@ void PrintTo(const Layer& layer, std::ostream* os) {
 }
 
 // As the libraries link: core and link stand alone, device drives the controller over both, the
-// platform (Qt) shows core's records, and the two front ends sit on top.
-const std::vector<std::string> kLayerFolders = {"core", "link", "device", "platform", "app", "cli"};
+// service history keeps what device did, the platform (Qt) shows core's records, and the two
+// front ends sit on top.
+const std::vector<std::string> kLayerFolders = {"core",     "link", "device", "history",
+                                                "platform", "app",  "cli"};
 
 // The includes of `text` that reach a layer `layer` may not include, as "folder/header".
 std::vector<std::string> UpwardIncludes(const Layer& layer, const std::string& text) {
@@ -69,9 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
     Src, Layers,
     testing::Values(Layer{"core", {"core"}}, Layer{"link", {"link"}},
                     Layer{"device", {"core", "link", "device"}},
+                    Layer{"history", {"core", "link", "device", "history"}},
                     Layer{"platform", {"core", "platform"}},
-                    Layer{"app", {"core", "link", "device", "platform", "app"}},
-                    Layer{"cli", {"core", "link", "device", "cli"}}),
+                    Layer{"app", {"core", "link", "device", "history", "platform", "app"}},
+                    Layer{"cli", {"core", "link", "device", "history", "cli"}}),
     [](const testing::TestParamInfo<Layer>& info) { return std::string(info.param.folder); });
 
 // The check itself: an upward include is found, one downward or outside the layers is not.
