@@ -6,6 +6,7 @@
 #include "app/connection.h"
 #include "app/panels.h"
 #include "core/identity.h"
+#include "core/popup_texts.h"
 #include "core/records.h"
 #include "history/background_sync.h"
 #include "history/history_capture.h"

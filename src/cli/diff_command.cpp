@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "core/difference_lines.h"
 #include "core/identity.h"
+#include "core/popup_texts.h"
 #include "core/record_compare.h"
 #include "core/records.h"
 #include "device/par_file.h"

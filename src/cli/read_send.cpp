@@ -10,6 +10,7 @@
 #include "core/bypass_mask.h"
 #include "core/identity.h"
 #include "core/par_file_image.h"
+#include "core/popup_texts.h"
 #include "core/records.h"
 #include "core/utils.h"
 #include "device/backup_files.h"
