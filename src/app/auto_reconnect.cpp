@@ -17,7 +17,7 @@ constexpr std::size_t kPathSize = 1024;
 constexpr std::size_t kMaxSettingsSize = 4096;  // far more than the file ever holds
 
 bool reconnectPending = false;
-int reconnectPort = 0;  // the RINGport value of the link that was closed
+std::string reconnectLink;  // the name of the link that was closed
 double nextAttempt = 0.0;
 
 // Beside velkaris.ini: the program's folder of a portable copy, or the user's configuration
@@ -60,7 +60,7 @@ int AutoReconnect(int panel, int control, int event, void*, int, int) {
 void ArmReconnect() {
   if (!userSettings.autoReconnect) return;
   reconnectPending = true;
-  reconnectPort = InitData.comPort;
+  reconnectLink = LastOpenedLink();
   nextAttempt = ui::Timer() + kReconnectPeriod;
 }
 
@@ -79,7 +79,7 @@ void SuperviseReconnect() {
     return;
   }
   if (ui::Timer() < nextAttempt) return;
-  if (ConnectQuietly(reconnectPort)) reconnectPending = false;
+  if (ConnectQuietly(reconnectLink)) reconnectPending = false;
   // Counted from the end of the attempt: one on a silent line can take a second by itself.
   nextAttempt = ui::Timer() + kReconnectPeriod;
 }

@@ -1,10 +1,10 @@
 // RINGport and the link it chooses.
 #include "app/com_port.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "app/network_links.h"
 #include "app/panels.h"
 #include "app/settings.h"
 #include "platform/ui.h"
@@ -12,7 +12,11 @@
 
 namespace {
 
-constexpr std::size_t kLabelSize = 16;
+constexpr const char* kCannotConnectTitle = "Open Communication";
+constexpr const char* kCannotConnectText = "Can't connect...";
+constexpr const char* kRefusedTitle = "Connection";
+
+std::string lastOpened;
 
 // The operator's ports/ links sit beside velkaris.ini: the program's folder of a portable copy,
 // where an installed copy's user could not make them.
@@ -20,21 +24,29 @@ std::string PortsBase() {
   return ui::GetFileLocations().settingsFolder;
 }
 
-// Opens the link of the ring's selected item; `value` receives the item's value.
-std::unique_ptr<devlink::Link> OpenSelected(int* value) {
+std::unique_ptr<devlink::Link> OpenByName(const std::string& name, bool* usb, std::string* why) {
+  std::unique_ptr<devlink::Link> link = device::OpenNamedLink(PortsBase(), name, usb, why);
+  if (link != nullptr) lastOpened = name;
+  return link;
+}
+
+// Opens the link of the ring's selected item; `value` receives the item's value and `why` a
+// server's refusal.
+std::unique_ptr<devlink::Link> OpenSelected(int* value, bool* usb, std::string* why) {
   int index = -1;
   if (ui::GetCtrlIndex(hMainPanel, MainCtl::RINGport, &index) < 0 || index < 0) return nullptr;
   if (ui::GetValueFromIndex(hMainPanel, MainCtl::RINGport, index, value) < 0) return nullptr;
-  InitData.comPort = static_cast<std::int16_t>(*value);
-  char label[kLabelSize] = {};
-  if (*value == device::kUsbLinkValue) {
-    std::snprintf(label, sizeof label, "%s", device::kUsbLabel);
-  } else if (*value <= 0 ||
-             ui::GetLabelFromIndex(hMainPanel, MainCtl::RINGport, index, label, sizeof label) < 0) {
-    return nullptr;
+  const bool network = IsNetworkLinkValue(*value);
+  if (!network) InitData.comPort = static_cast<std::int16_t>(*value);
+  std::string label = device::kUsbLabel;
+  if (*value != device::kUsbLinkValue) {
+    char text[kRingLabelSize] = {};
+    if ((*value <= 0 || *value == kNetworkPromptValue) ||
+        ui::GetLabelFromIndex(hMainPanel, MainCtl::RINGport, index, text, sizeof text) < 0)
+      return nullptr;
+    label = text;
   }
-  bool usb = false;
-  return device::OpenNamedLink(PortsBase(), label, &usb);
+  return OpenByName(label, usb, why);
 }
 
 }  // namespace
@@ -43,38 +55,40 @@ void InitPortList() {
   ui::ClearListCtrl(hMainPanel, MainCtl::RINGport);
   for (const device::PortChoice& port : device::AvailablePorts(PortsBase()))
     ui::InsertListItem(hMainPanel, MainCtl::RINGport, -1, port.label.c_str(), port.value);
-  // A remembered link that is gone leaves the ring on its first item.
-  ui::SetCtrlIndex(hMainPanel, MainCtl::RINGport, 0);
-  ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, static_cast<int>(InitData.comPort));
+  AppendNetworkItems();
+  SelectRememberedLink();
 }
 
 void OpenCommPort() {
   if (fCommOpen) return;
   int value = 0;
-  std::unique_ptr<devlink::Link> link = OpenSelected(&value);
+  bool usb = false;
+  std::string why;
+  std::unique_ptr<devlink::Link> link = OpenSelected(&value, &usb, &why);
   if (link != nullptr) {
-    device::AdoptLink(std::move(link), value <= 0);
+    device::AdoptLink(std::move(link), usb);
     return;
   }
   fCommOpen = false;
-  ui::MessagePopup("Open Communication", "Can't connect...");
-  InitData.comPort = 0;
+  if (why.empty()) {
+    ui::MessagePopup(kCannotConnectTitle, kCannotConnectText);
+  } else {
+    ui::MessagePopup(kRefusedTitle, why.c_str());
+  }
+  if (!IsNetworkLinkValue(value)) InitData.comPort = 0;
 }
 
-bool OpenCommPortQuietly(int value) {
+bool OpenCommPortQuietly(const std::string& name) {
   if (fCommOpen) return true;
-  char label[kLabelSize] = {};
-  if (value == device::kUsbLinkValue)
-    std::snprintf(label, sizeof label, "%s", device::kUsbLabel);
-  else if (value > 0)
-    std::snprintf(label, sizeof label, "COM%d", value);
-  else
-    return false;
   bool usb = false;
-  std::unique_ptr<devlink::Link> link = device::OpenNamedLink(PortsBase(), label, &usb);
+  std::unique_ptr<devlink::Link> link = OpenByName(name, &usb, nullptr);
   if (link == nullptr) return false;
   device::AdoptLink(std::move(link), usb);
   return true;
+}
+
+const std::string& LastOpenedLink() {
+  return lastOpened;
 }
 
 void CloseCommPort() {

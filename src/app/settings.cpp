@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/com_port.h"
+#include "app/network_links.h"
 #include "platform/ui.h"
 
 InitDataRecord InitData = {};
@@ -72,10 +73,17 @@ void WriteInitFile() {
 }
 
 int SetComPort(int panel, int control, int event, void*, int, int) {
-  if (event != ui::EVENT_COMMIT || fCommOpen) return 0;
+  if (event != ui::EVENT_COMMIT) return 0;
   int value = 0;
-  if (ui::GetCtrlVal(panel, control, &value) >= 0)
-    InitData.comPort = static_cast<std::int16_t>(value);
+  const bool read = ui::GetCtrlVal(panel, control, &value) >= 0;
+  // A network link lives in the per-user settings; comPort keeps naming a local link.
+  if (read && value >= kNetworkPromptValue) {
+    ChooseNetworkItem(value);
+    return 0;
+  }
+  if (fCommOpen) return 0;
+  if (read) InitData.comPort = static_cast<std::int16_t>(value);
+  ForgetNetworkChoice();
   WriteInitFile();
   return 0;
 }

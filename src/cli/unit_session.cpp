@@ -38,8 +38,13 @@ FileLocations ProgramFiles() {
 
 int ConnectUnit(const std::string& port) {
   bool usb = false;
+  std::string why;
   std::unique_ptr<devlink::Link> link =
-      device::OpenNamedLink(ProgramFiles().settingsFolder, port, &usb);
+      device::OpenNamedLink(ProgramFiles().settingsFolder, port, &usb, &why);
+  if (link == nullptr && !why.empty()) {
+    std::fprintf(stderr, "orvane-cli: %s\n", why.c_str());
+    return EXIT_NO_LINK;
+  }
   if (link == nullptr) {
     std::fprintf(stderr, "orvane-cli: cannot open %s: no such link, or in use by another program\n",
                  port.c_str());

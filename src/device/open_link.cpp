@@ -38,9 +38,14 @@ std::vector<PortChoice> AvailablePorts(const std::string& projectDir) {
 }
 
 std::unique_ptr<devlink::Link> OpenNamedLink(const std::string& projectDir, const std::string& name,
-                                             bool* usb) {
+                                             bool* usb, std::string* why) {
   *usb = name == kUsbLabel || strcasecmp(name.c_str(), "usb") == 0;
   if (*usb) return devlink::CurrentUsbDriver().open(devlink::kUsbDescription);
+  if (why != nullptr) why->clear();
+  if (IsNetworkLinkName(name)) {
+    const std::optional<NetworkAddress> address = ParseNetworkAddress(name);
+    return address ? devlink::OpenNetwork(*address, name, why) : nullptr;
+  }
   if (name.find('/') != std::string::npos) return devlink::OpenSerial(name);
   const std::string device = devlink::SerialDevicePath(projectDir, ComNumber(name));
   return device.empty() ? nullptr : devlink::OpenSerial(device);

@@ -25,11 +25,14 @@ struct PortChoice {
 // whose device exists and is not in use.
 std::vector<PortChoice> AvailablePorts(const std::string& projectDir);
 
-// Opens the link an operator names: "V_CAN" or "usb" the adapter, "COMn" the device of COMn, and
-// a path with a '/' that device itself. nullptr when the name is unknown or the link cannot be
-// opened (missing, in use by another program, refused by the driver); *usb tells which kind.
+// Opens the link an operator names: "V_CAN" or "usb" the adapter, "COMn" the device of COMn,
+// "rfc2217://HOST:PORT" or "tcp://HOST:PORT" a serial device server on the network, and any other
+// path with a '/' that device itself. nullptr when the name is unknown or the link cannot be
+// opened (missing, in use by another program, refused by the driver or the server); *usb tells
+// which kind. When a server refused or did not answer the line settings, `why` (when given)
+// says so in a sentence for the operator; otherwise it is left empty.
 std::unique_ptr<devlink::Link> OpenNamedLink(const std::string& projectDir, const std::string& name,
-                                             bool* usb);
+                                             bool* usb, std::string* why = nullptr);
 
 // Makes `link` the open link (a null link leaves it closed).
 void AdoptLink(std::unique_ptr<devlink::Link> link, bool usb);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/network_address.h"
+
 // Not `link`: that would clash with the POSIX function link() that <unistd.h> declares (and
 // that the standard headers pull in).
 namespace devlink {
@@ -56,6 +58,20 @@ std::unique_ptr<Link> OpenSerial(const std::string& devicePath,
 // True when the device exists and could be opened and locked right now (it is closed again).
 // Never waits on a missing device.
 bool ProbeSerial(const std::string& devicePath);
+
+// ---------------------------------------------------------------- network links
+
+// A refused or silent server is given up within this, name lookup included (at most
+// kLinkTimeoutMs of it), so an open never holds the program for long.
+inline constexpr int kNetworkOpenTimeoutMs = 2500;
+
+// Connects to a serial device server. RFC 2217: the server's line is set as a serial port's
+// (19200 8N1, no flow control) and purged, and the link is refused unless the server confirms
+// every setting. Raw TCP: the connection as it is. nullptr on failure; when the server itself
+// refused or did not answer the settings, `why` (when given) receives a sentence for the operator
+// naming the link by `name`.
+std::unique_ptr<Link> OpenNetwork(const NetworkAddress& address, const std::string& name,
+                                  std::string* why);
 
 // ---------------------------------------------------------------- the USB adapter
 

@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -68,6 +70,17 @@ class DialogPopups : public PopupHandler {
     path = chosen.toStdString();
     return QFileInfo(chosen).isFile() ? 1 : 2;
   }
+
+  int prompt(const std::string& title, const std::string& text, std::string& response) override {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(Q(title));
+    dialog.setLabelText(Q(text));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(Q(response));
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    response = dialog.textValue().toStdString();
+    return 1;
+  }
 };
 
 // The extension a request restricts the choice to, or "" when it restricts none.
@@ -104,6 +117,24 @@ int MessagePopup(const char* title, const char* text) {
 
 int ConfirmPopup(const char* title, const char* text) {
   return gHandler->confirm(title ? title : "", text ? text : "") != 0 ? 1 : 0;
+}
+
+int PopupHandler::prompt(const std::string&, const std::string&, std::string&) {
+  return 0;
+}
+
+int PromptPopup(const char* title, const char* text, char* response, std::size_t size) {
+  if (response == nullptr || size == 0) return detail::kErrBadArgument;
+  std::string typed;
+  const int result = gHandler->prompt(title ? title : "", text ? text : "", typed);
+  if (result != 1) {
+    response[0] = '\0';
+    return 0;
+  }
+  const std::size_t n = std::min(typed.size(), size - 1);
+  std::memcpy(response, typed.data(), n);
+  response[n] = '\0';
+  return 1;
 }
 
 namespace {

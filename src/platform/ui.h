@@ -193,6 +193,9 @@ class PopupHandler {
   virtual int confirm(const std::string& title, const std::string& text) = 0;  // 1 yes, 0 no
   // 0 cancelled, 1 an existing file, 2 a new file, negative on error; the path on 1 and 2.
   virtual int fileSelect(const FileSelectRequest& request, std::string& path) = 0;
+  // 1 with the text the operator typed in `response`, 0 cancelled. A handler that asks no one
+  // cancels.
+  virtual int prompt(const std::string& title, const std::string& text, std::string& response);
 };
 
 // Installs `handler` (not owned) and returns the previous one; nullptr restores the default.
@@ -200,6 +203,9 @@ PopupHandler* SetPopupHandler(PopupHandler* handler);
 
 int MessagePopup(const char* title, const char* text);
 int ConfirmPopup(const char* title, const char* text);
+// Asks for one line of text; 1 with it in `response` (cut to at most `size` - 1 bytes), 0 when
+// the operator cancelled.
+int PromptPopup(const char* title, const char* text, char* response, std::size_t size);
 // Writes the chosen path into `path` (at most size - 1 characters); result as fileSelect.
 int FileSelectPopup(const FileSelectRequest& request, char* path, std::size_t size);
 

@@ -29,4 +29,13 @@ int RecordingPopups::fileSelect(const ui::FileSelectRequest& request, std::strin
   return answer.result;
 }
 
+int RecordingPopups::prompt(const std::string& title, const std::string& text,
+                            std::string& response) {
+  seen_.push_back({Popup::Prompt, title, text, {}});
+  if (prompts_.empty()) return 0;
+  response = prompts_.front();
+  prompts_.pop_front();
+  return 1;
+}
+
 }  // namespace testing_support

@@ -11,21 +11,23 @@
 namespace testing_support {
 
 struct Popup {
-  enum Kind { Message, Confirm, FileSelect } kind;
+  enum Kind { Message, Confirm, FileSelect, Prompt } kind;
   std::string title;
-  std::string text;  // for FileSelect: the proposed file spec
+  std::string text;               // for FileSelect: the proposed file spec
   ui::FileSelectRequest request;  // FileSelect only
 };
 
 class RecordingPopups : public ui::PopupHandler {
  public:
-  RecordingPopups();   // installs itself
+  RecordingPopups();            // installs itself
   ~RecordingPopups() override;  // restores the previous handler
 
   // Scripted answers, used in order; a confirm without a scripted answer says no, a file
   // dialog without one is cancelled.
   void answerConfirm(int yesOrNo) { confirms_.push_back(yesOrNo); }
   void answerFile(int result, const std::string& path) { files_.push_back({result, path}); }
+  // A prompt without a scripted answer is cancelled.
+  void answerPrompt(const std::string& typed) { prompts_.push_back(typed); }
 
   const std::vector<Popup>& seen() const { return seen_; }
   void clear() { seen_.clear(); }
@@ -33,6 +35,7 @@ class RecordingPopups : public ui::PopupHandler {
   void message(const std::string& title, const std::string& text) override;
   int confirm(const std::string& title, const std::string& text) override;
   int fileSelect(const ui::FileSelectRequest& request, std::string& path) override;
+  int prompt(const std::string& title, const std::string& text, std::string& response) override;
 
  private:
   struct FileAnswer {
@@ -42,6 +45,7 @@ class RecordingPopups : public ui::PopupHandler {
   ui::PopupHandler* previous_;
   std::deque<int> confirms_;
   std::deque<FileAnswer> files_;
+  std::deque<std::string> prompts_;
   std::vector<Popup> seen_;
 };
 
