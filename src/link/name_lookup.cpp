@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace devlink {
 namespace {
@@ -11,7 +12,7 @@ addrinfo StreamHints(int flags) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = flags | AI_NUMERICSERV | AI_ADDRCONFIG;
+  hints.ai_flags = flags | AI_NUMERICSERV;
   return hints;
 }
 

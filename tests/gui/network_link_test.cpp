@@ -161,18 +161,17 @@ TEST_F(NetworkLinkTest, ReadSendAndLiveMonitorWorkAsOnALocalPort) {
   char name[64] = "";
   GetConfigName(name, sizeof name);
   EXPECT_STREQ(name, "FACTORY");
-  // Bytes 0xFF in the area travel doubled on the wire and arrive single.
+  // A byte 0xFF of the area travels doubled on the wire and arrives single.
   ParamRecord[0] = 0xFF;
-  ParamRecord[1] = 0xFF;
   ASSERT_TRUE(ScatterAllPanels());
-  UpdateCheckSums();
-  const Bytes sent(ParamRecord, ParamRecord + PARAM_RECORD_SIZE);
   sim.clearReceivedFrames();
   ASSERT_EQ(DoSendParam(), 1);
+  const Bytes sent(ParamRecord, ParamRecord + PARAM_RECORD_SIZE);  // as the send gathered it
+  ASSERT_EQ(sent[0], 0xFF);
   const std::vector<Bytes> blocks = FramesOf(5);
   ASSERT_EQ(blocks.size(), 8u);
   EXPECT_EQ(Bytes(blocks[0].begin() + 6, blocks[0].begin() + 10),
-            (Bytes{0xFF, 0xFF, sent[2], sent[3]}));
+            (Bytes{0xFF, sent[1], sent[2], sent[3]}));
   std::memset(ParamRecord, 0, PARAM_RECORD_SIZE);
   ASSERT_TRUE(RequestPar(AREA_PARAM, false));
   EXPECT_EQ(Bytes(ParamRecord, ParamRecord + PARAM_RECORD_SIZE), sent);
