@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth
+  # the network link tests run a real serial device server
+  ser2net
   # the Debian package: cpack's dependency scan, the icons, the checks of the desktop files
   dpkg-dev file librsvg2-bin desktop-file-utils appstream
   "$@"
