@@ -140,6 +140,7 @@ class NetworkLink final : public Link {
     const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
     if (n < 0) return Retry(errno);
     if (n == 0) return false;  // the server closed the connection
+    AcknowledgeAtOnce();
     if (!session_) {
       received_.insert(received_.end(), chunk, chunk + n);
       return true;
@@ -147,6 +148,15 @@ class NetworkLink final : public Link {
     telnet::Bytes reply;
     session_->Receive(chunk, static_cast<std::size_t>(n), received_, reply);
     return reply.empty() || Send(reply, Deadline(kLinkTimeoutMs));
+  }
+
+  // A server that forwards a reply as its bytes come off the line sends small segments, and
+  // unless it disabled Nagle's algorithm each waits for our acknowledgement of the one before:
+  // delayed, that would hold every reply up to 40 ms. The kernel falls back to delaying now and
+  // then, so this is asked again after every receive.
+  void AcknowledgeAtOnce() {
+    const int on = 1;
+    setsockopt(fd_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
   }
 
   bool Send(const telnet::Bytes& wire, const Deadline& deadline) {
