@@ -9,6 +9,8 @@ constexpr std::uint8_t kSetDataSize = 2;
 constexpr std::uint8_t kSetParity = 3;
 constexpr std::uint8_t kSetStopSize = 4;
 constexpr std::uint8_t kSetControl = 5;
+constexpr std::uint8_t kFlowControlSuspend = 8;
+constexpr std::uint8_t kFlowControlResume = 9;
 constexpr std::uint8_t kPurgeData = 12;
 constexpr std::uint8_t kAnswerOffset = 100;
 
@@ -171,6 +173,9 @@ void Session::Subnegotiation() {
   } else if (code > kAnswerOffset + kSetBaudRate && code <= kAnswerOffset + kSetControl &&
              sb_.size() == 2) {
     answers_[code - kAnswerOffset] = sb_[1];
+  } else if (code == kAnswerOffset + kFlowControlSuspend ||
+             code == kAnswerOffset + kFlowControlResume) {
+    suspended_ = code == kAnswerOffset + kFlowControlSuspend;
   } else if (code == kAnswerOffset + kPurgeData && sb_.size() == 2 && sb_[1] != 2 &&
              purgesPending_ > 0) {
     --purgesPending_;

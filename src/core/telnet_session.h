@@ -61,6 +61,9 @@ class Session {
   Agreement lineAgreement(const LineSettings& line) const;
   // The purges whose answers have not come yet.
   int purgesPending() const { return purgesPending_; }
+  // The server asked us to stop sending until it asks us to resume (its buffer toward the line
+  // is full).
+  bool suspended() const { return suspended_; }
 
  private:
   // Each side of an option, kept as in RFC 1143 so that no answer is ever answered again.
@@ -82,6 +85,7 @@ class Session {
   Side them_[kOptions] = {};  // options the server performs
   bool comPortRefused_ = false;
   int purgesPending_ = 0;
+  bool suspended_ = false;
   // The server's latest answer to each line request, by request code 1..5; -1 none yet.
   long answers_[6] = {-1, -1, -1, -1, -1, -1};
 };

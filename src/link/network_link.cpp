@@ -70,13 +70,20 @@ class NetworkLink final : public Link {
   }
 
   long write(const std::uint8_t* data, std::size_t count) override {
+    const Deadline deadline(kLinkTimeoutMs);
     telnet::Bytes wire;
     if (session_) {
       telnet::Session::Escape(data, count, wire);
+      // A server that asked us to hold back gets nothing until it lets go, or the write fails
+      // at its time-out as on a port that takes nothing.
+      while (session_->suspended() && !deadline.expired()) {
+        if (!Receive(deadline)) return -1;
+      }
+      if (session_->suspended()) return -1;
     } else {
       wire.assign(data, data + count);
     }
-    return Send(wire, Deadline(kLinkTimeoutMs)) ? static_cast<long>(count) : -1;
+    return Send(wire, deadline) ? static_cast<long>(count) : -1;
   }
 
   // The server empties its queue too; what it sent before that is dropped as it arrives.

@@ -175,4 +175,14 @@ TEST(TelnetSession, DataBeforeAPurgesAnswerIsWhatItPurged) {
   EXPECT_EQ(session.purgesPending(), 0);
 }
 
+TEST(TelnetSession, TheServerCanHoldOurDataBackAndLetItGoAgain) {
+  Session session;
+  session.Start();
+  EXPECT_FALSE(session.suspended());
+  Feed(session, {0xFF, 0xFA, 0x2C, 0x6C, 0xFF, 0xF0});
+  EXPECT_TRUE(session.suspended());
+  Feed(session, {0xFF, 0xFA, 0x2C, 0x6D, 0xFF, 0xF0});
+  EXPECT_FALSE(session.suspended());
+}
+
 }  // namespace
