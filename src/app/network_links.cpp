@@ -92,7 +92,9 @@ void SelectRememberedLink() {
       return;
     }
   }
-  ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, static_cast<int>(InitData.comPort));
+  // A hand-made settings file must not pick a network item by its value.
+  if (InitData.comPort < kNetworkPromptValue)
+    ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, static_cast<int>(InitData.comPort));
 }
 
 void ChooseNetworkItem(int value) {

@@ -162,8 +162,10 @@ class NetworkLink final : public Link {
   // delayed, that would hold every reply up to 40 ms. The kernel falls back to delaying now and
   // then, so this is asked again after every receive.
   void AcknowledgeAtOnce() {
+#ifdef TCP_QUICKACK
     const int on = 1;
     setsockopt(fd_, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#endif
   }
 
   bool Send(const telnet::Bytes& wire, const Deadline& deadline) {
