@@ -59,7 +59,7 @@ class NetworkLink final : public Link {
   NetworkLink& operator=(const NetworkLink&) = delete;
 
   long read(std::uint8_t* data, std::size_t count) override {
-    const Deadline deadline(kLinkTimeoutMs);
+    const Deadline deadline(LinkTimeoutMs());
     while (received_.size() < count && !deadline.expired()) {
       if (!Receive(deadline)) return -1;
     }
@@ -70,7 +70,7 @@ class NetworkLink final : public Link {
   }
 
   long write(const std::uint8_t* data, std::size_t count) override {
-    const Deadline deadline(kLinkTimeoutMs);
+    const Deadline deadline(LinkTimeoutMs());
     telnet::Bytes wire;
     if (session_) {
       telnet::Session::Escape(data, count, wire);
@@ -89,7 +89,7 @@ class NetworkLink final : public Link {
   // The server empties its queue too; what it sent before that is dropped as it arrives.
   int flushInput() override {
     if (session_ &&
-        !Send(session_->RequestPurge(telnet::Purge::Received), Deadline(kLinkTimeoutMs)))
+        !Send(session_->RequestPurge(telnet::Purge::Received), Deadline(LinkTimeoutMs())))
       return -1;
     received_.clear();
     if (!Receive(Deadline(0))) return -1;
@@ -100,7 +100,7 @@ class NetworkLink final : public Link {
   // Our writes go straight into the socket: only the server has a queue to empty.
   int flushOutput() override {
     if (!session_) return 0;
-    return Send(session_->RequestPurge(telnet::Purge::ToSend), Deadline(kLinkTimeoutMs)) ? 0 : -1;
+    return Send(session_->RequestPurge(telnet::Purge::ToSend), Deadline(LinkTimeoutMs())) ? 0 : -1;
   }
 
   // Agrees on the option and the line before the deadline; the text says why not.
@@ -154,7 +154,7 @@ class NetworkLink final : public Link {
     }
     telnet::Bytes reply;
     session_->Receive(chunk, static_cast<std::size_t>(n), received_, reply);
-    return reply.empty() || Send(reply, Deadline(kLinkTimeoutMs));
+    return reply.empty() || Send(reply, Deadline(LinkTimeoutMs()));
   }
 
   // A server that forwards a reply as its bytes come off the line sends small segments, and
@@ -196,7 +196,7 @@ std::unique_ptr<Link> OpenNetwork(const NetworkAddress& address, const std::stri
                                   std::string* why) {
   const Deadline open(kNetworkOpenTimeoutMs);
   const AddressList addresses =
-      LookUp(address.host, address.port, Deadline(std::min(kLinkTimeoutMs, open.remainingMs())));
+      LookUp(address.host, address.port, Deadline(std::min(LinkTimeoutMs(), open.remainingMs())));
   int fd = -1;
   for (const addrinfo* a = addresses.get(); a != nullptr && fd < 0 && !open.expired();
        a = a->ai_next)
