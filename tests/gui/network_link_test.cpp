@@ -57,7 +57,7 @@ class NetworkLinkTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     StartOnce();
-    kReplyWaitSeconds = 1.0;
+    SetReplyWaitSecondsForTesting(1.0);
   }
   static void TearDownTestSuite() { FinishOnce(); }
 
