@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "commands.h"
+#include "core/difference_lines.h"
+#include "core/identity.h"
 #include "core/record_compare.h"
 #include "core/records.h"
 #include "device/par_file.h"
 #include "exit_codes.h"
 #include "file_reports.h"
-#include "screen.h"
+#include "history/history_recorder.h"
+#include "history_record.h"
 #include "unit_session.h"
 
 namespace {
@@ -30,6 +33,9 @@ int ReadSide(const CliOptions::Source& side, SetCopy* copy) {
     if (connected != EXIT_DONE) return connected;
     const bool read = ReadAllAreas(side.name);
     DisconnectUnit();
+    history::Record(UnitEntry(history::ACTION_CLI_DIFF, read, GENERIC_ERROR_TEXT,
+                              read ? "" : "an area did not arrive whole", read ? ALL_AREAS : 0,
+                              false));
     if (!read) return EXIT_TRANSFER_FAILED;
   } else {
     const int loaded = device::ReadParFile(side.name.c_str());
@@ -42,12 +48,6 @@ int ReadSide(const CliOptions::Source& side, SetCopy* copy) {
   std::memcpy(copy->calib, CalibRecord, sizeof copy->calib);
   std::memcpy(copy->info, InfoRecord, sizeof copy->info);
   return EXIT_DONE;
-}
-
-const char* ControlName(int control) {
-  for (const screen::ControlSpec& spec : ParamCtl::kControls)
-    if (spec.id == control) return spec.name;
-  return "?";
 }
 
 std::string JsonString(const std::string& text) {
@@ -68,21 +68,22 @@ std::string JsonString(const std::string& text) {
 }
 
 void PrintText(const std::vector<FieldDifference>& differences) {
-  for (const FieldDifference& d : differences) {
-    const std::string element = d.element < 0 ? "-" : std::to_string(d.element);
-    std::printf("%s\t%s\t%s\t%s\t%s\n", AreaName(d.area), ControlName(ParTable[d.row].control),
-                element.c_str(), d.ours.c_str(), d.theirs.c_str());
-  }
+  for (const FieldDifference& d : differences)
+    std::printf("%s\n", DifferenceLineText(DifferenceLineOf(d)).c_str());
 }
 
 void PrintJson(const std::vector<FieldDifference>& differences) {
   std::printf("[");
   const char* separator = "\n";
   for (const FieldDifference& d : differences) {
-    const std::string element = d.element < 0 ? "null" : std::to_string(d.element);
-    std::printf("%s  {\"area\": \"%s\", \"name\": \"%s\", \"element\": %s, \"a\": %s, \"b\": %s}",
-                separator, AreaName(d.area), ControlName(ParTable[d.row].control), element.c_str(),
-                JsonString(d.ours).c_str(), JsonString(d.theirs).c_str());
+    const DifferenceLine line = DifferenceLineOf(d);
+    const std::string element = d.element < 0 ? "null" : line.element;
+    std::printf(
+        "%s  {\"area\": \"%s\", \"field\": %s, \"caption\": %s, \"element\": %s, "
+        "\"unit\": %s, \"a\": %s, \"b\": %s}",
+        separator, line.area.c_str(), JsonString(line.field).c_str(),
+        JsonString(line.caption).c_str(), element.c_str(), JsonString(line.unit).c_str(),
+        JsonString(d.ours).c_str(), JsonString(d.theirs).c_str());
     separator = ",\n";
   }
   std::printf(differences.empty() ? "]\n" : "\n]\n");

@@ -16,6 +16,7 @@ constexpr const char* kProgramHelp =
     "  send FILE --port P         send a parameter file's PARAM, keeping bypassed fields\n"
     "  diff A B                   the fields in which two sets differ (A, B: FILE or --port P)\n"
     "  live --port P              poll the live record and print its measurements\n"
+    "  history                    the service history: units, entries, export, sync\n"
     "\n"
     "P is COMn, usb (the USB adapter, also V_CAN), a device path such as /dev/ttyUSB0, or a\n"
     "serial device server: rfc2217://HOST:PORT (the line set over the connection) or\n"
@@ -58,9 +59,10 @@ constexpr const char* kSendHelp =
 constexpr const char* kDiffHelp =
     "Usage: orvane-cli diff A B [--json]\n"
     "A and B are each a parameter file or --port P (the controller's areas, read). Prints the\n"
-    "differing fields, one per line: area, field, element (- for a single value), A's value, B's\n"
-    "value, tab-separated, values as the PARAM panel shows them. --json prints the same as a\n"
-    "JSON array. Exit status 0 when the sets agree, 1 when they differ.\n";
+    "differing fields, one per line as the compare window lists them: area, caption, table\n"
+    "element counted from 1 (- for a single value), A's value, B's value, tab-separated, values\n"
+    "as the PARAM panel shows them (rings and toggles by their texts). --json prints the same as\n"
+    "a JSON array. Exit status 0 when the sets agree, 1 when they differ.\n";
 
 constexpr const char* kLiveHelp =
     "Usage: orvane-cli live --port P [--seconds N] [--csv FILE [--force]]\n"
@@ -79,5 +81,6 @@ const char* HelpText(const std::string& command) {
   if (command == "send") return kSendHelp;
   if (command == "diff") return kDiffHelp;
   if (command == "live") return kLiveHelp;
+  if (command == "history") return HistoryHelpText();
   return nullptr;
 }

@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view kAutoReconnect = "autoReconnect";
 constexpr std::string_view kNetworkLink = "networkLink";
 constexpr std::string_view kChosenNetworkLink = "chosenNetworkLink";
+constexpr std::string_view kHistoryServer = "historyServer";
 
 std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -46,6 +47,7 @@ UserSettings ParseUserSettings(std::string_view text) {
         settings.networkLinks.size() < kRememberedNetworkLinks)
       settings.networkLinks.emplace_back(value);
     if (name == kChosenNetworkLink && validLink) settings.chosenNetworkLink = std::string(value);
+    if (name == kHistoryServer) settings.historyServer = value;
   }
   // A choice is one of the links the ring offers.
   if (!Known(settings.networkLinks, settings.chosenNetworkLink)) settings.chosenNetworkLink.clear();
@@ -59,6 +61,9 @@ std::string FormatUserSettings(const UserSettings& settings) {
     text += std::string(kNetworkLink) + "=" + link + "\n";
   if (!settings.chosenNetworkLink.empty())
     text += std::string(kChosenNetworkLink) + "=" + settings.chosenNetworkLink + "\n";
+  // A line break would end the setting early and start a line of its own.
+  if (!settings.historyServer.empty() && settings.historyServer.find('\n') == std::string::npos)
+    text += std::string(kHistoryServer) + "=" + settings.historyServer + "\n";
   return text;
 }
 

@@ -10,6 +10,8 @@
 // How many network links the ring offers again.
 inline constexpr std::size_t kRememberedNetworkLinks = 5;
 
+inline constexpr const char* USER_SETTINGS_FILE_NAME = "orvane-user.ini";
+
 struct UserSettings {
   bool autoReconnect = false;
   // The network links typed last, the latest first; only valid link names, no repeats.
@@ -17,6 +19,8 @@ struct UserSettings {
   // The network link chosen in the ring; empty while the link choice is the local one that the
   // settings file holds.
   std::string chosenNetworkLink;
+  // The team's history server: a libpq connection string; "" for none.
+  std::string historyServer;
 };
 
 // Unknown names and lines that are not "name=value" are passed over, so a file written by

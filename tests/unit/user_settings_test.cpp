@@ -30,6 +30,10 @@ TEST(UserSettings, WritesOneLinePerSettingAndReadsItBack) {
   EXPECT_EQ(FormatUserSettings(on), "autoReconnect=1\n");
   EXPECT_EQ(FormatUserSettings(UserSettings{}), "autoReconnect=0\n");
   EXPECT_TRUE(ParseUserSettings(FormatUserSettings(on)).autoReconnect);
+  UserSettings team;
+  team.historyServer = "host='db' user='tech'";
+  EXPECT_EQ(FormatUserSettings(team), "autoReconnect=0\nhistoryServer=host='db' user='tech'\n");
+  EXPECT_EQ(ParseUserSettings(FormatUserSettings(team)).historyServer, team.historyServer);
 }
 
 TEST(UserSettings, KeepsTheNetworkLinksValidOnceEachAndTheChoiceAmongThem) {
