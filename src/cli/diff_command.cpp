@@ -10,6 +10,7 @@
 #include "core/records.h"
 #include "device/par_file.h"
 #include "exit_codes.h"
+#include "output.h"
 #include "screen.h"
 #include "unit_session.h"
 
@@ -53,23 +54,6 @@ const char* ControlName(int control) {
   return "?";
 }
 
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 void PrintText(const std::vector<FieldDifference>& differences) {
   for (const FieldDifference& d : differences) {
     const std::string element = d.element < 0 ? "-" : std::to_string(d.element);
@@ -78,17 +62,18 @@ void PrintText(const std::vector<FieldDifference>& differences) {
   }
 }
 
-void PrintJson(const std::vector<FieldDifference>& differences) {
-  std::printf("[");
-  const char* separator = "\n";
+Json DifferencesJson(const std::vector<FieldDifference>& differences) {
+  Json list = Json::array();
   for (const FieldDifference& d : differences) {
-    const std::string element = d.element < 0 ? "null" : std::to_string(d.element);
-    std::printf("%s  {\"area\": \"%s\", \"name\": \"%s\", \"element\": %s, \"a\": %s, \"b\": %s}",
-                separator, AreaName(d.area), ControlName(ParTable[d.row].control), element.c_str(),
-                JsonString(d.ours).c_str(), JsonString(d.theirs).c_str());
-    separator = ",\n";
+    Json line;
+    line["area"] = AreaName(d.area);
+    line["name"] = ControlName(ParTable[d.row].control);
+    line["element"] = d.element < 0 ? Json(nullptr) : Json(d.element);
+    line["a"] = d.ours;
+    line["b"] = d.theirs;
+    list.push_back(line);
   }
-  std::printf(differences.empty() ? "]\n" : "\n]\n");
+  return list;
 }
 
 }  // namespace
@@ -105,7 +90,7 @@ int RunDiff(const CliOptions& options) {
   if (readB != EXIT_DONE) return readB;
   const std::vector<FieldDifference> differences = CompareParSets(a.view(), b.view());
   if (options.json)
-    PrintJson(differences);
+    WriteStdout(DifferencesJson(differences).dump() + "\n");
   else
     PrintText(differences);
   return differences.empty() ? EXIT_DONE : EXIT_DIFFERENT;

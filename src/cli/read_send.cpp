@@ -4,22 +4,27 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "commands.h"
 #include "core/bypass_mask.h"
 #include "core/par_file_image.h"
 #include "core/records.h"
+#include "core/transfer_image.h"
 #include "core/utils.h"
 #include "device/backup_files.h"
 #include "device/par_file.h"
 #include "device/send_flow.h"
 #include "exit_codes.h"
+#include "output.h"
 #include "terminal_progress.h"
+#include "unit_batch.h"
 #include "unit_session.h"
 
 namespace {
 
+// Set once before the units' threads start, read by them.
 std::string backupFolder;
 
 std::string BackupFolder() {
@@ -56,80 +61,134 @@ void ReportLoadResult(const std::string& path, int code) {
   std::fprintf(stderr, "orvane-cli: %s: %s\n", path.c_str(), text);
 }
 
-}  // namespace
-
-int RunRead(const CliOptions& options) {
-  const std::vector<std::string> ports = PortsOf(options);
-  if (ports.size() != 1 || !FilesOf(options).empty() || options.output.empty()) {
-    std::fputs("orvane-cli: read needs one --port and -o FILE\n", stderr);
-    return EXIT_USAGE;
+// Where a unit's file goes: -o itself for one unit, SN<serial>.prd in the folder -o for several.
+struct ReadTarget {
+  std::string output;
+  bool folder;
+  device::Existing existing;
+  std::string pathFor(const std::string& serial) const {
+    return folder ? (std::filesystem::path(output) / ("SN" + serial + ".prd")).string() : output;
   }
-  const std::string& path = options.output;
-  const device::Existing existing =
-      options.force ? device::Existing::Replace : device::Existing::Keep;
-  if (existing == device::Existing::Keep && Exists(path)) {
-    std::fprintf(stderr, "orvane-cli: %s exists; --force replaces it\n", path.c_str());
-    return EXIT_BAD_FILE;
-  }
-  const int connected = ConnectUnit(ports[0]);
-  if (connected != EXIT_DONE) return connected;
-  const bool read = ReadAllAreas(ports[0]);
-  DisconnectUnit();
-  if (!read) return EXIT_TRANSFER_FAILED;
+};
 
-  // As Store writes what a read showed: every bypass flag clear, every checksum of the records
-  // and the mask made anew, header bytes 8 to 13 zero as no file was loaded.
+// As Store writes what a read showed: every bypass flag clear, every checksum of the records
+// and the mask made anew, header bytes 8 to 13 zero as no file was loaded.
+bool WriteReadSet(const std::string& path, device::Existing existing) {
   DeleteByPass();
   UpdateCheckSums();
   std::memset(ParFileImage, 0, sizeof ParFileImage);
   RecordsToParFileImage(ParFileImage);
-  if (!device::WriteParFile(path.c_str(), existing)) {
-    std::fprintf(stderr, "orvane-cli: %s cannot be written\n", path.c_str());
-    return EXIT_BAD_FILE;
-  }
-  return EXIT_DONE;
+  if (path == "-") return WriteStdout(std::string(ParFileImage, ParFileImage + PARFILE_SIZE));
+  return device::WriteParFile(path.c_str(), existing);
 }
 
-int RunSend(const CliOptions& options) {
-  const std::vector<std::string> ports = PortsOf(options);
-  const std::vector<std::string> files = FilesOf(options);
-  if (ports.size() != 1 || files.size() != 1) {
-    std::fputs("orvane-cli: send needs one FILE and one --port\n", stderr);
-    return EXIT_USAGE;
+void ReadUnit(const ReadTarget& target, UnitOutcome* outcome) {
+  outcome->code = ConnectUnit(outcome->port);
+  if (outcome->code != EXIT_DONE) return;
+  outcome->serial = ShownSerial();
+  const std::string path = target.pathFor(outcome->serial);
+  if (target.folder && target.existing == device::Existing::Keep && Exists(path)) {
+    DisconnectUnit();
+    std::fprintf(stderr, "orvane-cli: %s exists; --force replaces it\n", path.c_str());
+    outcome->code = EXIT_BAD_FILE;
+    return;
   }
-  const std::string& path = files[0];
+  const bool read = ReadAllAreas(outcome->port);
+  DisconnectUnit();
+  if (!read) {
+    outcome->code = EXIT_TRANSFER_FAILED;
+    return;
+  }
+  if (!WriteReadSet(path, target.existing)) {
+    std::fprintf(stderr, "orvane-cli: %s cannot be written\n", path.c_str());
+    outcome->code = EXIT_BAD_FILE;
+    return;
+  }
+  outcome->json["file"] = path;
+  ReportTransfer(*outcome, "read", "PARAM, CALIB, INFO",
+                 PARAM_IMAGE_SIZE + CALIB_IMAGE_SIZE + INFO_IMAGE_SIZE);
+}
+
+// The set is loaded on each unit's own thread: the records it is sent from belong to that link.
+void SendUnit(const std::string& path, UnitOutcome* outcome) {
   const int loaded = device::ReadParFile(path.c_str());
   if (loaded != 0) {
     ReportLoadResult(path, loaded);
-    return EXIT_BAD_FILE;
+    outcome->code = EXIT_BAD_FILE;
+    return;
   }
-  backupFolder = options.backupDir.empty() ? ProgramFiles().backupFolder : options.backupDir;
   device::SetBackupFolderSource(BackupFolder);
-  useOldBackup = options.useBackup;
-
-  const int connected = ConnectUnit(ports[0]);
-  if (connected != EXIT_DONE) return connected;
+  outcome->code = ConnectUnit(outcome->port);
+  if (outcome->code != EXIT_DONE) return;
+  outcome->serial = ShownSerial();
   const bool bypass = ActiveByPass(AREA_PARAM);
   char backupPath[BACKUP_PATH_SIZE] = "";
   SetProgressLabel("PARAM");
   const bool secured = device::SecureControllerArea(AREA_PARAM, bypass, backupPath, UseOldBackup);
-  device::SendOutcome outcome = device::SendOutcome::None;
-  if (secured) {
-    outcome = device::SendWithByPass(AREA_PARAM, bypass, backupPath, ConfigNameOf(path).c_str());
-  }
+  device::SendOutcome sent = device::SendOutcome::None;
+  if (secured)
+    sent = device::SendWithByPass(AREA_PARAM, bypass, backupPath, ConfigNameOf(path).c_str());
   EndProgress();
   DisconnectUnit();
   if (!secured) {
     std::fprintf(stderr,
                  "orvane-cli: Send PARAM Data: Some error occurred... (the controller's values of "
                  "the bypassed fields could not be secured%s)\n",
-                 options.useBackup ? "" : "; --use-backup accepts an earlier backup file");
-    return EXIT_TRANSFER_FAILED;
+                 useOldBackup ? "" : "; --use-backup accepts an earlier backup file");
+    outcome->code = EXIT_TRANSFER_FAILED;
+    return;
   }
-  if (outcome != device::SendOutcome::Done) {
+  if (sent != device::SendOutcome::Done) {
     std::fprintf(stderr, "orvane-cli: Send PARAM Data: Parameters error occurred!%s%s\n",
                  bypass ? " The backup file stays: " : "", bypass ? backupPath : "");
-    return EXIT_TRANSFER_FAILED;
+    outcome->code = EXIT_TRANSFER_FAILED;
+    return;
   }
-  return EXIT_DONE;
+  outcome->json["file"] = path;
+  ReportTransfer(*outcome, "sent", "PARAM", PARAM_IMAGE_SIZE);
+}
+
+}  // namespace
+
+int RunRead(const CliOptions& options) {
+  const std::vector<std::string> ports = TargetPorts(options);
+  if (ports.empty()) return EXIT_USAGE;
+  if (options.output.empty() || (ports.size() > 1 && options.output == "-")) {
+    std::fputs("orvane-cli: read needs -o FILE (or -o FOLDER for several ports)\n", stderr);
+    return EXIT_USAGE;
+  }
+  if (options.output == "-" && options.json) {
+    std::fputs("orvane-cli: -o - and --json cannot share standard output\n", stderr);
+    return EXIT_USAGE;
+  }
+  const ReadTarget target{options.output, ports.size() > 1,
+                          options.force ? device::Existing::Replace : device::Existing::Keep};
+  if (target.folder) {
+    std::error_code ec;
+    std::filesystem::create_directory(target.output, ec);
+    if (!std::filesystem::is_directory(target.output, ec)) {
+      std::fprintf(stderr, "orvane-cli: %s is not a folder\n", target.output.c_str());
+      return EXIT_BAD_FILE;
+    }
+  } else if (target.output != "-" && target.existing == device::Existing::Keep &&
+             Exists(target.output)) {
+    std::fprintf(stderr, "orvane-cli: %s exists; --force replaces it\n", target.output.c_str());
+    return EXIT_BAD_FILE;
+  }
+  return RunOnUnits(options, ports, [&](UnitOutcome* o) { ReadUnit(target, o); });
+}
+
+int RunSend(const CliOptions& options) {
+  const std::vector<std::string> files = FilesOf(options);
+  // A file that cannot be sent is told once, before any unit is touched.
+  const int loaded = device::ReadParFile(files[0].c_str());
+  if (loaded != 0) {
+    ReportLoadResult(files[0], loaded);
+    return EXIT_BAD_FILE;
+  }
+  const std::vector<std::string> ports = TargetPorts(options);
+  if (ports.empty()) return EXIT_USAGE;
+  backupFolder = options.backupDir.empty() ? ProgramFiles().backupFolder : options.backupDir;
+  useOldBackup = options.useBackup;
+  return RunOnUnits(options, ports, [&](UnitOutcome* o) { SendUnit(files[0], o); });
 }

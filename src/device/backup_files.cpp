@@ -35,7 +35,8 @@ std::string NoFolder() {
   return "";
 }
 
-device::BackupFolderFn folderSource = NoFolder;
+// Per thread, as the link it serves.
+thread_local device::BackupFolderFn folderSource = NoFolder;
 
 std::uint16_t InfoWord(int control) {
   return GetWordLE(FieldOf(ParTable[RowOfControl(control)]));

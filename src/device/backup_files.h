@@ -21,6 +21,7 @@ namespace device {
 
 // The folder the backup files live in, as the front end decides it ("" when there is none).
 using BackupFolderFn = std::string (*)();
+// For the calling thread's sends only, as the link is.
 void SetBackupFolderSource(BackupFolderFn folder);
 
 // The unit's serial number from the INFO record: extension and number as one signed 32-bit

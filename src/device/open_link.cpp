@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-bool fCommOpen = false;
-bool fUsbLink = false;
+thread_local bool fCommOpen = false;
+thread_local bool fUsbLink = false;
 
 namespace device {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 constexpr int kFirstCom = 1;
 constexpr int kLastCom = 255;
 
-std::unique_ptr<devlink::Link> openLink;
+thread_local std::unique_ptr<devlink::Link> openLink;
 
 // n of a "COMn" label; 0 when the label names no COM port.
 int ComNumber(const std::string& label) {
