@@ -10,6 +10,8 @@ packages=(
   libqt6opengl6-dev libgl-dev libxkbcommon-dev
   libftdi1-dev libusb-1.0-0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # orvane-cli: its command line and its JSON
+  libcli11-dev nlohmann-json3-dev
   qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth
   # the Debian package: cpack's dependency scan, the icons, the checks of the desktop files
