@@ -2,7 +2,6 @@
 // live data request, each good record one spreadsheet line, the same line as the panel tool's
 // recording.
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <atomic>
 #include <cerrno>
@@ -218,19 +217,9 @@ int RunLive(const CliOptions& options) {
   if (ports.empty()) return EXIT_USAGE;
   const LiveFormat format{options.csv, ports.size() > 1, options.json,
                           options.force ? device::Existing::Replace : device::Existing::Keep};
-  struct stat st {};
-  if (format.several && !format.csv.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directory(format.csv, ec);
-    if (!std::filesystem::is_directory(format.csv, ec)) {
-      std::fprintf(stderr, "orvane-cli: %s is not a folder\n", format.csv.c_str());
-      return EXIT_BAD_FILE;
-    }
-  } else if (format.existing == device::Existing::Keep && !format.csv.empty() &&
-             lstat(format.csv.c_str(), &st) == 0) {
-    std::fprintf(stderr, "orvane-cli: %s exists; --force replaces it\n", format.csv.c_str());
-    return EXIT_BAD_FILE;
-  }
+  const int prepared =
+      PrepareOutput(format.csv, format.several && !format.csv.empty(), format.existing);
+  if (prepared != EXIT_DONE) return prepared;
   CatchInterrupts();
   const int worst = RunOnUnits(
       options, ports, [&](UnitOutcome* outcome) { LiveUnit(format, options.seconds, outcome); });

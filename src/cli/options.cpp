@@ -42,7 +42,8 @@ struct Declared {
 
 void AddPorts(CLI::App* command, Declared* declared, bool orAll, CliOptions* options) {
   declared->port = command->add_option("--port", declared->ports, "a link: COMn, usb or a path");
-  declared->port->type_name("P")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  declared->port->type_name("P")->expected(1)->allow_extra_args(false);
+  declared->port->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   if (!orAll) return;
   declared->port->description("a link: COMn, usb or a path; may be given for several units");
   command->add_flag("--all-ports", options->allPorts, "every link 'orvane-cli ports' lists")
@@ -50,7 +51,7 @@ void AddPorts(CLI::App* command, Declared* declared, bool orAll, CliOptions* opt
 }
 
 void AddJson(CLI::App* command, CliOptions* options) {
-  command->add_flag("--json", options->json, "JSON for scripts (the shapes: see the README)");
+  command->add_flag("--json", options->json, "JSON for scripts instead of text");
 }
 
 void AddForce(CLI::App* command, CliOptions* options) {

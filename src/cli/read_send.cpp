@@ -163,18 +163,8 @@ int RunRead(const CliOptions& options) {
   }
   const ReadTarget target{options.output, ports.size() > 1,
                           options.force ? device::Existing::Replace : device::Existing::Keep};
-  if (target.folder) {
-    std::error_code ec;
-    std::filesystem::create_directory(target.output, ec);
-    if (!std::filesystem::is_directory(target.output, ec)) {
-      std::fprintf(stderr, "orvane-cli: %s is not a folder\n", target.output.c_str());
-      return EXIT_BAD_FILE;
-    }
-  } else if (target.output != "-" && target.existing == device::Existing::Keep &&
-             Exists(target.output)) {
-    std::fprintf(stderr, "orvane-cli: %s exists; --force replaces it\n", target.output.c_str());
-    return EXIT_BAD_FILE;
-  }
+  const int prepared = PrepareOutput(target.output, target.folder, target.existing);
+  if (prepared != EXIT_DONE) return prepared;
   return RunOnUnits(options, ports, [&](UnitOutcome* o) { ReadUnit(target, o); });
 }
 

@@ -1,7 +1,10 @@
 #include "unit_batch.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "core/live_records.h"
@@ -89,6 +92,22 @@ int RunOnUnits(const CliOptions& options, const std::vector<std::string>& ports,
     WriteStdout(ports.size() == 1 ? text : text + SummaryTable(outcomes));
   }
   return worst;
+}
+
+int PrepareOutput(const std::string& path, bool folder, device::Existing existing) {
+  if (folder) {
+    std::error_code ec;
+    std::filesystem::create_directory(path, ec);
+    if (std::filesystem::is_directory(path, ec)) return EXIT_DONE;
+    std::fprintf(stderr, "orvane-cli: %s is not a folder\n", path.c_str());
+    return EXIT_BAD_FILE;
+  }
+  struct stat st {};
+  if (path.empty() || path == "-" || existing == device::Existing::Replace ||
+      lstat(path.c_str(), &st) != 0)
+    return EXIT_DONE;
+  std::fprintf(stderr, "orvane-cli: %s exists; --force replaces it\n", path.c_str());
+  return EXIT_BAD_FILE;
 }
 
 void ReportTransfer(const UnitOutcome& outcome, const char* verb, const char* areas,

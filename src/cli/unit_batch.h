@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "device/files.h"
 #include "options.h"
 #include "output.h"
 
@@ -35,6 +36,11 @@ std::string ShownSerial();
 // units' objects); returns the highest of the units' exit codes.
 int RunOnUnits(const CliOptions& options, const std::vector<std::string>& ports,
                const UnitWork& work);
+
+// Before any unit is touched: the folder of several units' files made when missing, or a single
+// file that exists kept unless `existing` says Replace ("-", standard output, is always fine).
+// EXIT_DONE, or the exit code with its message on standard error.
+int PrepareOutput(const std::string& path, bool folder, device::Existing existing);
 
 // The summary line on standard error after a unit's successful read or send.
 void ReportTransfer(const UnitOutcome& outcome, const char* verb, const char* areas,
