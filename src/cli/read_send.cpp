@@ -170,14 +170,14 @@ int RunRead(const CliOptions& options) {
 
 int RunSend(const CliOptions& options) {
   const std::vector<std::string> files = FilesOf(options);
+  const std::vector<std::string> ports = TargetPorts(options);
+  if (ports.empty()) return EXIT_USAGE;
   // A file that cannot be sent is told once, before any unit is touched.
   const int loaded = device::ReadParFile(files[0].c_str());
   if (loaded != 0) {
     ReportLoadResult(files[0], loaded);
     return EXIT_BAD_FILE;
   }
-  const std::vector<std::string> ports = TargetPorts(options);
-  if (ports.empty()) return EXIT_USAGE;
   backupFolder = options.backupDir.empty() ? ProgramFiles().backupFolder : options.backupDir;
   useOldBackup = options.useBackup;
   return RunOnUnits(options, ports, [&](UnitOutcome* o) { SendUnit(files[0], o); });
