@@ -214,7 +214,7 @@ void LiveUnit(const LiveFormat& format, double seconds, UnitOutcome* outcome) {
 
 int RunLive(const CliOptions& options) {
   const std::vector<std::string> ports = TargetPorts(options);
-  if (ports.empty()) return EXIT_USAGE;
+  if (ports.empty()) return NoPortsCode(options);
   const LiveFormat format{options.csv, ports.size() > 1, options.json,
                           options.force ? device::Existing::Replace : device::Existing::Keep};
   const int prepared =

@@ -75,6 +75,6 @@ int RunPorts(const CliOptions& options) {
 
 int RunInfo(const CliOptions& options) {
   const std::vector<std::string> ports = TargetPorts(options);
-  if (ports.empty()) return EXIT_USAGE;
+  if (ports.empty()) return NoPortsCode(options);
   return RunOnUnits(options, ports, InfoOfUnit);
 }

@@ -152,7 +152,7 @@ void SendUnit(const std::string& path, UnitOutcome* outcome) {
 
 int RunRead(const CliOptions& options) {
   const std::vector<std::string> ports = TargetPorts(options);
-  if (ports.empty()) return EXIT_USAGE;
+  if (ports.empty()) return NoPortsCode(options);
   if (options.output.empty() || (ports.size() > 1 && options.output == "-")) {
     std::fputs("orvane-cli: read needs -o FILE (or -o FOLDER for several ports)\n", stderr);
     return EXIT_USAGE;
@@ -171,7 +171,7 @@ int RunRead(const CliOptions& options) {
 int RunSend(const CliOptions& options) {
   const std::vector<std::string> files = FilesOf(options);
   const std::vector<std::string> ports = TargetPorts(options);
-  if (ports.empty()) return EXIT_USAGE;
+  if (ports.empty()) return NoPortsCode(options);
   // A file that cannot be sent is told once, before any unit is touched.
   const int loaded = device::ReadParFile(files[0].c_str());
   if (loaded != 0) {

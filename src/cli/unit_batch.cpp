@@ -56,6 +56,10 @@ std::vector<std::string> TargetPorts(const CliOptions& options) {
   return ports;
 }
 
+int NoPortsCode(const CliOptions& options) {
+  return options.allPorts ? EXIT_NO_LINK : EXIT_USAGE;
+}
+
 std::string ShownSerial() {
   char serial[16];
   const auto number = static_cast<std::int32_t>(std::uint32_t{InfoData.productSerialExt()} << 16 |

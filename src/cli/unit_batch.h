@@ -26,6 +26,8 @@ using UnitWork = std::function<void(UnitOutcome* outcome)>;
 // The ports a command works on: those given with --port, or every link `ports` lists with
 // --all-ports. Empty (with a message) when there is none.
 std::vector<std::string> TargetPorts(const CliOptions& options);
+// The exit code when TargetPorts found none: no link free for --all-ports, else a usage error.
+int NoPortsCode(const CliOptions& options);
 
 // The unit's serial number as `info` shows it, from the identification a connect reads.
 std::string ShownSerial();
