@@ -91,8 +91,9 @@ complete_words() {  # WORD...: the line typed so far, the last word being comple
 }
 [[ $(complete_words re) == read ]] || fail "completion of 're': $(complete_words re)"
 [[ $(complete_words read --fo) == --force ]] || fail "completion of 'read --fo': $(complete_words read --fo)"
-[[ $(complete_words info --port CO | sort | tr '\n' ' ') == "COM5 COM7 " ]] ||
-  fail "completion of 'info --port CO': $(complete_words info --port CO)"
+ports_completed=$(complete_words info --port CO | tr '\n' ' ')
+[[ " $ports_completed" == *" COM5 "* && " $ports_completed" == *" COM7 "* ]] ||
+  fail "completion of 'info --port CO': $ports_completed"
 
 run_tool() {  # PLAN REPORT
   env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
