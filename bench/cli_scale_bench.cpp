@@ -41,7 +41,9 @@ double Seconds(const timeval& t) {
 // One `orvane-cli read` of the first `count` units into `folder`; false when it did not succeed.
 bool ReadUnits(const std::vector<std::unique_ptr<testing_support::SimProcess>>& sims, int count,
                const std::string& folder, Run* run) {
-  std::vector<std::string> args = {ORVANE_CLI_PATH, "read", "--force", "-o", folder};
+  // One unit's -o is its file, several units' a folder.
+  const std::string output = folder + "/" + std::to_string(count) + (count == 1 ? ".prd" : "");
+  std::vector<std::string> args = {ORVANE_CLI_PATH, "read", "--force", "-o", output};
   for (int i = 0; i < count; ++i) {
     args.push_back("--port");
     args.push_back(sims[static_cast<std::size_t>(i)]->ptyPath());
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("cli-scale-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
 
   std::printf("units  wall median [s]  x one unit  CPU per unit [ms]  x one unit\n");
   double wallOne = 0.0, cpuOne = 0.0, wallLast = 0.0, cpuLast = 0.0;
