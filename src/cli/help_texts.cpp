@@ -13,8 +13,9 @@ const char* const kPortText =
 
 const char* const kExitText =
     "Exit status: 0 done, 1 diff found differences, 2 usage, 3 cannot open the link (or no\n"
-    "controller answers on it), 4 wrong controller, 5 transfer failed, 6 bad file. With several\n"
-    "ports, the highest of the units' codes.";
+    "controller answers on it), 4 wrong controller, 5 transfer failed, 6 bad file or an output\n"
+    "that cannot be written (standard output included). With several ports, the highest of\n"
+    "the units' codes.";
 
 const CommandText kCommandTexts[kCommandCount] = {
     {"ports", "the links that can be opened now, one per line", "Usage: orvane-cli ports [--json]",

@@ -19,6 +19,7 @@
 #include "device/line_file.h"
 #include "device/live_requests.h"
 #include "exit_codes.h"
+#include "file_reports.h"
 #include "live_json.h"
 #include "output.h"
 #include "screen.h"
@@ -112,14 +113,19 @@ class Output {
       write(LiveCsvLine(stamp, shown));
     }
   }
-  // False once standard output is closed or failed: nobody reads the lines any more.
-  bool good() const { return stdoutGood_; }
-  bool readerGone() const { return readerGone_; }
+  // A failed write ends the unit's polling at once: nothing after it would be kept anyway.
+  bool failed() const { return stdoutFailed_ || file_.error() != device::LineFileError::None; }
   // Every line is on the disk, or the file was stopped by a failure (it then ends with its last
   // whole line).
   bool close() {
     file_.close();
-    return file_.error() == device::LineFileError::None;
+    return !failed();
+  }
+  // Why the file failed; standard output tells its own failure when the command ends.
+  void reportFailure() const {
+    if (!path_.empty())
+      std::fprintf(stderr, "orvane-cli: %s: %s\n", path_.c_str(),
+                   device::LineFileErrorText(file_.error()));
   }
   const std::string& path() const { return path_; }
 
@@ -130,16 +136,13 @@ class Output {
       return;
     }
     if (format_.several && !format_.json) text = port_ + "\t" + text;
-    if (!WriteStdout(text)) {
-      readerGone_ = errno == EPIPE;
-      stdoutGood_ = false;
-    }
+    if (!WriteStandardOutput(text)) stdoutFailed_ = true;
   }
 
   const LiveFormat& format_;
   std::string port_, path_;
   device::LineFile file_;
-  bool stdoutGood_ = true, readerGone_ = false;
+  bool stdoutFailed_ = false;
 };
 
 // Polls until the time is up, the link is lost, or the command is stopped; the number of
@@ -151,7 +154,7 @@ void Poll(double seconds, Output* out, int* records, bool* lost) {
   bool pingTurn = true;
   int failedTicks = 0;
   int liveErrors = 0;
-  while (!stopRequested && failedTicks < kFailedTickLimit && out->good()) {
+  while (!stopRequested && failedTicks < kFailedTickLimit && !out->failed()) {
     if (seconds > 0.0 && std::chrono::duration<double>(Clock::now() - start).count() >= seconds)
       break;
     bool ok = true;
@@ -196,16 +199,19 @@ void LiveUnit(const LiveFormat& format, double seconds, UnitOutcome* outcome) {
   Poll(seconds, &out, &records, &lost);
   // Released before anything else, so the next program can open the port at once.
   DisconnectUnit();
-  if (!out.good()) stopRequested = true;
+  // A reader that went away (`live | head -1`) ends every unit's polling, and the command, done.
+  if (StandardOutputReaderGone()) {
+    AcceptGoneReader();
+    stopRequested = true;
+  }
   const bool written = out.close();
   outcome->json["records"] = records;
   if (lost) {
     std::fprintf(stderr, "orvane-cli: the controller on %s stopped answering\n",
                  outcome->port.c_str());
     outcome->code = EXIT_TRANSFER_FAILED;
-  } else if (!written || (!out.good() && !out.readerGone())) {
-    std::fprintf(stderr, "orvane-cli: %s cannot be written\n",
-                 out.path().empty() ? "standard output" : out.path().c_str());
+  } else if (!written) {
+    out.reportFailure();
     outcome->code = EXIT_BAD_FILE;
   }
 }

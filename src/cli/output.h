@@ -1,13 +1,11 @@
-// Standard output as a script's pipe sees it: written whole or not at all, and a reader that
-// went away (EPIPE, SIGPIPE being ignored) reported instead of ending the process.
+// The JSON of every command: one value per line, keys in the order they are set.
 #pragma once
 
 #include <nlohmann/json.hpp>
 #include <string>
 
-// The JSON of every command, keys in the order they are set.
 using Json = nlohmann::ordered_json;
 
-// Writes and flushes `text`; false when standard output cannot take it (a closed pipe, a full
-// disk). Safe from several threads: each call's text stays together.
-bool WriteStdout(const std::string& text);
+// The value on one line. A controller's text may hold bytes that are no UTF-8: they come out as
+// U+FFFD rather than ending the command.
+std::string JsonLine(const Json& value);

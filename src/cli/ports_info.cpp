@@ -3,9 +3,11 @@
 
 #include "commands.h"
 #include "core/live_records.h"
+#include "core/utils.h"
 #include "device/controller_checks.h"
 #include "device/open_link.h"
 #include "exit_codes.h"
+#include "file_reports.h"
 #include "output.h"
 #include "unit_batch.h"
 #include "unit_session.h"
@@ -30,14 +32,15 @@ Json IdentificationOf(const char* version, const char* dataName) {
   return id;
 }
 
+// The controller's own texts may hold any byte: none of them reaches the terminal raw.
 std::string IdentificationText(const Json& id, const std::string& serial) {
   return "firmware code: " + id["firmwareCode"].get<std::string>() +
          "\nparameter letter: " + id["parameterLetter"].get<std::string>() +
          "\nrevision: " + id["revision"].get<std::string>() +
-         "\nversion: " + id["version"].get<std::string>() +
+         "\nversion: " + EscapedText(id["version"].get<std::string>()) +
          "\nproduct code: " + std::to_string(id["productCode"].get<unsigned>()) +
-         "\nserial number: " + serial + "\ndata-set name: " + id["dataSetName"].get<std::string>() +
-         "\n";
+         "\nserial number: " + serial +
+         "\ndata-set name: " + EscapedText(id["dataSetName"].get<std::string>()) + "\n";
 }
 
 void InfoOfUnit(UnitOutcome* outcome) {
@@ -69,7 +72,7 @@ int RunPorts(const CliOptions& options) {
     list.push_back(port.label);
     text += port.label + "\n";
   }
-  WriteStdout(options.json ? list.dump() + "\n" : text);
+  WriteStandardOutput(options.json ? JsonLine(list) : text);
   return EXIT_DONE;
 }
 

@@ -17,7 +17,7 @@
 #include "device/par_file.h"
 #include "device/send_flow.h"
 #include "exit_codes.h"
-#include "output.h"
+#include "file_reports.h"
 #include "terminal_progress.h"
 #include "unit_batch.h"
 #include "unit_session.h"
@@ -50,15 +50,6 @@ std::string ConfigNameOf(const std::string& path) {
   SplitFileName(path.c_str(), name.data());
   name.resize(std::strlen(name.c_str()));
   return name;
-}
-
-// A load result as the panel tool's message, on one line.
-void ReportLoadResult(const std::string& path, int code) {
-  char text[device::LOAD_TEXT_SIZE];
-  device::LoadResultText(code, text);
-  for (char& c : text)
-    if (c == '\n') c = ' ';
-  std::fprintf(stderr, "orvane-cli: %s: %s\n", path.c_str(), text);
 }
 
 // Where a unit's file goes: -o itself for one unit, SN<serial>.prd in the folder -o for several.
@@ -113,7 +104,7 @@ void ReadUnit(const ReadTarget& target, UnitOutcome* outcome) {
 void SendUnit(const std::string& path, UnitOutcome* outcome) {
   const int loaded = device::ReadParFile(path.c_str());
   if (loaded != 0) {
-    ReportLoadResult(path, loaded);
+    ReportFileRefused(path, loaded);
     outcome->code = EXIT_BAD_FILE;
     return;
   }
@@ -130,6 +121,12 @@ void SendUnit(const std::string& path, UnitOutcome* outcome) {
     sent = device::SendWithByPass(AREA_PARAM, bypass, backupPath, ConfigNameOf(path).c_str());
   EndProgress();
   DisconnectUnit();
+  if (!secured && device::BackupsHeldByAnotherSend()) {
+    std::fprintf(stderr, "orvane-cli: Send PARAM Data: Some error occurred... %s\n",
+                 device::kBackupHeldText);
+    outcome->code = EXIT_TRANSFER_FAILED;
+    return;
+  }
   if (!secured) {
     std::fprintf(stderr,
                  "orvane-cli: Send PARAM Data: Some error occurred... (the controller's values of "
@@ -175,7 +172,7 @@ int RunSend(const CliOptions& options) {
   // A file that cannot be sent is told once, before any unit is touched.
   const int loaded = device::ReadParFile(files[0].c_str());
   if (loaded != 0) {
-    ReportLoadResult(files[0], loaded);
+    ReportFileRefused(files[0], loaded);
     return EXIT_BAD_FILE;
   }
   backupFolder = options.backupDir.empty() ? ProgramFiles().backupFolder : options.backupDir;

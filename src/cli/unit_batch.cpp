@@ -10,6 +10,7 @@
 #include "core/live_records.h"
 #include "device/open_link.h"
 #include "exit_codes.h"
+#include "file_reports.h"
 #include "output.h"
 #include "unit_session.h"
 
@@ -91,9 +92,9 @@ int RunOnUnits(const CliOptions& options, const std::vector<std::string>& ports,
   }
   if (options.json) {
     // One unit: its object; several: the array of them, after anything streamed before.
-    WriteStdout((ports.size() == 1 ? all[0] : all).dump() + "\n");
+    WriteStandardOutput(JsonLine(ports.size() == 1 ? all[0] : all));
   } else {
-    WriteStdout(ports.size() == 1 ? text : text + SummaryTable(outcomes));
+    WriteStandardOutput(ports.size() == 1 ? text : text + SummaryTable(outcomes));
   }
   return worst;
 }

@@ -1,6 +1,10 @@
 // orvane-cli as a script runs it: the real program against orvane-sim on a pseudo-terminal, its
 // exit codes, its files and the frames on the wire.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,19 +15,14 @@
 #include <thread>
 #include <vector>
 
-#include "cli_run.h"
+#include "cli_fixture.h"
 #include "core/live_csv.h"
+#include "sim_process.h"
 
-using namespace cli_run;
+using namespace cli_fixture;
+using testing_support::SimProcess;
 
 namespace {
-
-std::vector<Bytes> FramesOf(SimProcess& sim, std::uint8_t command) {
-  std::vector<Bytes> found;
-  for (const Bytes& f : sim.receivedFrames())
-    if (f.size() >= 7 && f[3] == command) found.push_back(f);
-  return found;
-}
 
 TEST_F(CliTest, ReadWritesTheFileAsStoreDoesAndASentFileComesBackByteForByte) {
   SimProcess first;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "cli_run.h"
+#include "cli_fixture.h"
 #include "core/live_csv.h"
 #include "orvane_version.h"
 
-using namespace cli_run;
+using namespace cli_fixture;
 using Json = nlohmann::json;
 
 namespace {
