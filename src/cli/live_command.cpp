@@ -200,7 +200,8 @@ void LiveUnit(const LiveFormat& format, double seconds, UnitOutcome* outcome) {
   // Released before anything else, so the next program can open the port at once.
   DisconnectUnit();
   // A reader that went away (`live | head -1`) ends every unit's polling, and the command, done.
-  if (StandardOutputReaderGone()) {
+  const bool readerGone = StandardOutputReaderGone();
+  if (readerGone) {
     AcceptGoneReader();
     stopRequested = true;
   }
@@ -210,7 +211,7 @@ void LiveUnit(const LiveFormat& format, double seconds, UnitOutcome* outcome) {
     std::fprintf(stderr, "orvane-cli: the controller on %s stopped answering\n",
                  outcome->port.c_str());
     outcome->code = EXIT_TRANSFER_FAILED;
-  } else if (!written) {
+  } else if (!written && !readerGone) {
     out.reportFailure();
     outcome->code = EXIT_BAD_FILE;
   }

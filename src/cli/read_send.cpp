@@ -69,7 +69,8 @@ bool WriteReadSet(const std::string& path, device::Existing existing) {
   UpdateCheckSums();
   std::memset(ParFileImage, 0, sizeof ParFileImage);
   RecordsToParFileImage(ParFileImage);
-  if (path == "-") return WriteStdout(std::string(ParFileImage, ParFileImage + PARFILE_SIZE));
+  if (path == "-")
+    return WriteStandardOutput(std::string(ParFileImage, ParFileImage + PARFILE_SIZE));
   return device::WriteParFile(path.c_str(), existing);
 }
 

@@ -66,7 +66,9 @@ TEST_F(CliTest, SeveralUnitsEndWithTheWorstUnitsExitCodeAndTheOthersDone) {
       {0, "UNIT-A"}, {3, nullptr}, {4, nullptr}, {0, "UNIT-B"}};
   for (std::size_t i = 0; i < all.size(); ++i) {
     EXPECT_EQ(all[i]["status"], expected[i].first) << all[i];
-    if (expected[i].second != nullptr) EXPECT_EQ(all[i]["dataSetName"], expected[i].second);
+    if (expected[i].second != nullptr) {
+      EXPECT_EQ(all[i]["dataSetName"], expected[i].second);
+    }
   }
   EXPECT_EQ(all[0]["port"], units.a.ptyPath());
   EXPECT_EQ(all[1]["serial"], nullptr);
