@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "commands.h"
+#include "core/difference_lines.h"
 #include "core/record_compare.h"
 #include "core/records.h"
 #include "device/par_file.h"
 #include "exit_codes.h"
 #include "file_reports.h"
 #include "output.h"
-#include "screen.h"
 #include "unit_session.h"
 
 namespace {
@@ -45,30 +45,24 @@ int ReadSide(const CliOptions::Source& side, SetCopy* copy) {
   return EXIT_DONE;
 }
 
-const char* ControlName(int control) {
-  for (const screen::ControlSpec& spec : ParamCtl::kControls)
-    if (spec.id == control) return spec.name;
-  return "?";
-}
-
 void PrintText(const std::vector<FieldDifference>& differences) {
-  for (const FieldDifference& d : differences) {
-    const std::string element = d.element < 0 ? "-" : std::to_string(d.element);
-    std::printf("%s\t%s\t%s\t%s\t%s\n", AreaName(d.area), ControlName(ParTable[d.row].control),
-                element.c_str(), d.ours.c_str(), d.theirs.c_str());
-  }
+  for (const FieldDifference& d : differences)
+    std::printf("%s\n", DifferenceLineText(DifferenceLineOf(d)).c_str());
 }
 
 Json DifferencesJson(const std::vector<FieldDifference>& differences) {
   Json list = Json::array();
   for (const FieldDifference& d : differences) {
-    Json line;
-    line["area"] = AreaName(d.area);
-    line["name"] = ControlName(ParTable[d.row].control);
-    line["element"] = d.element < 0 ? Json(nullptr) : Json(d.element);
-    line["a"] = d.ours;
-    line["b"] = d.theirs;
-    list.push_back(line);
+    const DifferenceLine line = DifferenceLineOf(d);
+    Json entry;
+    entry["area"] = line.area;
+    entry["field"] = line.field;
+    entry["caption"] = line.caption;
+    entry["element"] = d.element < 0 ? Json(nullptr) : Json(std::stoi(line.element));
+    entry["unit"] = line.unit;
+    entry["a"] = d.ours;
+    entry["b"] = d.theirs;
+    list.push_back(entry);
   }
   return list;
 }

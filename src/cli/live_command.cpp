@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "commands.h"
@@ -22,7 +23,6 @@
 #include "file_reports.h"
 #include "live_json.h"
 #include "output.h"
-#include "screen.h"
 #include "unit_batch.h"
 #include "unit_session.h"
 
@@ -61,7 +61,7 @@ struct Monitor {
 
   LiveShown take(const std::uint8_t* liveData) {
     for (const LiveMeasure& row : kLiveMeasures) {
-      if (row.control == LiveCtl::NUMvDcBus)
+      if (std::string_view(row.field) == "vDcBus")
         busFilt = FilterBusVoltage(busFilt, LiveMeasureValue(row, liveData));
     }
     // No operator enters a reference bus voltage here: it reads as 0.

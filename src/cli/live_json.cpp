@@ -8,11 +8,11 @@ Json LiveRecordJson(const std::string& timestamp, const LiveShown& shown) {
   Json& measures = record["measures"];
   for (int i = 0; i < LIVE_MEASURES; ++i) {
     // Rounded as the monitor shows it, so a script sees the digits a technician sees.
-    const std::string text = FormatShownNumber(shown.measures[i], kLiveColumns[i].decimals);
-    measures[kLiveColumns[i].name] = std::strtod(text.c_str(), nullptr);
+    const std::string text = FormatShownNumber(shown.measures[i], LiveColumnDecimals(i));
+    measures[kLiveMeasures[i].field] = std::strtod(text.c_str(), nullptr);
   }
   Json& lamps = record["lamps"];
-  for (int i = 0; i < LIVE_LAMPS; ++i) lamps[kLiveLampNames[i]] = shown.lamps[i] ? 1 : 0;
+  for (int i = 0; i < LIVE_LAMPS; ++i) lamps[kLiveLamps[i].field] = shown.lamps[i] ? 1 : 0;
   const LiveCommandRecord& s = shown.switches;
   const int switches[LIVE_COMMAND_SIZE] = {s.activeGeneration, s.stopGeneration, s.resetAlarm,
                                            s.active60HzOut,    s.limPeakCurrent, s.vOutLevel,
