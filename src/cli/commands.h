@@ -9,3 +9,7 @@ int RunRead(const CliOptions& options);
 int RunSend(const CliOptions& options);
 int RunDiff(const CliOptions& options);
 int RunLive(const CliOptions& options);
+int RunHistory(const CliOptions& options);
+
+// The text of `orvane-cli history --help`.
+const char* HistoryHelpText();

@@ -57,4 +57,6 @@ const CommandText kCommandTexts[kCommandCount] = {
      "--csv the lines go to FILE, each on the disk as it comes; an existing FILE is kept unless\n"
      "--force is given. With several ports each line on standard output starts with the port\n"
      "and a tab, and --csv names a folder, which gets one file per unit, SN<serial>.csv."},
+    // Its usage and description are the history command's own (HistoryHelpText).
+    {"history", "the service history: units, entries, export, sync", nullptr, nullptr},
 };

@@ -9,7 +9,7 @@ struct CommandText {
   const char* description;
 };
 
-inline constexpr int kCommandCount = 6;
+inline constexpr int kCommandCount = 7;
 extern const CommandText kCommandTexts[kCommandCount];
 
 extern const char* const kProgramUsage;

@@ -7,6 +7,7 @@
 #include "device/files.h"
 #include "exit_codes.h"
 #include "file_reports.h"
+#include "history_record.h"
 #include "terminal_progress.h"
 #include "unit_session.h"
 
@@ -18,8 +19,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"ports", RunPorts}, {"info", RunInfo}, {"read", RunRead},
-    {"send", RunSend},   {"diff", RunDiff}, {"live", RunLive},
+    {"ports", RunPorts}, {"info", RunInfo}, {"read", RunRead},       {"send", RunSend},
+    {"diff", RunDiff},   {"live", RunLive}, {"history", RunHistory},
 };
 
 }  // namespace
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   for (const Command& command : kCommands) {
     if (options.command != command.name) continue;
     InstallTerminalProgress();
+    InstallHistory();
     ScaleWaitsForTesting();
     device::IgnoreFileSizeSignal();
     const int code = command.run(options);

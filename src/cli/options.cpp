@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "commands.h"
 #include "exit_codes.h"
 #include "help_texts.h"
 #include "orvane_version.h"
@@ -25,8 +26,11 @@ class HelpFormatter : public CLI::Formatter {
     if (mode == CLI::AppFormatMode::Sub) return make_expanded(app);
     const CommandText* text = TextOf(app);
     std::ostringstream out;
-    out << (text ? text->usage : kProgramUsage) << "\n"
-        << (text ? text->description : kProgramDescription) << "\n";
+    if (text != nullptr && text->usage == nullptr)
+      out << HistoryHelpText();
+    else
+      out << (text ? text->usage : kProgramUsage) << "\n"
+          << (text ? text->description : kProgramDescription) << "\n";
     out << make_positionals(app) << make_groups(app, mode) << make_subcommands(app, mode);
     if (text == nullptr) out << "\n'orvane-cli COMMAND --help' tells more about a command.\n";
     out << "\n" << kPortText << "\n\n" << kExitText << "\n";
@@ -72,6 +76,13 @@ void DeclareCommand(CLI::App* command, Declared* d, CliOptions* o) {
   const std::string name = command->get_name();
   AddJson(command, o);
   if (name == "ports") return;
+  if (name == "history") {
+    d->file = command->add_option("WORD", d->files, "show ID, export ID or sync")->expected(0, 2);
+    command->add_option("--serial", o->serial, "the unit whose entries to list")->type_name("N");
+    command->add_option("-o,--output", o->output, "the file export writes")->type_name("FILE");
+    AddForce(command, o);
+    return;
+  }
   if (name == "diff") {
     AddPorts(command, d, false, o);
     d->file = command->add_option("FILE", d->files, "a parameter file")->expected(0, 2);
@@ -114,7 +125,7 @@ int UsageError(const CLI::App& app, const std::string& problem) {
   const std::vector<CLI::App*> chosen = app.get_subcommands();
   const CommandText* text = chosen.empty() ? nullptr : TextOf(chosen[0]);
   std::fprintf(stderr, "orvane-cli: %s\n%s\n'orvane-cli %s--help' tells more.\n", problem.c_str(),
-               text ? text->usage : kProgramUsage,
+               text && text->usage ? text->usage : kProgramUsage,
                text ? (std::string(text->name) + " ").c_str() : "");
   return EXIT_USAGE;
 }

@@ -15,6 +15,7 @@ struct CliOptions {
   std::string output;     // -o; "-" is standard output
   std::string backupDir;  // --backup-dir
   std::string csv;        // --csv
+  std::string serial;     // --serial
   double seconds = 0.0;   // --seconds; 0 runs until interrupted
   bool allPorts = false;  // --all-ports: every link `ports` lists
   bool force = false;

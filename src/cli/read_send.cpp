@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "commands.h"
 #include "core/bypass_mask.h"
+#include "core/identity.h"
 #include "core/par_file_image.h"
 #include "core/records.h"
 #include "core/transfer_image.h"
@@ -18,6 +20,9 @@
 #include "device/send_flow.h"
 #include "exit_codes.h"
 #include "file_reports.h"
+#include "history/history_capture.h"
+#include "history/history_recorder.h"
+#include "history_record.h"
 #include "terminal_progress.h"
 #include "unit_batch.h"
 #include "unit_session.h"
@@ -62,6 +67,47 @@ struct ReadTarget {
   }
 };
 
+// What the unit held before: the backup copy when the bypass flags had it read, otherwise the
+// last read of this unit in the history.
+void TakeBefore(history::Entry& entry, bool fromBackup) {
+  if (fromBackup) {
+    entry.beforeParam = history::BytesOf(bakParam, sizeof bakParam);
+    entry.beforeSource = history::BEFORE_BACKUP;
+  } else if (const auto last = history::LastParamReadOf(entry.unit.serial)) {
+    entry.beforeParam = last->param;
+    entry.beforeSource = history::BEFORE_LAST_READ;
+    entry.beforeEntry = last->id;
+  }
+}
+
+// The history is one store for the whole program: the units' threads write to it one at a time.
+std::mutex historyWrites;
+
+void RecordRead(bool done, const std::string& path) {
+  const std::lock_guard<std::mutex> one(historyWrites);
+  history::Entry entry = done ? UnitEntry(history::ACTION_CLI_READ, true, "", "", ALL_AREAS, true)
+                              : UnitEntry(history::ACTION_CLI_READ, false, GENERIC_ERROR_TEXT,
+                                          "an area did not arrive whole", 0, false);
+  if (done && path != "-") history::TakeParFile(entry, path);
+  history::Record(std::move(entry));
+}
+
+void RecordSend(const std::string& path, bool fromBackup, bool secured,
+                device::SendOutcome outcome) {
+  const bool done = outcome == device::SendOutcome::Done;
+  const char* text = !secured ? GENERIC_ERROR_TEXT : done ? "" : "Parameters error occurred!";
+  const char* cause = !secured ? "the controller's values of the bypassed fields could not be "
+                                 "secured"
+                      : done   ? ""
+                               : "the write of PARAM failed";
+  const std::lock_guard<std::mutex> one(historyWrites);
+  history::Entry entry =
+      UnitEntry(history::ACTION_CLI_SEND, done, text, cause, secured ? 1u << AREA_PARAM : 0, true);
+  TakeBefore(entry, fromBackup);
+  history::TakeParFile(entry, path);
+  history::Record(std::move(entry));
+}
+
 // As Store writes what a read showed: every bypass flag clear, every checksum of the records
 // and the mask made anew, header bytes 8 to 13 zero as no file was loaded.
 bool WriteReadSet(const std::string& path, device::Existing existing) {
@@ -88,10 +134,13 @@ void ReadUnit(const ReadTarget& target, UnitOutcome* outcome) {
   const bool read = ReadAllAreas(outcome->port);
   DisconnectUnit();
   if (!read) {
+    RecordRead(false, path);
     outcome->code = EXIT_TRANSFER_FAILED;
     return;
   }
-  if (!WriteReadSet(path, target.existing)) {
+  const bool written = WriteReadSet(path, target.existing);
+  RecordRead(written, path);
+  if (!written) {
     std::fprintf(stderr, "orvane-cli: %s cannot be written\n", path.c_str());
     outcome->code = EXIT_BAD_FILE;
     return;
@@ -122,6 +171,7 @@ void SendUnit(const std::string& path, UnitOutcome* outcome) {
     sent = device::SendWithByPass(AREA_PARAM, bypass, backupPath, ConfigNameOf(path).c_str());
   EndProgress();
   DisconnectUnit();
+  RecordSend(path, bypass && secured, secured, sent);
   if (!secured && device::BackupsHeldByAnotherSend()) {
     std::fprintf(stderr, "orvane-cli: Send PARAM Data: Some error occurred... %s\n",
                  device::kBackupHeldText);
