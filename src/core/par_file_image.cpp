@@ -2,12 +2,13 @@
 // records.
 #include "core/par_file_image.h"
 
+#include <array>
 #include <cstring>
 
 #include "core/identity.h"
 #include "core/utils.h"
 
-std::uint8_t ParFileImage[PARFILE_SIZE];
+thread_local std::uint8_t ParFileImage[PARFILE_SIZE];
 
 namespace {
 
@@ -26,13 +27,16 @@ struct FilePart {
   int checksumError;
 };
 
-// In the order the checksums are tested.
-const FilePart kParts[] = {
-    {PARFILE_PARAM_OFFSET, ParamRecord, PARAM_RECORD_SIZE, -1},
-    {PARFILE_CALIB_OFFSET, CalibRecord, CALIB_RECORD_SIZE, -2},
-    {PARFILE_INFO_OFFSET, InfoRecord, INFO_RECORD_SIZE, -3},
-    {PARFILE_MASK_OFFSET, ByPassMask, BYPASS_MASK_SIZE, -4},
-};
+// In the order the checksums are tested. Built at each call: the records are the calling
+// thread's own (one link's state per thread), so their addresses are not constants.
+std::array<FilePart, 4> Parts() {
+  return {{
+      {PARFILE_PARAM_OFFSET, ParamRecord, PARAM_RECORD_SIZE, -1},
+      {PARFILE_CALIB_OFFSET, CalibRecord, CALIB_RECORD_SIZE, -2},
+      {PARFILE_INFO_OFFSET, InfoRecord, INFO_RECORD_SIZE, -3},
+      {PARFILE_MASK_OFFSET, ByPassMask, BYPASS_MASK_SIZE, -4},
+  }};
+}
 
 }  // namespace
 
@@ -55,17 +59,17 @@ int CheckFileSignature(const std::uint8_t* header) {
 int CheckParFileImage(const std::uint8_t* image) {
   const int signature = CheckFileSignature(image);
   if (signature != 1) return signature;
-  for (const FilePart& part : kParts) {
+  for (const FilePart& part : Parts()) {
     if (!RecordCheckSumValid(image + part.offset, part.size)) return part.checksumError;
   }
   return 0;
 }
 
 void ParFileImageToRecords(const std::uint8_t* image) {
-  for (const FilePart& part : kParts) std::memcpy(part.record, image + part.offset, part.size);
+  for (const FilePart& part : Parts()) std::memcpy(part.record, image + part.offset, part.size);
 }
 
 void RecordsToParFileImage(std::uint8_t* image) {
-  for (const FilePart& part : kParts) std::memcpy(image + part.offset, part.record, part.size);
+  for (const FilePart& part : Parts()) std::memcpy(image + part.offset, part.record, part.size);
   SetFileSignature(image);
 }

@@ -10,7 +10,7 @@ namespace device {
 namespace {
 
 // The header of the file read last, for the signature text.
-std::uint8_t lastHeader[PARFILE_HEADER_SIZE];
+thread_local std::uint8_t lastHeader[PARFILE_HEADER_SIZE];
 
 }  // namespace
 
