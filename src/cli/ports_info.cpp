@@ -1,5 +1,6 @@
 // `ports` and `info`: which links can be opened, and who is at the other end of one.
 #include <cstdio>
+#include <string>
 
 #include "commands.h"
 #include "core/live_records.h"
@@ -19,8 +20,13 @@ int RunPorts(const CliOptions& options) {
     std::fputs("orvane-cli: ports takes no operands\n", stderr);
     return EXIT_USAGE;
   }
-  for (const device::PortChoice& port : device::AvailablePorts(ProgramFiles().settingsFolder))
-    std::printf("%s\n", port.label.c_str());
+  const device::PortSurvey survey = device::SurveyPorts(ProgramFiles().settingsFolder);
+  for (const device::PortChoice& port : survey.available) std::printf("%s\n", port.label.c_str());
+  for (const device::DeniedPort& port : survey.denied) {
+    const std::string advice =
+        port.group.empty() ? "ask the administrator" : "join group " + port.group;
+    std::printf("%s (no access: %s)\n", port.label.c_str(), advice.c_str());
+  }
   return EXIT_DONE;
 }
 

@@ -47,15 +47,6 @@ std::string ConfigNameOf(const std::string& path) {
   return name;
 }
 
-// A load result as the panel tool's message, on one line.
-void ReportLoadResult(const std::string& path, int code) {
-  char text[device::LOAD_TEXT_SIZE];
-  device::LoadResultText(code, text);
-  for (char& c : text)
-    if (c == '\n') c = ' ';
-  std::fprintf(stderr, "orvane-cli: %s: %s\n", path.c_str(), text);
-}
-
 }  // namespace
 
 int RunRead(const CliOptions& options) {

@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "core/live_records.h"
 #include "core/records.h"
 #include "device/block_transfer.h"
 #include "device/controller_checks.h"
 #include "device/open_link.h"
+#include "device/par_file.h"
 #include "exit_codes.h"
 #include "terminal_progress.h"
 
@@ -38,11 +40,12 @@ FileLocations ProgramFiles() {
 
 int ConnectUnit(const std::string& port) {
   bool usb = false;
+  devlink::PortAccess why = devlink::PortAccess::Refused;
   std::unique_ptr<devlink::Link> link =
-      device::OpenNamedLink(ProgramFiles().settingsFolder, port, &usb);
+      device::OpenNamedLink(ProgramFiles().settingsFolder, port, &usb, &why);
   if (link == nullptr) {
-    std::fprintf(stderr, "orvane-cli: cannot open %s: no such link, or in use by another program\n",
-                 port.c_str());
+    std::fprintf(stderr, "orvane-cli: cannot open %s: %s\n", port.c_str(),
+                 device::OpenFailureText(ProgramFiles().settingsFolder, port, usb, why).c_str());
     return EXIT_NO_LINK;
   }
   device::AdoptLink(std::move(link), usb);
@@ -87,4 +90,14 @@ bool ReadAllAreas(const std::string& port) {
     }
   }
   return true;
+}
+
+void ReportLoadResult(const std::string& path, int code) {
+  char text[device::LOAD_TEXT_SIZE];
+  device::LoadResultText(code, text);
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  const std::string cause = device::LastLoadFault(code).cause;
+  std::fprintf(stderr, "orvane-cli: %s: %s%s\n", path.c_str(), text,
+               cause.empty() ? "" : (" (" + cause + ")").c_str());
 }

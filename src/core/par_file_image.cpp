@@ -2,7 +2,9 @@
 // records.
 #include "core/par_file_image.h"
 
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "core/identity.h"
 #include "core/utils.h"
@@ -33,8 +35,49 @@ const FilePart kParts[] = {
     {PARFILE_INFO_OFFSET, InfoRecord, INFO_RECORD_SIZE, -3},
     {PARFILE_MASK_OFFSET, ByPassMask, BYPASS_MASK_SIZE, -4},
 };
+constexpr const char* kPartNames[] = {"PARAM", "CALIB", "INFO", "bypass mask"};
+
+std::string Hex4(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", value & 0xFFFFu);
+  return text;
+}
+
+std::string ChecksumFault(const std::uint8_t* image, std::size_t part) {
+  const FilePart& p = kParts[part];
+  const std::uint8_t* data = image + p.offset;
+  const auto covered = static_cast<std::uint16_t>(p.size - 2);
+  const unsigned stored = data[covered] | data[covered + 1] << 8;
+  return std::string("the checksum of ") + kPartNames[part] + " (file bytes " +
+         std::to_string(p.offset) + " to " + std::to_string(p.offset + p.size - 1) + ") is " +
+         Hex4(stored) + ", its bytes give " + Hex4(ParamCheckSum(data, covered));
+}
 
 }  // namespace
+
+std::string ParFileImageFault(const std::uint8_t* image) {
+  char digits[kCodeDigits];
+  FirmwareCodeDigits(digits);
+  switch (CheckFileSignature(image)) {
+    case 2:
+      return "firmware code found \"" + EscapedBytes(image, kCodeDigits) + "\", expected \"" +
+             EscapedBytes(reinterpret_cast<const std::uint8_t*>(digits), kCodeDigits) + "\"";
+    case 3: {
+      const auto letter = static_cast<std::uint8_t>(PARAM_VERSION_LETTER);
+      return "parameter letter found '" + EscapedBytes(image + kParamLetterAt, 1) +
+             "', expected '" + EscapedBytes(&letter, 1) + "'";
+    }
+    default:
+      break;
+  }
+  for (std::size_t part = 0; part < std::size(kParts); ++part) {
+    const FilePart& p = kParts[part];
+    if (!RecordCheckSumValid(image + p.offset, p.size)) return ChecksumFault(image, part);
+  }
+  return "";
+}
+
+namespace {}  // namespace
 
 void SetFileSignature(std::uint8_t* header) {
   char digits[kCodeDigits];

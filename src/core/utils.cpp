@@ -61,6 +61,22 @@ const char* SplitFileName(const char* path, char* name) {
   return ext;
 }
 
+std::string EscapedBytes(const std::uint8_t* bytes, std::size_t count) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t byte = bytes[i];
+    if (byte >= 0x20 && byte < 0x7F) {
+      text += static_cast<char>(byte);
+    } else {
+      text += "\\x";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0x0F];
+    }
+  }
+  return text;
+}
+
 std::string TextOfBytes(const char* bytes) {
   std::string text;
   for (const char* p = bytes; *p != '\0'; ++p) {

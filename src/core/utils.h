@@ -20,6 +20,9 @@ const char* SplitFileName(const char* path, char* name);
 // (ISO 8859-1), in UTF-8: bytes from a file or the controller are never turned into
 // replacement characters.
 std::string TextOfBytes(const char* bytes);
+// Bytes of a file or of the controller as text that shows every one of them: printable ASCII as
+// itself, any other byte as \xNN.
+std::string EscapedBytes(const std::uint8_t* bytes, std::size_t count);
 
 std::uint16_t Swap16(std::uint16_t value);
 std::uint32_t Swap32(std::uint32_t value);
