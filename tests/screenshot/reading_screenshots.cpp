@@ -2,7 +2,7 @@
 // orvane-sim, in the light and in the dark scheme: the monitor with an alarm and a warning lit,
 // the monitor after the link was lost, the words a bypass mark shows on hover, and a refused file's
 // message with its details open.
-// Usage: reading_screenshots <output folder>
+// Usage: reading_screenshots <output folder> [--dark]
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -23,6 +23,7 @@
 #include "app/panels.h"
 #include "app/par_files.h"
 #include "app/param_panel.h"
+#include "app/settings.h"
 #include "app/startup.h"
 #include "core/records.h"
 #include "dark_palette.h"
@@ -134,19 +135,17 @@ int main(int argc, char** argv) {
   if (ui::InitRunTime(argc, argv) != 0) return 1;
   folder = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(folder);
+  // The scheme is the desktop's before the program starts, as a user's would be.
+  const bool dark = argc > 2 && QString::fromLatin1(argv[2]) == QLatin1String("--dark");
+  if (dark) QApplication::setPalette(testing_support::DarkPalette());
+  const QString suffix = dark ? QStringLiteral("-dark") : QString();
   testing_support::ProjectDir dir;
   testing_support::SimProcess sim;
   dir.linkPort(kComPort, sim.ptyPath());
   if (StartUp() != 0) return 1;
-  bool ok = true;
-  const QPalette light = QApplication::palette();
-  for (const bool dark : {false, true}) {
-    QApplication::setPalette(dark ? testing_support::DarkPalette() : light);
-    const QString suffix = dark ? QStringLiteral("-dark") : QString();
-    ok = Monitor(sim, suffix) && ok;
-    ok = BypassTooltip(suffix) && ok;
-    ok = RefusedFile(dir, suffix) && ok;
-  }
+  bool ok = Monitor(sim, suffix);
+  ok = BypassTooltip(suffix) && ok;
+  ok = RefusedFile(dir, suffix) && ok;
   ShutDown();
   ui::CloseRunTime();
   return ok ? 0 : 1;
