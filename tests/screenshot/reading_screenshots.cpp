@@ -30,6 +30,7 @@
 #include "platform/ui.h"
 #include "project_dir.h"
 #include "screen.h"
+#include "screenshot_file.h"
 #include "sim_process.h"
 
 namespace {
@@ -39,13 +40,7 @@ constexpr int kComPort = 7;
 QString folder;
 
 bool Save(const QPixmap& picture, const QString& name) {
-  const QString path = QDir(folder).filePath(name);
-  if (picture.width() == 0 || picture.height() == 0 || !picture.save(path)) {
-    std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s: %dx%d\n", qPrintable(path), picture.width(), picture.height());
-  return true;
+  return testing_support::SavePicture(picture, folder, name);
 }
 
 QWidget* Shown(const char* name) {
