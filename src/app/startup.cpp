@@ -21,6 +21,7 @@
 #include "core/utils.h"
 #include "device/backup_files.h"
 #include "device/block_transfer.h"
+#include "device/files.h"
 #include "orvane_version.h"
 #include "platform/start_up.h"
 #include "platform/ui.h"
@@ -161,6 +162,8 @@ void ShutDown() {
 }
 
 int RunProgram(int argc, char** argv) {
+  // A size limit fails the one write (Store, a recording) with its message, not the program.
+  device::IgnoreFileSizeSignal();
   if (ui::InitRunTime(argc, argv) != 0) return -1;
   if (ShowMainFirst() != 0 || FinishStartUpAfterFirstPaint() != 0) {
     ui::CloseRunTime();

@@ -15,6 +15,7 @@
 #include "device/par_file.h"
 #include "device/send_flow.h"
 #include "exit_codes.h"
+#include "file_reports.h"
 #include "terminal_progress.h"
 #include "unit_session.h"
 
@@ -91,7 +92,7 @@ int RunSend(const CliOptions& options) {
   const std::string& path = files[0];
   const int loaded = device::ReadParFile(path.c_str());
   if (loaded != 0) {
-    ReportLoadResult(path, loaded);
+    ReportFileRefused(path, loaded);
     return EXIT_BAD_FILE;
   }
   backupFolder = options.backupDir.empty() ? ProgramFiles().backupFolder : options.backupDir;
@@ -110,6 +111,11 @@ int RunSend(const CliOptions& options) {
   }
   EndProgress();
   DisconnectUnit();
+  if (!secured && device::BackupsHeldByAnotherSend()) {
+    std::fprintf(stderr, "orvane-cli: Send PARAM Data: Some error occurred... %s\n",
+                 device::kBackupHeldText);
+    return EXIT_TRANSFER_FAILED;
+  }
   if (!secured) {
     std::fprintf(stderr,
                  "orvane-cli: Send PARAM Data: Some error occurred... (the controller's values of "

@@ -10,10 +10,10 @@
 
 #include "core/live_records.h"
 #include "core/records.h"
+#include "core/utils.h"
 #include "device/block_transfer.h"
 #include "device/controller_checks.h"
 #include "device/open_link.h"
-#include "device/par_file.h"
 #include "exit_codes.h"
 #include "terminal_progress.h"
 
@@ -39,6 +39,10 @@ FileLocations ProgramFiles() {
 }
 
 int ConnectUnit(const std::string& port) {
+  if (devlink::ComNumber(port) < 0) {
+    std::fprintf(stderr, "orvane-cli: %s names no port: COM1 to COM255\n", port.c_str());
+    return EXIT_USAGE;
+  }
   bool usb = false;
   devlink::PortAccess why = devlink::PortAccess::Refused;
   std::unique_ptr<devlink::Link> link =
@@ -62,7 +66,7 @@ int ConnectUnit(const std::string& port) {
       return EXIT_NO_LINK;
     case device::ConnectCheck::WrongController:
       std::fprintf(stderr, "orvane-cli: %s: Wrong Hardware/Firmware Revision (%s)\n", port.c_str(),
-                   revision);
+                   EscapedText(revision).c_str());
       return EXIT_WRONG_CONTROLLER;
     default:
       std::fprintf(stderr, "orvane-cli: the controller on %s stopped answering\n", port.c_str());
@@ -90,14 +94,4 @@ bool ReadAllAreas(const std::string& port) {
     }
   }
   return true;
-}
-
-void ReportLoadResult(const std::string& path, int code) {
-  char text[device::LOAD_TEXT_SIZE];
-  device::LoadResultText(code, text);
-  for (char& c : text)
-    if (c == '\n') c = ' ';
-  const std::string cause = device::LastLoadFault(code).cause;
-  std::fprintf(stderr, "orvane-cli: %s: %s%s\n", path.c_str(), text,
-               cause.empty() ? "" : (" (" + cause + ")").c_str());
 }

@@ -19,7 +19,3 @@ void DisconnectUnit();
 // Reads PARAM, CALIB and INFO into the records, showing progress; false when a read failed (its
 // message already on standard error).
 bool ReadAllAreas(const std::string& port);
-
-// A parameter file's load result as the panel tool's message, on one line, with the cause the
-// program found (the system's error text, the size, the code or the checksum) in brackets.
-void ReportLoadResult(const std::string& path, int code);

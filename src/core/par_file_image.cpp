@@ -60,12 +60,13 @@ std::string ParFileImageFault(const std::uint8_t* image) {
   FirmwareCodeDigits(digits);
   switch (CheckFileSignature(image)) {
     case 2:
-      return "firmware code found \"" + EscapedBytes(image, kCodeDigits) + "\", expected \"" +
-             EscapedBytes(reinterpret_cast<const std::uint8_t*>(digits), kCodeDigits) + "\"";
+      return "firmware code found \"" +
+             EscapedText(std::string(reinterpret_cast<const char*>(image), kCodeDigits)) +
+             "\", expected \"" + EscapedText(std::string(digits, kCodeDigits)) + "\"";
     case 3: {
-      const auto letter = static_cast<std::uint8_t>(PARAM_VERSION_LETTER);
-      return "parameter letter found '" + EscapedBytes(image + kParamLetterAt, 1) +
-             "', expected '" + EscapedBytes(&letter, 1) + "'";
+      return "parameter letter found '" +
+             EscapedText(std::string(1, static_cast<char>(image[kParamLetterAt]))) +
+             "', expected '" + EscapedText(std::string(1, PARAM_VERSION_LETTER)) + "'";
     }
     default:
       break;

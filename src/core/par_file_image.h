@@ -34,7 +34,7 @@ int CheckFileSignature(const std::uint8_t* header);
 int CheckParFileImage(const std::uint8_t* image);
 // Why CheckParFileImage refuses the image, in words: the firmware code or parameter letter found
 // beside the one expected, or which part's checksum word does not match its bytes. "" for a
-// valid image. The file's own bytes appear as EscapedBytes shows them.
+// valid image. The file's own bytes appear as EscapedText shows them.
 std::string ParFileImageFault(const std::uint8_t* image);
 // Copies the four parts of the image, checksum words included, into the records and the mask.
 void ParFileImageToRecords(const std::uint8_t* image);

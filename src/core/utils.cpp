@@ -1,5 +1,6 @@
 #include "core/utils.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -61,22 +62,6 @@ const char* SplitFileName(const char* path, char* name) {
   return ext;
 }
 
-std::string EscapedBytes(const std::uint8_t* bytes, std::size_t count) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t byte = bytes[i];
-    if (byte >= 0x20 && byte < 0x7F) {
-      text += static_cast<char>(byte);
-    } else {
-      text += "\\x";
-      text += kHex[byte >> 4];
-      text += kHex[byte & 0x0F];
-    }
-  }
-  return text;
-}
-
 std::string TextOfBytes(const char* bytes) {
   std::string text;
   for (const char* p = bytes; *p != '\0'; ++p) {
@@ -89,6 +74,33 @@ std::string TextOfBytes(const char* bytes) {
     }
   }
   return text;
+}
+
+std::string EscapedText(const std::string& bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\\') {
+      text += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      text += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      text += escaped;
+    }
+  }
+  return text;
+}
+
+std::string PlainFileName(const std::string& name) {
+  std::string plain = name;
+  for (char& c : plain) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || c == ':' || byte < 0x20 || byte == 0x7F) c = '_';
+  }
+  if (plain.find_first_not_of('.') == std::string::npos) plain.assign(plain.size(), '_');
+  return plain;
 }
 
 std::uint16_t Swap16(std::uint16_t value) {

@@ -1,9 +1,5 @@
 #include "device/par_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,15 +19,8 @@ int lastResult = 0;
 
 // What stands between the program and the file's 1194 bytes.
 std::string UnreadableFileCause(const char* path) {
-  struct stat st {};
-  if (::stat(path, &st) != 0) return std::strerror(errno);
-  if (S_ISDIR(st.st_mode)) return "it is a folder";
-  if (st.st_size < static_cast<off_t>(PARFILE_SIZE)) {
-    return "the file holds " + std::to_string(st.st_size) + " bytes; a parameter file holds " +
-           std::to_string(PARFILE_SIZE);
-  }
-  if (::access(path, R_OK) != 0) return std::strerror(errno);
-  return "the file cannot be read";
+  const std::string problem = FileProblem(path, PARFILE_SIZE);
+  return problem.empty() ? "the file cannot be read" : problem;
 }
 
 }  // namespace
@@ -73,7 +62,7 @@ void LoadResultText(int code, char (&text)[LOAD_TEXT_SIZE]) {
       std::string h[8];
       for (std::size_t i = 0; i < 8; ++i) {
         const std::uint8_t byte = lastHeader[i];
-        h[i] = byte < 0x20 || byte == 0x7F ? EscapedBytes(&byte, 1)
+        h[i] = byte < 0x20 || byte == 0x7F ? EscapedText(std::string(1, static_cast<char>(byte)))
                                            : std::string(1, static_cast<char>(byte));
       }
       std::snprintf(text, sizeof text, "File not valid!\nSignature error - [%s%s%s%s] %s[%s]-%s%s",

@@ -133,6 +133,27 @@ TEST_F(ParFilesTest, AStoredSetLoadsBackByteForByteWithItsName) {
 
 // Before any file was used the dialogs open in the user's documents folder, not in the program's
 // folder, which an installed copy's user cannot write.
+// The shown name is the controller's data-set name: Store proposes it as a plain file name in
+// the dialog's folder, never as a path, a drive or a name of two lines.
+TEST_F(ParFilesTest, StoreProposesTheShownNameAsAPlainFileName) {
+  const struct {
+    const char* shown;
+    const char* proposed;
+  } cases[] = {
+      {"../../etc/unit", ".._.._etc_unit.prd"},
+      {"..", "__.prd"},
+      {"C:unit\\x", "C_unit_x.prd"},
+      {"two\nlines\x1b", "two_lines_.prd"},
+  };
+  for (const auto& c : cases) {
+    popups.clear();
+    ShowConfigName(c.shown);
+    PressStore(0, "");
+    ASSERT_EQ(popups.seen().size(), 1u) << c.shown;
+    EXPECT_EQ(popups.seen()[0].request.fileSpec, c.proposed) << c.shown;
+  }
+}
+
 TEST_F(ParFilesTest, TheDialogsProposeTheLastFileAndTheShownName) {
   const std::string home = Dir()->file("home");
   std::filesystem::create_directories(home + "/Documents");
@@ -230,8 +251,7 @@ TEST_F(ParFilesTest, ARefusedFileTellsItsCauseInTheDetails) {
     const char* text;
     std::string cause;
   } cases[] = {
-      {Bytes{'0', '0', '0', '4', 'p', 'c'}, "Some error occurred...",
-       "the file holds 6 bytes; a parameter file holds 1194"},
+      {Bytes{'0', '0', '0', '4', 'p', 'c'}, "Some error occurred...", "6 bytes, not 1194"},
       {changed({{16, 1}}), "File not valid!\nChecksum error - PARAM",
        "the checksum of PARAM (file bytes 16 to 987) is " + hex4(stored) + ", its bytes give " +
            hex4(given)},
@@ -253,7 +273,7 @@ TEST_F(ParFilesTest, ARefusedFileTellsItsCauseInTheDetails) {
   popups.clear();
   PressLoad(1, missing);
   ASSERT_EQ(Messages(), std::vector<std::string>{"Load|Some error occurred..."});
-  EXPECT_EQ(popups.seen().back().details, "File: " + missing + "\nNo such file or directory");
+  EXPECT_EQ(popups.seen().back().details, "File: " + missing + "\nno such file");
 }
 
 TEST_F(ParFilesTest, OnlyTheFirmwareDigitsAndTheParameterLetterAreTested) {
