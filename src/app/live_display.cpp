@@ -3,9 +3,11 @@
 #include "app/live_display.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "app/com_port.h"
+#include "app/field_controls.h"
 #include "app/panels.h"
 #include "core/live_records.h"
 #include "platform/ui.h"
@@ -44,8 +46,8 @@ void ShowMeasurements() {
   double busVoltage = 0.0;
   for (const LiveMeasure& row : kLiveMeasures) {
     const double value = MeasureShown(row, busVoltage);
-    if (row.control == LiveCtl::NUMvDcBus) busVoltage = value;
-    ui::SetCtrlVal(hLivePanel, row.control, value);
+    if (std::string_view(row.field) == "vDcBus") busVoltage = value;
+    ui::SetCtrlVal(hLivePanel, LiveControlOf(row.field), value);
   }
 }
 
@@ -63,7 +65,7 @@ void ShowErrList() {
 
 void ShowLamps() {
   for (const LiveLamp& lamp : kLiveLamps)
-    ui::SetCtrlVal(hLivePanel, lamp.control, LampState(lamp, LiveData));
+    ui::SetCtrlVal(hLivePanel, LiveControlOf(lamp.field), LampState(lamp, LiveData));
 }
 
 void ShowChar(int control, char c) {
@@ -125,11 +127,11 @@ void ShowLiveDataState(LiveDataState state) {
   shown = std::pair{hLivePanel, state};
   const int dimmed = state == LiveDataState::Heard ? 0 : 1;
   for (const LiveMeasure& row : kLiveMeasures)
-    ui::SetCtrlAttribute(hLivePanel, row.control, ui::ATTR_DIMMED, dimmed);
+    ui::SetCtrlAttribute(hLivePanel, LiveControlOf(row.field), ui::ATTR_DIMMED, dimmed);
   for (int control : kErrListLines)
     ui::SetCtrlAttribute(hLivePanel, control, ui::ATTR_DIMMED, dimmed);
   for (const LiveLamp& lamp : kLiveLamps)
-    ui::SetCtrlAttribute(hLivePanel, lamp.control, ui::ATTR_DIMMED, dimmed);
+    ui::SetCtrlAttribute(hLivePanel, LiveControlOf(lamp.field), ui::ATTR_DIMMED, dimmed);
   for (int control : kIdentification)
     ui::SetCtrlAttribute(hLivePanel, control, ui::ATTR_DIMMED, dimmed);
   ui::SetCtrlVal(hLivePanel, LiveCtl::TMnoLiveData,

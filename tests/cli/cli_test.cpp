@@ -201,18 +201,18 @@ TEST_F(CliTest, DiffListsExactlyTheChangedFields) {
   const std::string sumB = std::to_string(changed[986] | changed[987] << 8);
   const CliRun differs = Cli({"diff", File("a.prd"), File("b.prd")});
   EXPECT_EQ(differs.code, 1) << differs.err;
-  EXPECT_EQ(differs.out, "PARAM\tNUMvDriverOff\t-\t" + before + "\t7.7\n" +
-                             "PARAM\tNUMparChecksum\t-\t" + sumA + "\t" + sumB + "\n");
+  EXPECT_EQ(differs.out, "PARAM\tvDriverOff\t-\t" + before + "\t7.7\n" + "PARAM\tparChecksum\t-\t" +
+                             sumA + "\t" + sumB + "\n");
 
   const CliRun json = Cli({"diff", "--port", unit.ptyPath(), File("b.prd"), "--json"});
   EXPECT_EQ(json.code, 1) << json.err;
   EXPECT_EQ(json.out,
-            "[\n  {\"area\": \"PARAM\", \"name\": \"NUMvDriverOff\", \"element\": null, "
-            "\"a\": \"" +
+            "[\n  {\"area\": \"PARAM\", \"field\": \"vDriverOff\", \"caption\": \"vDriverOff\", "
+            "\"element\": null, \"unit\": \"\", \"a\": \"" +
                 before +
                 "\", \"b\": \"7.7\"},\n"
-                "  {\"area\": \"PARAM\", \"name\": \"NUMparChecksum\", \"element\": null, "
-                "\"a\": \"" +
+                "  {\"area\": \"PARAM\", \"field\": \"parChecksum\", \"caption\": \"parChecksum\", "
+                "\"element\": null, \"unit\": \"\", \"a\": \"" +
                 sumA + "\", \"b\": \"" + sumB + "\"}\n]\n");
 }
 
