@@ -15,6 +15,7 @@
 #include "app/panels.h"
 #include "app/par_files.h"
 #include "app/param_panel.h"
+#include "app/service_history.h"
 #include "app/settings.h"
 #include "core/identity.h"
 #include "core/records.h"
@@ -119,6 +120,7 @@ int ShowMainFirst() {
   hCurrPanel = hMainPanel;
   ReadInitFile();
   ReadUserSettings();
+  InstallServiceHistory();
   InitPortList();
   ShowConfigName("");  // the name comes with the last file, right after the first paint
   SetMainTitle();
