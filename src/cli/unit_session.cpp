@@ -20,7 +20,8 @@
 
 namespace {
 
-std::string versionText;  // of the unit connected last
+// Of the unit connected last on this thread: each unit of a batch has its own.
+thread_local std::string versionText;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);

@@ -2,6 +2,7 @@
 // records.
 #include "core/par_file_image.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -9,7 +10,7 @@
 #include "core/identity.h"
 #include "core/utils.h"
 
-std::uint8_t ParFileImage[PARFILE_SIZE];
+thread_local std::uint8_t ParFileImage[PARFILE_SIZE];
 
 namespace {
 
@@ -28,13 +29,17 @@ struct FilePart {
   int checksumError;
 };
 
-// In the order the checksums are tested.
-const FilePart kParts[] = {
-    {PARFILE_PARAM_OFFSET, ParamRecord, PARAM_RECORD_SIZE, -1},
-    {PARFILE_CALIB_OFFSET, CalibRecord, CALIB_RECORD_SIZE, -2},
-    {PARFILE_INFO_OFFSET, InfoRecord, INFO_RECORD_SIZE, -3},
-    {PARFILE_MASK_OFFSET, ByPassMask, BYPASS_MASK_SIZE, -4},
-};
+// In the order the checksums are tested. Built at each call: the records are the calling
+// thread's own (one link's state per thread), so their addresses are not constants.
+std::array<FilePart, 4> Parts() {
+  return {{
+      {PARFILE_PARAM_OFFSET, ParamRecord, PARAM_RECORD_SIZE, -1},
+      {PARFILE_CALIB_OFFSET, CalibRecord, CALIB_RECORD_SIZE, -2},
+      {PARFILE_INFO_OFFSET, InfoRecord, INFO_RECORD_SIZE, -3},
+      {PARFILE_MASK_OFFSET, ByPassMask, BYPASS_MASK_SIZE, -4},
+  }};
+}
+
 constexpr const char* kPartNames[] = {"PARAM", "CALIB", "INFO", "bypass mask"};
 
 std::string Hex4(unsigned value) {
@@ -44,7 +49,7 @@ std::string Hex4(unsigned value) {
 }
 
 std::string ChecksumFault(const std::uint8_t* image, std::size_t part) {
-  const FilePart& p = kParts[part];
+  const FilePart p = Parts()[part];
   const std::uint8_t* data = image + p.offset;
   const auto covered = static_cast<std::uint16_t>(p.size - 2);
   const unsigned stored = data[covered] | data[covered + 1] << 8;
@@ -71,14 +76,12 @@ std::string ParFileImageFault(const std::uint8_t* image) {
     default:
       break;
   }
-  for (std::size_t part = 0; part < std::size(kParts); ++part) {
-    const FilePart& p = kParts[part];
+  for (std::size_t part = 0; part < Parts().size(); ++part) {
+    const FilePart p = Parts()[part];
     if (!RecordCheckSumValid(image + p.offset, p.size)) return ChecksumFault(image, part);
   }
   return "";
 }
-
-namespace {}  // namespace
 
 void SetFileSignature(std::uint8_t* header) {
   char digits[kCodeDigits];
@@ -99,17 +102,17 @@ int CheckFileSignature(const std::uint8_t* header) {
 int CheckParFileImage(const std::uint8_t* image) {
   const int signature = CheckFileSignature(image);
   if (signature != 1) return signature;
-  for (const FilePart& part : kParts) {
+  for (const FilePart& part : Parts()) {
     if (!RecordCheckSumValid(image + part.offset, part.size)) return part.checksumError;
   }
   return 0;
 }
 
 void ParFileImageToRecords(const std::uint8_t* image) {
-  for (const FilePart& part : kParts) std::memcpy(part.record, image + part.offset, part.size);
+  for (const FilePart& part : Parts()) std::memcpy(part.record, image + part.offset, part.size);
 }
 
 void RecordsToParFileImage(std::uint8_t* image) {
-  for (const FilePart& part : kParts) std::memcpy(image + part.offset, part.record, part.size);
+  for (const FilePart& part : Parts()) std::memcpy(image + part.offset, part.record, part.size);
   SetFileSignature(image);
 }

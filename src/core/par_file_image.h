@@ -21,7 +21,8 @@ inline constexpr std::size_t PARFILE_SIZE = PARFILE_MASK_OFFSET + BYPASS_MASK_SI
 // Header bytes 14 and 15, low byte first (B5 E0); written, never tested.
 inline constexpr std::uint16_t PARFILE_MAGIC = 0xE0B5;
 
-extern std::uint8_t ParFileImage[PARFILE_SIZE];
+// Per thread, as the records.
+extern thread_local std::uint8_t ParFileImage[PARFILE_SIZE];
 
 // Header bytes 0-3: the firmware code as four digits ("0004"); 4-7: the version letters;
 // 14-15: PARFILE_MAGIC. Bytes 8-13 are left as they are.

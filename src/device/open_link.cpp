@@ -2,8 +2,8 @@
 
 #include <strings.h>
 
-bool fCommOpen = false;
-bool fUsbLink = false;
+thread_local bool fCommOpen = false;
+thread_local bool fUsbLink = false;
 
 namespace device {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 constexpr int kFirstCom = 1;
 constexpr int kLastCom = 255;
 
-std::unique_ptr<devlink::Link> openLink;
+thread_local std::unique_ptr<devlink::Link> openLink;
 
 }  // namespace
 

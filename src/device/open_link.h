@@ -7,8 +7,9 @@
 
 #include "link/link.h"
 
-extern bool fCommOpen;  // a link is open
-extern bool fUsbLink;   // the open (or last opened) link is the USB adapter
+// The open link and its state belong to the thread that opened it: one link per thread.
+extern thread_local bool fCommOpen;  // a link is open
+extern thread_local bool fUsbLink;   // the open (or last opened) link is the USB adapter
 
 namespace device {
 

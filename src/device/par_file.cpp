@@ -12,10 +12,10 @@ namespace device {
 namespace {
 
 // The header of the file read last, for the signature text.
-std::uint8_t lastHeader[PARFILE_HEADER_SIZE];
+thread_local std::uint8_t lastHeader[PARFILE_HEADER_SIZE];
 // Why the file read last was refused, and the result it was refused with.
-LoadFault lastFault;
-int lastResult = 0;
+thread_local LoadFault lastFault;
+thread_local int lastResult = 0;
 
 // What stands between the program and the file's 1194 bytes.
 std::string UnreadableFileCause(const char* path) {

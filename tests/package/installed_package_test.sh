@@ -43,6 +43,7 @@ expected=(
   ./usr/share/metainfo/com.velkaris.orvane_user.metainfo.xml
   ./usr/share/icons/hicolor/scalable/apps/orvane-user.svg
   ./usr/lib/udev/rules.d/60-orvane-user.rules
+  ./usr/share/bash-completion/completions/orvane-cli
 )
 for size in 16 24 32 48 64 128 256; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/orvane-user.png")
@@ -80,6 +81,19 @@ sim=$!
 for _ in $(seq 100); do grep -q '^ready' "$work/sim.out" && break; sleep 0.1; done
 grep -q '^ready' "$work/sim.out" || fail "the simulator did not start: $(cat "$work/sim.out")"
 ln -s "$(readlink "$config/ports/com7")" "$config/ports/com5"
+
+# The completion of orvane-cli as bash runs it: the commands, a command's options, and after
+# --port the links the installed program finds free now.
+complete_words() {  # WORD...: the line typed so far, the last word being completed
+  env -u XDG_CONFIG_HOME HOME="$home" bash -c 'source "$1"; shift; COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1)); _orvane_cli; printf "%s\n" "${COMPREPLY[@]}"' _ \
+    "$root/usr/share/bash-completion/completions/orvane-cli" "$root/usr/bin/orvane-cli" "$@"
+}
+[[ $(complete_words re) == read ]] || fail "completion of 're': $(complete_words re)"
+[[ $(complete_words read --fo) == --force ]] || fail "completion of 'read --fo': $(complete_words read --fo)"
+ports_completed=$(complete_words info --port CO | tr '\n' ' ')
+[[ " $ports_completed" == *" COM5 "* && " $ports_completed" == *" COM7 "* ]] ||
+  fail "completion of 'info --port CO': $ports_completed"
 
 run_tool() {  # PLAN REPORT
   env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
