@@ -1,8 +1,11 @@
 // RINGport and the link it chooses.
 #include "app/com_port.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/network_links.h"
 #include "app/panels.h"
@@ -24,15 +27,17 @@ std::string PortsBase() {
   return ui::GetFileLocations().settingsFolder;
 }
 
-std::unique_ptr<devlink::Link> OpenByName(const std::string& name, bool* usb, std::string* why) {
-  std::unique_ptr<devlink::Link> link = device::OpenNamedLink(PortsBase(), name, usb, why);
+std::unique_ptr<devlink::Link> OpenByName(const std::string& name, bool* usb,
+                                          devlink::PortAccess* why, std::string* refusal) {
+  std::unique_ptr<devlink::Link> link = device::OpenNamedLink(PortsBase(), name, usb, why, refusal);
   if (link != nullptr) lastOpened = name;
   return link;
 }
 
-// Opens the link of the ring's selected item; `value` receives the item's value and `why` a
-// server's refusal.
-std::unique_ptr<devlink::Link> OpenSelected(int* value, bool* usb, std::string* why) {
+// Opens the link of the ring's selected item; `value` receives the item's value, `refusal` a
+// server's refusal and `failure` why the link could not be opened (when the program can tell).
+std::unique_ptr<devlink::Link> OpenSelected(int* value, bool* usb, std::string* refusal,
+                                            std::string* failure) {
   int index = -1;
   if (ui::GetCtrlIndex(hMainPanel, MainCtl::RINGport, &index) < 0 || index < 0) return nullptr;
   if (ui::GetValueFromIndex(hMainPanel, MainCtl::RINGport, index, value) < 0) return nullptr;
@@ -46,15 +51,46 @@ std::unique_ptr<devlink::Link> OpenSelected(int* value, bool* usb, std::string* 
       return nullptr;
     label = text;
   }
-  return OpenByName(label, usb, why);
+  devlink::PortAccess why = devlink::PortAccess::Refused;
+  std::unique_ptr<devlink::Link> link = OpenByName(label, usb, &why, refusal);
+  if (link == nullptr) {
+    const std::string device = *usb || IsNetworkLinkValue(*value)
+                                   ? ""
+                                   : " (" + device::SerialDeviceOf(PortsBase(), label) + ")";
+    *failure =
+        "Link: " + label + device + "\n" + device::OpenFailureText(PortsBase(), label, *usb, why);
+  }
+  return link;
+}
+
+// The ports that are there but not the user's to open, named with what to do about them, so
+// that a port missing from the ring is not taken for a missing cable.
+void ShowDeniedPorts(const std::vector<device::DeniedPort>& denied) {
+  std::string text;
+  std::vector<std::string> groups;
+  for (const device::DeniedPort& port : denied) {
+    if (std::find(groups.begin(), groups.end(), port.group) != groups.end()) continue;
+    groups.push_back(port.group);
+    std::string labels;
+    for (const device::DeniedPort& other : denied) {
+      if (other.group != port.group) continue;
+      labels += (labels.empty() ? "" : ", ") + other.label + " (" + other.device + ")";
+    }
+    text += (text.empty() ? "" : "\n") + std::string("No access to ") + labels + ": " +
+            device::AccessAdvice(port.group) + ".";
+  }
+  ui::SetCtrlVal(hMainPanel, MainCtl::TMportAccess, text.c_str());
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::TMportAccess, ui::ATTR_VISIBLE, text.empty() ? 0 : 1);
 }
 
 }  // namespace
 
 void InitPortList() {
+  const device::PortSurvey survey = device::SurveyPorts(PortsBase());
   ui::ClearListCtrl(hMainPanel, MainCtl::RINGport);
-  for (const device::PortChoice& port : device::AvailablePorts(PortsBase()))
+  for (const device::PortChoice& port : survey.available)
     ui::InsertListItem(hMainPanel, MainCtl::RINGport, -1, port.label.c_str(), port.value);
+  ShowDeniedPorts(survey.denied);
   AppendNetworkItems();
   SelectRememberedLink();
 }
@@ -63,17 +99,18 @@ void OpenCommPort() {
   if (fCommOpen) return;
   int value = 0;
   bool usb = false;
-  std::string why;
-  std::unique_ptr<devlink::Link> link = OpenSelected(&value, &usb, &why);
+  std::string refusal;
+  std::string failure;
+  std::unique_ptr<devlink::Link> link = OpenSelected(&value, &usb, &refusal, &failure);
   if (link != nullptr) {
     device::AdoptLink(std::move(link), usb);
     return;
   }
   fCommOpen = false;
-  if (why.empty()) {
-    ui::MessagePopup(kCannotConnectTitle, kCannotConnectText);
+  if (refusal.empty()) {
+    ui::MessagePopup(kCannotConnectTitle, kCannotConnectText, failure);
   } else {
-    ui::MessagePopup(kRefusedTitle, why.c_str());
+    ui::MessagePopup(kRefusedTitle, refusal.c_str());
   }
   if (!IsNetworkLinkValue(value)) InitData.comPort = 0;
 }
@@ -81,7 +118,7 @@ void OpenCommPort() {
 bool OpenCommPortQuietly(const std::string& name) {
   if (fCommOpen) return true;
   bool usb = false;
-  std::unique_ptr<devlink::Link> link = OpenByName(name, &usb, nullptr);
+  std::unique_ptr<devlink::Link> link = OpenByName(name, &usb, nullptr, nullptr);
   if (link == nullptr) return false;
   device::AdoptLink(std::move(link), usb);
   return true;

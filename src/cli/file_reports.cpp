@@ -9,9 +9,6 @@
 
 namespace {
 
-// ReadParFile's result for a file that could not be read.
-constexpr int kUnreadable = -5;
-
 // The cause of the first failed write to standard output: later flushes no longer tell it.
 // Set once by the thread that met it; read after the units' threads have ended.
 int stdoutError = 0;
@@ -25,8 +22,7 @@ void ReportFileRefused(const std::string& path, int code) {
   device::LoadResultText(code, text);
   for (char& c : text)
     if (c == '\n') c = ' ';
-  std::string cause;
-  if (code == kUnreadable) cause = device::FileProblem(path.c_str(), PARFILE_SIZE);
+  std::string cause = device::LastLoadFault(code).cause;
   if (!cause.empty()) cause = " (" + cause + ")";
   std::fprintf(stderr, "orvane-cli: %s: %s%s\n", path.c_str(), text, cause.c_str());
 }

@@ -1,5 +1,6 @@
 // `ports` and `info`: which links can be opened, and who is at the other end of one.
 #include <cstdio>
+#include <string>
 
 #include "commands.h"
 #include "core/live_records.h"
@@ -68,9 +69,16 @@ void InfoOfUnit(UnitOutcome* outcome) {
 int RunPorts(const CliOptions& options) {
   Json list = Json::array();
   std::string text;
-  for (const device::PortChoice& port : device::AvailablePorts(ProgramFiles().settingsFolder)) {
+  const device::PortSurvey survey = device::SurveyPorts(ProgramFiles().settingsFolder);
+  for (const device::PortChoice& port : survey.available) {
     list.push_back(port.label);
     text += port.label + "\n";
+  }
+  // Those that are there but not the user's to open, with what to do about it.
+  for (const device::DeniedPort& port : survey.denied) {
+    const std::string advice =
+        port.group.empty() ? "ask the administrator" : "join group " + port.group;
+    text += port.label + " (no access: " + advice + ")\n";
   }
   WriteStandardOutput(options.json ? JsonLine(list) : text);
   return EXIT_DONE;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "core/live_records.h"
 #include "core/records.h"
@@ -57,16 +58,17 @@ int ConnectUnit(const std::string& port) {
     return EXIT_USAGE;
   }
   bool usb = false;
-  std::string why;
+  devlink::PortAccess why = devlink::PortAccess::Refused;
+  std::string refusal;
   std::unique_ptr<devlink::Link> link =
-      device::OpenNamedLink(ProgramFiles().settingsFolder, port, &usb, &why);
-  if (link == nullptr && !why.empty()) {
-    std::fprintf(stderr, "orvane-cli: %s\n", why.c_str());
+      device::OpenNamedLink(ProgramFiles().settingsFolder, port, &usb, &why, &refusal);
+  if (link == nullptr && !refusal.empty()) {
+    std::fprintf(stderr, "orvane-cli: %s\n", refusal.c_str());
     return EXIT_NO_LINK;
   }
   if (link == nullptr) {
-    std::fprintf(stderr, "orvane-cli: cannot open %s: no such link, or in use by another program\n",
-                 port.c_str());
+    std::fprintf(stderr, "orvane-cli: cannot open %s: %s\n", port.c_str(),
+                 device::OpenFailureText(ProgramFiles().settingsFolder, port, usb, why).c_str());
     return EXIT_NO_LINK;
   }
   device::AdoptLink(std::move(link), usb);

@@ -3,7 +3,9 @@
 #include "core/par_file_image.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "core/identity.h"
 #include "core/utils.h"
@@ -38,7 +40,48 @@ std::array<FilePart, 4> Parts() {
   }};
 }
 
+constexpr const char* kPartNames[] = {"PARAM", "CALIB", "INFO", "bypass mask"};
+
+std::string Hex4(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", value & 0xFFFFu);
+  return text;
+}
+
+std::string ChecksumFault(const std::uint8_t* image, std::size_t part) {
+  const FilePart p = Parts()[part];
+  const std::uint8_t* data = image + p.offset;
+  const auto covered = static_cast<std::uint16_t>(p.size - 2);
+  const unsigned stored = data[covered] | data[covered + 1] << 8;
+  return std::string("the checksum of ") + kPartNames[part] + " (file bytes " +
+         std::to_string(p.offset) + " to " + std::to_string(p.offset + p.size - 1) + ") is " +
+         Hex4(stored) + ", its bytes give " + Hex4(ParamCheckSum(data, covered));
+}
+
 }  // namespace
+
+std::string ParFileImageFault(const std::uint8_t* image) {
+  char digits[kCodeDigits];
+  FirmwareCodeDigits(digits);
+  switch (CheckFileSignature(image)) {
+    case 2:
+      return "firmware code found \"" +
+             EscapedText(std::string(reinterpret_cast<const char*>(image), kCodeDigits)) +
+             "\", expected \"" + EscapedText(std::string(digits, kCodeDigits)) + "\"";
+    case 3: {
+      return "parameter letter found '" +
+             EscapedText(std::string(1, static_cast<char>(image[kParamLetterAt]))) +
+             "', expected '" + EscapedText(std::string(1, PARAM_VERSION_LETTER)) + "'";
+    }
+    default:
+      break;
+  }
+  for (std::size_t part = 0; part < Parts().size(); ++part) {
+    const FilePart p = Parts()[part];
+    if (!RecordCheckSumValid(image + p.offset, p.size)) return ChecksumFault(image, part);
+  }
+  return "";
+}
 
 void SetFileSignature(std::uint8_t* header) {
   char digits[kCodeDigits];

@@ -67,7 +67,7 @@ Opened Open(const std::string& name) {
   Opened opened;
   bool usb = true;
   const auto start = Clock::now();
-  opened.link = device::OpenNamedLink("", name, &usb, &opened.why);
+  opened.link = device::OpenNamedLink("", name, &usb, nullptr, &opened.why);
   opened.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   EXPECT_FALSE(usb);
   return opened;

@@ -15,6 +15,7 @@ struct Popup {
   std::string title;
   std::string text;               // for FileSelect: the proposed file spec
   ui::FileSelectRequest request;  // FileSelect only
+  std::string details = {};       // a message's details, "" when it has none
 };
 
 class RecordingPopups : public ui::PopupHandler {
@@ -33,6 +34,8 @@ class RecordingPopups : public ui::PopupHandler {
   void clear() { seen_.clear(); }
 
   void message(const std::string& title, const std::string& text) override;
+  void detailedMessage(const std::string& title, const std::string& text,
+                       const std::string& details) override;
   int confirm(const std::string& title, const std::string& text) override;
   int fileSelect(const ui::FileSelectRequest& request, std::string& path) override;
   int prompt(const std::string& title, const std::string& text, std::string& response) override;
