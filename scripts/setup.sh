@@ -12,8 +12,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth
-  # the Debian package: cpack's dependency scan, the icons, the checks of the desktop files
-  dpkg-dev file librsvg2-bin desktop-file-utils appstream
+  # the Debian package: cpack's dependency scan, the icons, the checks of the desktop files,
+  # lintian, the MIME type as the desktop sees it, the window as a dock sees it
+  dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian
+  shared-mime-info xdg-utils libfile-mimeinfo-perl x11-utils
   "$@"
 )
 
