@@ -28,11 +28,15 @@
 #include "project_dir.h"
 #include "recording_popups.h"
 #include "screen.h"
+#include "start_files.h"
 
 namespace fs = std::filesystem;
 using testing_support::Popup;
 using testing_support::ProjectDir;
 using testing_support::RecordingPopups;
+using testing_support::SettingsNaming;
+using testing_support::WriteBytes;
+using testing_support::ZeroParFile;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -44,26 +48,9 @@ std::string ReadText(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-}
-
-// A valid file of all-zero records: header "0004pcAC", each checksum word FF FF.
-Bytes ZeroSet() {
-  Bytes file(1194, 0);
-  const char header[] = "0004pcAC";
-  std::copy(header, header + 8, file.begin());
-  for (std::size_t checksumAt : {986u, 1046u, 1062u, 1192u}) {
-    file[checksumAt] = 0xFF;
-    file[checksumAt + 1] = 0xFF;
-  }
-  return file;
-}
-
 // The zero set with NUMvDriverOn 15.0 (PARAM byte 2 = 150), PARAM's checksum FFFF - 150.
 Bytes UnitA() {
-  Bytes file = ZeroSet();
+  Bytes file = ZeroParFile();
   file[18] = 150;
   file[986] = 0x69;
   file[987] = 0xFF;
@@ -193,19 +180,12 @@ Bytes DefaultParam() {
   return Bytes(ParamRecord, ParamRecord + PARAM_RECORD_SIZE);
 }
 
-// velkaris.ini: comPort 0, then the path, zero-filled to 260 bytes.
-Bytes SettingsNaming(const std::string& path) {
-  Bytes file(262, 0);
-  std::copy(path.begin(), path.end(), file.begin() + 2);
-  return file;
-}
-
 // A start-up with a remembered file (all zero, so NUMvDriverOn 0) and perhaps a file named on the
 // command line.
 class StartFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteBytes(dir.file("remembered.prd"), ZeroSet());
+    WriteBytes(dir.file("remembered.prd"), ZeroParFile());
     WriteBytes(dir.file("velkaris.ini"), SettingsNaming(dir.file("remembered.prd")));
   }
   void TearDown() override {
