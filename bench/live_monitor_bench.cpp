@@ -36,18 +36,10 @@
 #include <system_error>
 #include <vector>
 
-#include "app/com_port.h"
-#include "app/connection.h"
-#include "app/live_plot.h"
-#include "app/live_poll.h"
-#include "app/live_recorder.h"
-#include "app/panels.h"
 #include "app/startup.h"
 #include "figures.h"
-#include "platform/plot.h"
+#include "live_watching.h"
 #include "platform/ui.h"
-#include "project_dir.h"
-#include "screen.h"
 #include "sim_process.h"
 
 extern "C" long syscall(long number, ...);
@@ -56,8 +48,7 @@ namespace {
 
 constexpr int kBaud = 19200;
 constexpr double kBitsPerByte = 10.0;  // 8N1
-constexpr int kComPort = 7;
-constexpr int kTickMs = 200;
+constexpr int kTickMs = bench_support::kMainTickMs;
 constexpr double kDefaultSeconds = 60.0;
 constexpr double kCpuTarget = 0.01;
 constexpr double kCpuFactorTarget = 1.5;
@@ -83,6 +74,9 @@ extern "C" ssize_t write(int fd, const void* data, size_t count) {
 
 namespace {
 
+using bench_support::FindMainTimer;
+using bench_support::MainWindowShown;
+using bench_support::StartWatching;
 using bench_support::ThreadCpuSeconds;
 using Clock = std::chrono::steady_clock;
 
@@ -149,19 +143,6 @@ int FindLinkFd(const std::string& ptyPath) {
   return -1;
 }
 
-// The one timer control of the program: TIMglobal's timer, ticking every 0.2 s.
-QTimer* FindMainTimer() {
-  QTimer* found = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    for (QTimer* timer : top->findChildren<QTimer*>()) {
-      if (timer->interval() != kTickMs || !timer->isActive()) continue;
-      if (found != nullptr && found != timer) return nullptr;  // not unique: refuse to guess
-      found = timer;
-    }
-  }
-  return found;
-}
-
 struct ProcessUsage {
   double cpuSeconds = 0;
   long wakeUps = 0;  // voluntary context switches
@@ -176,13 +157,6 @@ struct ProcessUsage {
     return {cpuSeconds - before.cpuSeconds, wakeUps - before.wakeUps};
   }
 };
-
-bool MainWindowShown() {
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->isVisible() && top->findChild<QWidget*>(QStringLiteral("CBlive")) != nullptr)
-      return true;
-  return false;
-}
 
 // The ratio below which `share` of the ticks stay.
 double Percentile(std::vector<double> sorted, double share) {
@@ -243,38 +217,6 @@ PhaseFigures RunPhase(const char* phase, double seconds, QTimer* mainTimer) {
   return Report(phase, wall, used, shownBefore && MainWindowShown(), figures);
 }
 
-// Answers the recorder's file dialog with a file in the scratch folder.
-class RecordFileAnswer : public ui::PopupHandler {
- public:
-  explicit RecordFileAnswer(std::string path) : path_(std::move(path)) {}
-  void message(const std::string& title, const std::string& text) override {
-    std::fprintf(stderr, "popup %s: %s\n", title.c_str(), text.c_str());
-  }
-  int confirm(const std::string&, const std::string&) override { return 0; }
-  int fileSelect(const ui::FileSelectRequest&, std::string& path) override {
-    path = path_;
-    return 2;
-  }
-
- private:
-  std::string path_;
-};
-
-// A recording to a file and the curves window with four measurements ticked.
-bool StartWatching(const std::string& recordPath) {
-  RecordFileAnswer answer(recordPath);
-  ui::PopupHandler* previous = ui::SetPopupHandler(&answer);
-  ui::SetCtrlVal(hLivePanel, LiveCtl::TBrecord, 1);
-  Record(hLivePanel, LiveCtl::TBrecord, ui::EVENT_COMMIT, nullptr, 0, 0);
-  ui::SetPopupHandler(previous);
-  Plot(hLivePanel, LiveCtl::CBplot, ui::EVENT_COMMIT, nullptr, 0, 0);
-  // Voltage and current are ticked from the start; frequency and the bus voltage join them.
-  constexpr int kFrequency = 3, kBusVoltage = 7;
-  ui::SetPlotCurveShown(hLivePlot, kFrequency, true);
-  ui::SetPlotCurveShown(hLivePlot, kBusVoltage, true);
-  return IsRecording() && ui::IsPlotVisible(hLivePlot);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -287,19 +229,14 @@ int main(int argc, char** argv) {
   if (ui::InitRunTime(argc, argv) != 0) return 1;
   testing_support::ProjectDir dir;
   testing_support::SimProcess sim({"--baud", std::to_string(kBaud)});
-  dir.linkPort(kComPort, sim.ptyPath());
-  if (StartUp() != 0) return 1;
-
-  ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, kComPort);
-  CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+  const bool opened = bench_support::OpenMonitor(dir, sim.ptyPath());
   watchedFd = FindLinkFd(sim.ptyPath());
   QTimer* mainTimer = FindMainTimer();
-  if (!fCommOpen || watchedFd < 0 || mainTimer == nullptr) {
+  if (!opened || watchedFd < 0 || mainTimer == nullptr) {
     std::fprintf(stderr, "setup failed: link %s, descriptor %d, timer %s\n",
-                 fCommOpen ? "open" : "closed", watchedFd, mainTimer ? "found" : "not found");
+                 opened ? "open" : "closed", watchedFd, mainTimer ? "found" : "not found");
     return 1;
   }
-  Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
 
   const PhaseFigures alone = RunPhase("monitor alone", seconds, mainTimer);
   const std::string recordPath = dir.file("bench.csv");

@@ -46,17 +46,6 @@ std::string DefaultFileName() {
   return name;
 }
 
-const char* FailureText(device::LineFileError error) {
-  switch (error) {
-    case device::LineFileError::DiskFull:
-      return "The disk is full. Recording stopped.";
-    case device::LineFileError::FileGone:
-      return "The file or its folder is gone. Recording stopped.";
-    default:
-      return "The file could not be written. Recording stopped.";
-  }
-}
-
 void ShowRecordState() {
   const ToggleState state{recordFile.isOpen(), !fCommOpen && !recordFile.isOpen(),
                           RecordsWritten()};
@@ -113,7 +102,8 @@ void SuperviseRecording() {
   if (error != device::LineFileError::None || !fCommOpen) StopRecording();
   ShowRecordState();
   // Last, once the recording is over: the popup lets ticks through while it is open.
-  if (error != device::LineFileError::None) ui::MessagePopup(kTitle, FailureText(error));
+  if (error != device::LineFileError::None)
+    ui::MessagePopup(kTitle, device::LineFileErrorText(error));
 }
 
 void StopRecording() {

@@ -89,8 +89,10 @@ int ChooseFileToStore(char* path, std::size_t size) {
   } else {
     request.defaultDirectory = ui::GetDocumentsDir();
   }
+  // The name is the controller's data-set name: a proposal in the chosen folder, never a path.
   char name[256 + kExtensionRoom];
   GetConfigName(name, 256);
+  std::snprintf(name, 256, "%s", PlainFileName(name).c_str());
   request.fileSpec = name[0] != '\0' ? SetFileExtension(name, kExtension) : kWildcardSpec;
   request.title = "Store parameters data";
   request.button = ui::VAL_SAVE_BUTTON;

@@ -2,6 +2,8 @@
 // merge with its backup copy on disk, and the closing message.
 #include "app/send_read_flows.h"
 
+#include <string>
+
 #include "app/bypass.h"
 #include "app/com_port.h"
 #include "app/connection.h"
@@ -59,7 +61,10 @@ bool AskUseBackup(std::uint16_t area) {
 }
 
 Outcome SendArea(const SendFlow& flow, bool bypass, const char* path) {
-  if (!GatherAllPanels()) return Outcome::None;
+  if (!GatherAllPanels()) {
+    device::ReleaseUnitBackups();  // no send follows: another may hold them now
+    return Outcome::None;
+  }
   char name[256];
   GetConfigName(name, sizeof name);
   return device::SendWithByPass(flow.area, bypass, path, name);
@@ -85,7 +90,10 @@ std::uint8_t RunSend(const SendFlow& flow) {
   const bool bypass = fCommOpen && ActiveByPass(flow.area);
   if (!device::SecureControllerArea(flow.area, bypass, path, AskUseBackup)) {
     ui::SetMouseCursor(cursor);
-    ui::MessagePopup(flow.title, GENERIC_ERROR_TEXT);
+    const std::string text = device::BackupsHeldByAnotherSend()
+                                 ? std::string(GENERIC_ERROR_TEXT) + "\n" + device::kBackupHeldText
+                                 : GENERIC_ERROR_TEXT;
+    ui::MessagePopup(flow.title, text.c_str());
     fReadBusy = false;
     fSendBusy = false;
     SetProgressBar(0, 0);

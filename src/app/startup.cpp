@@ -22,6 +22,7 @@
 #include "core/utils.h"
 #include "device/backup_files.h"
 #include "device/block_transfer.h"
+#include "device/files.h"
 #include "orvane_version.h"
 #include "platform/start_up.h"
 #include "platform/ui.h"
@@ -181,6 +182,8 @@ int RunProgram(int argc, char** argv) {
   const int answered = ReadCommandLine(argc, argv, parFile);
   if (answered >= 0) return answered;
   SetStartParFile(parFile);
+  // A size limit fails the one write (Store, a recording) with its message, not the program.
+  device::IgnoreFileSizeSignal();
   if (ui::InitRunTime(argc, argv) != 0) return -1;
   ui::IdentifyProgram("orvane-user", "com.velkaris.orvane_user");
   if (ShowMainFirst() != 0 || FinishStartUpAfterFirstPaint() != 0) {

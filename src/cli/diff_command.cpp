@@ -10,6 +10,7 @@
 #include "core/records.h"
 #include "device/par_file.h"
 #include "exit_codes.h"
+#include "file_reports.h"
 #include "screen.h"
 #include "unit_session.h"
 
@@ -33,11 +34,7 @@ int ReadSide(const CliOptions::Source& side, SetCopy* copy) {
   } else {
     const int loaded = device::ReadParFile(side.name.c_str());
     if (loaded != 0) {
-      char text[device::LOAD_TEXT_SIZE];
-      device::LoadResultText(loaded, text);
-      for (char& c : text)
-        if (c == '\n') c = ' ';
-      std::fprintf(stderr, "orvane-cli: %s: %s\n", side.name.c_str(), text);
+      ReportFileRefused(side.name, loaded);
       return EXIT_BAD_FILE;
     }
   }

@@ -8,5 +8,5 @@ enum ExitCode : int {
   EXIT_NO_LINK = 3,           // the link cannot be opened, or no controller answers on it
   EXIT_WRONG_CONTROLLER = 4,  // another firmware code or parameter letter
   EXIT_TRANSFER_FAILED = 5,   // an exchange or transfer failed once connected
-  EXIT_BAD_FILE = 6,          // a parameter file refused, unreadable or not writable
+  EXIT_BAD_FILE = 6,  // a parameter file refused, unreadable or not writable; an output not written
 };

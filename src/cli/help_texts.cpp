@@ -23,7 +23,8 @@ constexpr const char* kProgramHelp =
     "'orvane-cli COMMAND --help' tells more about a command.\n"
     "\n"
     "Exit status: 0 done, 1 diff found differences, 2 usage, 3 cannot open the link (or no\n"
-    "controller answers on it), 4 wrong controller, 5 transfer failed, 6 bad file.\n";
+    "controller answers on it), 4 wrong controller, 5 transfer failed, 6 bad file or an output\n"
+    "that cannot be written (standard output included).\n";
 
 constexpr const char* kPortsHelp =
     "Usage: orvane-cli ports\n"

@@ -17,6 +17,7 @@
 #include "device/line_file.h"
 #include "device/live_requests.h"
 #include "exit_codes.h"
+#include "file_reports.h"
 #include "screen.h"
 #include "unit_session.h"
 
@@ -80,23 +81,31 @@ class Output {
   bool open(device::Existing existing) { return path_.empty() || file_.open(path_, existing); }
   void write(std::string text) {
     if (path_.empty()) {
-      std::fputs(text.c_str(), stdout);
-      std::fflush(stdout);
+      if (!WriteStandardOutput(text)) stdoutFailed_ = true;
     } else {
       file_.append(std::move(text));
     }
   }
+  // A failed write ends the command at once: nothing after it would be kept anyway.
+  bool failed() const { return stdoutFailed_ || file_.error() != device::LineFileError::None; }
   // Every line is on the disk, or the file was stopped by a failure (it then ends with its last
   // whole line).
   bool close() {
     file_.close();
-    return file_.error() == device::LineFileError::None;
+    return !failed();
+  }
+  // Why the output failed; standard output tells its own failure when the command ends.
+  void reportFailure() const {
+    if (!path_.empty())
+      std::fprintf(stderr, "orvane-cli: %s: %s\n", path_.c_str(),
+                   device::LineFileErrorText(file_.error()));
   }
   const std::string& path() const { return path_; }
 
  private:
   std::string path_;
   device::LineFile file_;
+  bool stdoutFailed_ = false;
 };
 
 }  // namespace
@@ -138,7 +147,7 @@ int RunLive(const CliOptions& options) {
   bool pingTurn = true;
   int failedTicks = 0;
   int liveErrors = 0;
-  while (!stopRequested && failedTicks < kFailedTickLimit) {
+  while (!stopRequested && failedTicks < kFailedTickLimit && !out.failed()) {
     if (options.seconds > 0.0 &&
         std::chrono::duration<double>(Clock::now() - start).count() >= options.seconds)
       break;
@@ -164,7 +173,7 @@ int RunLive(const CliOptions& options) {
     return EXIT_TRANSFER_FAILED;
   }
   if (!written) {
-    std::fprintf(stderr, "orvane-cli: %s cannot be written\n", out.path().c_str());
+    out.reportFailure();
     return EXIT_BAD_FILE;
   }
   return EXIT_DONE;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "commands.h"
+#include "device/files.h"
 #include "exit_codes.h"
+#include "file_reports.h"
 #include "terminal_progress.h"
 
 namespace {
@@ -44,7 +46,10 @@ int main(int argc, char** argv) {
       return EXIT_DONE;
     }
     InstallTerminalProgress();
-    return command.run(options);
+    device::IgnoreFileSizeSignal();
+    const int code = command.run(options);
+    // A script must not take an answer it never got for a success.
+    return StandardOutputWritten() ? code : EXIT_BAD_FILE;
   }
   return Usage("unknown command " + options.command);
 }

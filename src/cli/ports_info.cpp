@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "core/live_records.h"
+#include "core/utils.h"
 #include "device/controller_checks.h"
 #include "device/open_link.h"
 #include "exit_codes.h"
@@ -48,9 +49,10 @@ int RunInfo(const CliOptions& options) {
   std::printf("parameter letter: %c\n", ShownChar(InfoData.firmwareVerPar()));
   std::printf("revision: %c%c\n", ShownChar(InfoData.firmwareRev(0)),
               ShownChar(InfoData.firmwareRev(1)));
-  std::printf("version: %s\n", version);
+  // The controller's own texts may hold any byte: none of them reaches the terminal raw.
+  std::printf("version: %s\n", EscapedText(version).c_str());
   std::printf("product code: %u\n", static_cast<unsigned>(InfoData.productCode()));
   std::printf("serial number: %09d\n", serial);
-  std::printf("data-set name: %s\n", dataName);
+  std::printf("data-set name: %s\n", EscapedText(dataName).c_str());
   return EXIT_DONE;
 }

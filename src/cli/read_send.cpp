@@ -15,6 +15,7 @@
 #include "device/par_file.h"
 #include "device/send_flow.h"
 #include "exit_codes.h"
+#include "file_reports.h"
 #include "terminal_progress.h"
 #include "unit_session.h"
 
@@ -45,15 +46,6 @@ std::string ConfigNameOf(const std::string& path) {
   SplitFileName(path.c_str(), name.data());
   name.resize(std::strlen(name.c_str()));
   return name;
-}
-
-// A load result as the panel tool's message, on one line.
-void ReportLoadResult(const std::string& path, int code) {
-  char text[device::LOAD_TEXT_SIZE];
-  device::LoadResultText(code, text);
-  for (char& c : text)
-    if (c == '\n') c = ' ';
-  std::fprintf(stderr, "orvane-cli: %s: %s\n", path.c_str(), text);
 }
 
 }  // namespace
@@ -100,7 +92,7 @@ int RunSend(const CliOptions& options) {
   const std::string& path = files[0];
   const int loaded = device::ReadParFile(path.c_str());
   if (loaded != 0) {
-    ReportLoadResult(path, loaded);
+    ReportFileRefused(path, loaded);
     return EXIT_BAD_FILE;
   }
   backupFolder = options.backupDir.empty() ? ProgramFiles().backupFolder : options.backupDir;
@@ -119,6 +111,11 @@ int RunSend(const CliOptions& options) {
   }
   EndProgress();
   DisconnectUnit();
+  if (!secured && device::BackupsHeldByAnotherSend()) {
+    std::fprintf(stderr, "orvane-cli: Send PARAM Data: Some error occurred... %s\n",
+                 device::kBackupHeldText);
+    return EXIT_TRANSFER_FAILED;
+  }
   if (!secured) {
     std::fprintf(stderr,
                  "orvane-cli: Send PARAM Data: Some error occurred... (the controller's values of "

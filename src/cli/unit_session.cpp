@@ -9,6 +9,7 @@
 
 #include "core/live_records.h"
 #include "core/records.h"
+#include "core/utils.h"
 #include "device/block_transfer.h"
 #include "device/controller_checks.h"
 #include "device/open_link.h"
@@ -37,6 +38,10 @@ FileLocations ProgramFiles() {
 }
 
 int ConnectUnit(const std::string& port) {
+  if (devlink::ComNumber(port) < 0) {
+    std::fprintf(stderr, "orvane-cli: %s names no port: COM1 to COM255\n", port.c_str());
+    return EXIT_USAGE;
+  }
   bool usb = false;
   std::unique_ptr<devlink::Link> link =
       device::OpenNamedLink(ProgramFiles().settingsFolder, port, &usb);
@@ -59,7 +64,7 @@ int ConnectUnit(const std::string& port) {
       return EXIT_NO_LINK;
     case device::ConnectCheck::WrongController:
       std::fprintf(stderr, "orvane-cli: %s: Wrong Hardware/Firmware Revision (%s)\n", port.c_str(),
-                   revision);
+                   EscapedText(revision).c_str());
       return EXIT_WRONG_CONTROLLER;
     default:
       std::fprintf(stderr, "orvane-cli: the controller on %s stopped answering\n", port.c_str());

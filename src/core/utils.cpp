@@ -1,5 +1,6 @@
 #include "core/utils.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -73,6 +74,33 @@ std::string TextOfBytes(const char* bytes) {
     }
   }
   return text;
+}
+
+std::string EscapedText(const std::string& bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\\') {
+      text += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      text += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      text += escaped;
+    }
+  }
+  return text;
+}
+
+std::string PlainFileName(const std::string& name) {
+  std::string plain = name;
+  for (char& c : plain) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || c == ':' || byte < 0x20 || byte == 0x7F) c = '_';
+  }
+  if (plain.find_first_not_of('.') == std::string::npos) plain.assign(plain.size(), '_');
+  return plain;
 }
 
 std::uint16_t Swap16(std::uint16_t value) {

@@ -20,6 +20,12 @@ const char* SplitFileName(const char* path, char* name);
 // (ISO 8859-1), in UTF-8: bytes from a file or the controller are never turned into
 // replacement characters.
 std::string TextOfBytes(const char* bytes);
+// Text from the controller or a file for a terminal: printable ASCII as it is, '\' doubled and
+// any other byte as \xNN, so that no escape sequence or line break in it reaches the terminal.
+std::string EscapedText(const std::string& bytes);
+// A name from the controller as a file name to propose: a bare name only, with separators, a
+// drive's ':' and control characters as '_', and a name of nothing but points ("..") as '_'s.
+std::string PlainFileName(const std::string& name);
 
 std::uint16_t Swap16(std::uint16_t value);
 std::uint32_t Swap32(std::uint32_t value);

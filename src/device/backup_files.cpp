@@ -1,5 +1,11 @@
 #include "device/backup_files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -45,6 +51,29 @@ bool IsSeparator(char c) {
   return c == '/' || c == '\\';
 }
 
+// The folder with its separator, made if it does not exist yet: the user's data folder may not
+// hold it before the first backup.
+std::string MadeBackupFolder() {
+  std::string folder = folderSource();
+  if (folder.empty()) return folder;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!IsSeparator(folder.back())) folder += '/';
+  return folder;
+}
+
+int heldLock = -1;
+std::string heldLockPath;
+
+// True when `fd` is still the file named `path`: the holder before may have removed the lock file
+// between the open and the lock, and a lock on a file without a name holds nothing.
+bool StillNamed(int fd, const std::string& path) {
+  struct stat held {
+  }, named{};
+  return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 namespace device {
@@ -59,6 +88,38 @@ std::int32_t UnitSerialNumber() {
   const std::uint32_t ext = InfoWord(ParamCtl::NUMproductSerialExt);
   const std::uint32_t num = InfoWord(ParamCtl::NUMproductSerialNum);
   return static_cast<std::int32_t>(ext << 16 | num);
+}
+
+BackupHold HoldUnitBackups() {
+  ReleaseUnitBackups();
+  const std::string folder = MadeBackupFolder();
+  if (folder.empty()) return BackupHold::Failed;
+  char name[32];
+  std::snprintf(name, sizeof name, "SN%09d.lock", UnitSerialNumber());
+  const std::string path = folder + name;
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return BackupHold::Failed;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const bool busy = errno == EWOULDBLOCK;
+      ::close(fd);
+      return busy ? BackupHold::HeldElsewhere : BackupHold::Failed;
+    }
+    if (StillNamed(fd, path)) {
+      heldLock = fd;
+      heldLockPath = path;
+      return BackupHold::Held;
+    }
+    ::close(fd);
+  }
+}
+
+void ReleaseUnitBackups() {
+  if (heldLock < 0) return;
+  // Removed while still locked: whoever opened it meanwhile finds it gone and makes a new one.
+  ::unlink(heldLockPath.c_str());
+  ::close(heldLock);
+  heldLock = -1;
 }
 
 }  // namespace device
@@ -81,9 +142,7 @@ bool BackupPathCreate(std::uint16_t area, char* path) {
 bool BackupFileSave(std::uint16_t area, char* path) {
   BackupArea backup;
   if (!BackupOfArea(area, &backup) || !BackupPathCreate(area, path)) return false;
-  // The folder is made on the first backup: the user's data folder may not hold it yet.
-  std::error_code error;
-  std::filesystem::create_directories(folderSource(), error);
+  MadeBackupFolder();
   return device::ReplaceRegularFile(path, backup.copy, backup.length);
 }
 

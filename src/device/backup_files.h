@@ -23,6 +23,15 @@ namespace device {
 using BackupFolderFn = std::string (*)();
 void SetBackupFolderSource(BackupFolderFn folder);
 
+// Holds the backup files of the unit whose INFO record is loaded for the length of one send: an
+// advisory lock on SN%09d.lock beside them, so that a second send to a unit of the same serial
+// (another program, or another unit with that serial) can neither overwrite nor remove a backup
+// the first still needs. HeldElsewhere when another send holds them, Failed when the lock file
+// cannot be made. Release removes the lock file again.
+enum class BackupHold { Held, HeldElsewhere, Failed };
+BackupHold HoldUnitBackups();
+void ReleaseUnitBackups();
+
 // The unit's serial number from the INFO record: extension and number as one signed 32-bit
 // value.
 std::int32_t UnitSerialNumber();

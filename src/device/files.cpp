@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace device {
@@ -47,6 +49,38 @@ bool RegularOrAbsent(const char* path) {
   return S_ISREG(st.st_mode);
 }
 
+// What a rename may put a new file in place of: a regular file, a symbolic link (the link itself,
+// never what it points to), or nothing.
+bool ReplaceableOrAbsent(const char* path) {
+  struct stat st {};
+  if (::lstat(path, &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+}
+
+// A temporary name in the folder of `path` that stays short whatever the length of the final
+// name, so that a name near the system's limit can still be written.
+std::string TemporaryBeside(const char* path) {
+  const std::string full = path;
+  const std::size_t slash = full.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : full.substr(0, slash + 1);
+  return folder + ".orv-XXXXXX";
+}
+
+// Opens for reading without waiting on a pipe that has no writer; -1 (errno EINVAL) when it is
+// not a regular file. The descriptor blocks again once open.
+int OpenRegularForReading(const char* path, int flags) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 bool MoveIntoPlace(const std::string& from, const char* to, Existing existing) {
   if (existing == Existing::Replace) return std::rename(from.c_str(), to) == 0;
   return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to, RENAME_NOREPLACE) == 0;
@@ -55,7 +89,7 @@ bool MoveIntoPlace(const std::string& from, const char* to, Existing existing) {
 }  // namespace
 
 bool ReadFileBytes(const char* path, void* data, std::size_t count) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularForReading(path, 0);
   if (fd < 0) return false;
   const bool read = ReadAll(fd, static_cast<unsigned char*>(data), count);
   ::close(fd);
@@ -63,7 +97,8 @@ bool ReadFileBytes(const char* path, void* data, std::size_t count) {
 }
 
 bool WriteFileAtomically(const char* path, const void* data, std::size_t count, Existing existing) {
-  std::string temporary = std::string(path) + ".XXXXXX";
+  if (existing == Existing::Replace && !ReplaceableOrAbsent(path)) return false;
+  std::string temporary = TemporaryBeside(path);
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
   GiveUsualPermissions(fd);
@@ -76,14 +111,25 @@ bool WriteFileAtomically(const char* path, const void* data, std::size_t count, 
 }
 
 bool ReadRegularFileBytes(const char* path, void* data, std::size_t count) {
-  // Non-blocking, so that a pipe in the file's place cannot hold the program up.
-  const int fd = ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OpenRegularForReading(path, O_NOFOLLOW);
   if (fd < 0) return false;
-  struct stat st {};
-  const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                    ReadAll(fd, static_cast<unsigned char*>(data), count);
+  const bool read = ReadAll(fd, static_cast<unsigned char*>(data), count);
   ::close(fd);
   return read;
+}
+
+std::string FileProblem(const char* path, std::size_t size) {
+  struct stat st {};
+  if (::stat(path, &st) != 0) return errno == ENOENT ? "no such file" : std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  if (::access(path, R_OK) != 0) return std::strerror(errno);
+  if (static_cast<std::size_t>(st.st_size) != size)
+    return std::to_string(st.st_size) + " bytes, not " + std::to_string(size);
+  return "";
+}
+
+void IgnoreFileSizeSignal() {
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 // The rename that puts the new file in place replaces whatever entry has the name and never

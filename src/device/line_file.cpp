@@ -29,7 +29,36 @@ bool IsUnlinked(int fd) {
   return fstat(fd, &info) == 0 && info.st_nlink == 0;
 }
 
+// A new file, or with Existing::Replace an existing regular file emptied or a symbolic link
+// replaced by a file of its own: what a link points to is never touched. A pipe, a device or a
+// folder is refused at once (the open never waits for a pipe's reader). -1 when refused.
+int OpenForLines(const std::string& path, Existing existing) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  struct stat st {};
+  if (existing == Existing::Replace && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    ::unlink(path.c_str());
+  const int fd = ::open(path.c_str(), kFlags | (existing == Existing::Keep ? O_EXCL : 0), 0644);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, O_APPEND);
+  return fd;
+}
+
 }  // namespace
+
+const char* LineFileErrorText(LineFileError error) {
+  switch (error) {
+    case LineFileError::DiskFull:
+      return "The disk is full. Recording stopped.";
+    case LineFileError::FileGone:
+      return "The file or its folder is gone. Recording stopped.";
+    default:
+      return "The file could not be written. Recording stopped.";
+  }
+}
 
 LineFile::~LineFile() {
   close();
@@ -37,9 +66,7 @@ LineFile::~LineFile() {
 
 bool LineFile::open(const std::string& path, Existing existing) {
   close();
-  const int keepOrEmpty = existing == Existing::Keep ? O_EXCL : O_TRUNC;
-  const int fd =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | keepOrEmpty | O_APPEND | O_CLOEXEC, 0644);
+  const int fd = OpenForLines(path, existing);
   if (fd < 0) return false;
   fd_ = fd;
   closing_ = false;

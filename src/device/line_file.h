@@ -24,6 +24,9 @@ enum class LineFileError {
   Other,     // any other failure of the write or of forcing it to the disk
 };
 
+// The operator's text for the failure that stopped a recording.
+const char* LineFileErrorText(LineFileError error);
+
 class LineFile {
  public:
   LineFile() = default;
@@ -31,8 +34,10 @@ class LineFile {
   LineFile(const LineFile&) = delete;
   LineFile& operator=(const LineFile&) = delete;
 
-  // Creates the file, or empties an existing one (with Existing::Keep an existing file is left
-  // alone and the open fails). False when it cannot be created.
+  // Creates the file, or empties an existing regular file; a symbolic link in its place is
+  // replaced by the new file, never followed, and a pipe, device or folder is refused (with
+  // Existing::Keep anything existing is left alone and the open fails). False when refused or
+  // when it cannot be created.
   bool open(const std::string& path, Existing existing = Existing::Replace);
   // Hands whole lines to the writer; ignored after a failure or when closed.
   void append(std::string lines);

@@ -2,8 +2,6 @@
 
 #include <strings.h>
 
-#include <cstdio>
-
 bool fCommOpen = false;
 bool fUsbLink = false;
 
@@ -14,14 +12,6 @@ constexpr int kFirstCom = 1;
 constexpr int kLastCom = 255;
 
 std::unique_ptr<devlink::Link> openLink;
-
-// n of a "COMn" label; 0 when the label names no COM port.
-int ComNumber(const std::string& label) {
-  int n = 0;
-  int used = 0;
-  if (std::sscanf(label.c_str(), "COM%d%n", &n, &used) != 1 || label[used] != '\0') return 0;
-  return n;
-}
 
 }  // namespace
 
@@ -42,7 +32,7 @@ std::unique_ptr<devlink::Link> OpenNamedLink(const std::string& projectDir, cons
   *usb = name == kUsbLabel || strcasecmp(name.c_str(), "usb") == 0;
   if (*usb) return devlink::CurrentUsbDriver().open(devlink::kUsbDescription);
   if (name.find('/') != std::string::npos) return devlink::OpenSerial(name);
-  const std::string device = devlink::SerialDevicePath(projectDir, ComNumber(name));
+  const std::string device = devlink::SerialDevicePath(projectDir, devlink::ComNumber(name));
   return device.empty() ? nullptr : devlink::OpenSerial(device);
 }
 

@@ -14,8 +14,16 @@ using UseBackupFn = bool (*)(std::uint16_t area);
 // The first phase. Without `bypass` nothing is read and the answer is yes. With it the
 // controller's area is read into the backup copy; sound, the INFO area is read for the serial
 // number and the backup file is written to `path` (BACKUP_PATH_SIZE); otherwise a sound backup
-// file of this unit stands in if `useBackup` agrees. False: the send must not go on.
+// file of this unit stands in if `useBackup` agrees. The unit's backup files stay held from then
+// until SendWithByPass ends. False: the send must not go on.
 bool SecureControllerArea(std::uint16_t area, bool bypass, char* path, UseBackupFn useBackup);
+
+// True when the last SecureControllerArea refused because another send holds this unit's
+// backup files; the operator is then told so in these words.
+bool BackupsHeldByAnotherSend();
+inline constexpr const char* kBackupHeldText =
+    "Another send to a unit with this serial number holds its backup file; send again when it "
+    "has ended.";
 
 enum class SendOutcome { Done, Error, None };
 // The second phase, once the records hold what is to be sent: with `bypass` the flagged fields

@@ -45,6 +45,9 @@ class Link {
 // otherwise the fixed mapping COM1-32 -> /dev/ttyS0-31, COM33-64 -> /dev/ttyUSB0-31,
 // COM65-96 -> /dev/ttyACM0-31; "" when n has no device.
 std::string SerialDevicePath(const std::string& projectDir, int n);
+// n of a "COMn" name (1..255); 0 when the name does not begin with "COM", -1 when it does but
+// names no COM port (COM0, COM256, a number too long for any integer, COM1x).
+int ComNumber(const std::string& name);
 
 // Opens the device with the fixed settings (19200 8N1, 0.5 s time-outs), locked against other
 // programs. nullptr when it does not exist, cannot be opened or is in use. Reads wait for the

@@ -21,6 +21,19 @@ constexpr int kLastCom = 255;
 
 }  // namespace
 
+// Digit by digit, so that no number however long wraps round to a valid one.
+int ComNumber(const std::string& name) {
+  if (name.rfind("COM", 0) != 0) return 0;
+  const std::string digits = name.substr(3);
+  if (digits.empty() || digits.size() > 3) return -1;
+  int n = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 && n <= kLastCom ? n : -1;
+}
+
 std::string SerialDevicePath(const std::string& projectDir, int n) {
   if (n < 1 || n > kLastCom) return "";
   if (!projectDir.empty()) {

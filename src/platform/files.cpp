@@ -1,4 +1,8 @@
 // The program's folder, path names and whole-file byte transfers.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -24,6 +28,20 @@ constexpr char kSeparator = '/';
 std::string& ProjectDirOverride() {
   static std::string dir;
   return dir;
+}
+
+// Opens `in` on the file at `path` only when it is a regular file. The open does not wait: a pipe
+// without a writer in the place of a settings or parameter file would hold the program up.
+bool OpenRegularFile(const char* path, QFile& in) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
+  return true;
 }
 
 bool IsSeparator(char c) {
@@ -94,16 +112,16 @@ int SplitPath(const char* path, char* drive, char* dir, char* file, std::size_t 
 
 int FileToArray(const char* path, void* data, std::size_t count) {
   if (path == nullptr || (data == nullptr && count > 0)) return detail::kErrBadArgument;
-  QFile in(QString::fromLocal8Bit(path));
-  if (!in.open(QIODevice::ReadOnly)) return detail::kErrFile;
+  QFile in;
+  if (!OpenRegularFile(path, in)) return detail::kErrFile;
   const qint64 got = in.read(static_cast<char*>(data), static_cast<qint64>(count));
   return got == static_cast<qint64>(count) ? 0 : detail::kErrFile;
 }
 
 int FileToText(const char* path, std::string& text, std::size_t maxSize) {
   if (path == nullptr) return detail::kErrBadArgument;
-  QFile in(QString::fromLocal8Bit(path));
-  if (!in.open(QIODevice::ReadOnly)) return detail::kErrFile;
+  QFile in;
+  if (!OpenRegularFile(path, in)) return detail::kErrFile;
   // One byte more than allowed tells a file that is too long.
   const QByteArray bytes = in.read(static_cast<qint64>(maxSize) + 1);
   if (in.error() != QFileDevice::NoError || bytes.size() > static_cast<qsizetype>(maxSize))

@@ -1,6 +1,9 @@
 // Whole-file writes of the shared controller code: a file appears complete or not at all, and a
 // symbolic link at the target is replaced, never written through.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +11,7 @@
 #include <string>
 
 #include "device/files.h"
+#include "device/line_file.h"
 
 namespace fs = std::filesystem;
 
@@ -101,6 +105,39 @@ TEST_F(DeviceFiles, OwnFilesAreNeverReachedThroughALink) {
   EXPECT_EQ(std::string(six, sizeof six), "backup");
   EXPECT_TRUE(device::RemoveRegularFile(path.c_str()));
   EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+}
+
+// A pipe or a device where a file is read, a pipe where one is replaced or recorded to, is
+// refused at once (never
+// waited on for a writer or a reader) and stays what it was; a link is replaced by the new file
+// and what it points to is left alone.
+TEST_F(DeviceFiles, PipesAndDevicesAreRefusedWithoutWaitingAndLinksNeverFollowed) {
+  const std::string pipe = (dir / "pipe").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  // A reader on the pipe: a write to it would otherwise be refused for want of one.
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  char bytes[4] = {};
+  for (const std::string& path : {pipe, std::string("/dev/zero")})
+    EXPECT_FALSE(device::ReadFileBytes(path.c_str(), bytes, 1)) << path;
+  // Only the pipe is offered for writing: a device is no place for a test to try.
+  EXPECT_FALSE(device::WriteFileAtomically(pipe.c_str(), "abc", 3));
+  device::LineFile refused;
+  EXPECT_FALSE(refused.open(pipe));
+  close(reader);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+
+  std::ofstream(dir / "elsewhere") << "keep me";
+  const fs::path link = dir / "run.csv";
+  fs::create_symlink(dir / "elsewhere", link);
+  device::LineFile lines;
+  ASSERT_TRUE(lines.open(link.string()));
+  lines.append("a,b\n");
+  lines.close();
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(link)));
+  EXPECT_EQ(Contents(link), "a,b\n");
+  EXPECT_EQ(Contents(dir / "elsewhere"), "keep me");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 3) << "no temporary file is left";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The send and read flows of the PARAM panel against orvane-sim on a pseudo-terminal, with their
 // backup files, messages and the frames on the wire.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 #include "app/connection.h"
 #include "app/transfer.h"
 #include "device/backup_files.h"
+#include "device/send_flow.h"
 #include "param_gui_env.h"
 #include "port_choice.h"
 #include "recording_popups.h"
@@ -237,6 +241,23 @@ TEST_F(FlowsTest, ALinkInPlaceOfTheBackupFileRefusesTheSend) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(backup)));
     std::filesystem::remove(backup);
   }
+}
+
+// Another send holds the unit's backup files (another program, or a unit with the same serial):
+// the send is refused with the reason, writes nothing and leaves the other one's backup alone.
+TEST_F(FlowsTest, ABackupHeldByAnotherSendRefusesTheSend) {
+  const std::string backup = Dati() + "/P_SN000001234.tmp";
+  std::ofstream(backup, std::ios::binary) << "other";
+  const int lock = open((Dati() + "/SN000001234.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);
+  FlagInverterFields();
+  sim.clearReceivedFrames();
+  EXPECT_EQ(DoSendParam(), 0);
+  const std::string text = std::string("Some error occurred...\n") + device::kBackupHeldText;
+  ExpectOnlyMessage("Send PARAM Data", text.c_str());
+  EXPECT_TRUE(Received(4).empty());
+  EXPECT_EQ(FileBytes(backup), (Bytes{'o', 't', 'h', 'e', 'r'}));
+  close(lock);
 }
 
 TEST_F(FlowsTest, ADamagedControllerWithoutBackupFileRefusesTheSend) {

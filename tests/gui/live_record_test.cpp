@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -266,6 +267,34 @@ TEST_F(LiveRecordTest, UncreatableFileIsRefusedWithAMessage) {
   ASSERT_EQ(popups.seen().size(), 2u);
   EXPECT_EQ(popups.seen()[1].title, "Record");
   EXPECT_EQ(popups.seen()[1].text, "The file could not be created.");
+}
+
+// A pipe chosen for the recording is refused at once; a link chosen is replaced by the
+// recording, and what it points to is never written.
+TEST_F(LiveRecordTest, APipeIsRefusedAndALinkReplacedNeverFollowed) {
+  SimProcess sim;
+  ConnectStill(sim);
+  const std::string pipe = dir->file("pipe.csv");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  popups.answerFile(2, pipe);
+  popups.answerConfirm(1);  // the operator agrees to replace it
+  ClickRecord(1);
+  EXPECT_FALSE(IsRecording());
+  ASSERT_EQ(popups.seen().size(), 3u);
+  EXPECT_EQ(popups.seen()[2].text, "The file could not be created.");
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+
+  const std::string target = dir->file("target.txt");
+  std::ofstream(target) << "keep";
+  const std::string link = dir->file("link.csv");
+  std::filesystem::create_symlink(target, link);
+  popups.answerConfirm(1);
+  StartRecordingTo(link);
+  TickRecords(1);
+  StopRecording();
+  EXPECT_EQ(FileText(target), "keep");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(link)));
+  EXPECT_EQ(FileLines(link).at(0), kHeader);
 }
 
 // The file size limit of the process stands in for a full disk: writes past it fail like

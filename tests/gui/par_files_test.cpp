@@ -132,6 +132,27 @@ TEST_F(ParFilesTest, AStoredSetLoadsBackByteForByteWithItsName) {
 
 // Before any file was used the dialogs open in the user's documents folder, not in the program's
 // folder, which an installed copy's user cannot write.
+// The shown name is the controller's data-set name: Store proposes it as a plain file name in
+// the dialog's folder, never as a path, a drive or a name of two lines.
+TEST_F(ParFilesTest, StoreProposesTheShownNameAsAPlainFileName) {
+  const struct {
+    const char* shown;
+    const char* proposed;
+  } cases[] = {
+      {"../../etc/unit", ".._.._etc_unit.prd"},
+      {"..", "__.prd"},
+      {"C:unit\\x", "C_unit_x.prd"},
+      {"two\nlines\x1b", "two_lines_.prd"},
+  };
+  for (const auto& c : cases) {
+    popups.clear();
+    ShowConfigName(c.shown);
+    PressStore(0, "");
+    ASSERT_EQ(popups.seen().size(), 1u) << c.shown;
+    EXPECT_EQ(popups.seen()[0].request.fileSpec, c.proposed) << c.shown;
+  }
+}
+
 TEST_F(ParFilesTest, TheDialogsProposeTheLastFileAndTheShownName) {
   const std::string home = Dir()->file("home");
   std::filesystem::create_directories(home + "/Documents");

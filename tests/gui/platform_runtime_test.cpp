@@ -2,6 +2,7 @@
 // default popups.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -95,6 +96,20 @@ TEST(PlatformFiles, FileToArrayReadsExactlyCountBytes) {
   unsigned char six[6];
   EXPECT_LT(ui::FileToArray(path.c_str(), six, 6), 0);
   EXPECT_LT(ui::FileToArray(dir.file("missing.bin").c_str(), four, 4), 0);
+}
+
+// The settings files and the last parameter file are read at start-up: a pipe or a device in
+// their place is refused at once, not waited on for a writer.
+TEST(PlatformFiles, ReadsRefuseWhatIsNoRegularFileWithoutWaiting) {
+  ProjectDir dir;
+  const std::string pipe = dir.file("velkaris.ini");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+    unsigned char four[4] = {};
+    std::string text;
+    EXPECT_LT(ui::FileToArray(path.c_str(), four, 4), 0) << path;
+    EXPECT_LT(ui::FileToText(path.c_str(), text, 1024), 0) << path;
+  }
 }
 
 // A write that fails half-way (here the process may write only 512 bytes per file) leaves the

@@ -111,6 +111,36 @@ TEST(TextOfBytes, EachByteIsTheCharacterOfItsCode) {
   for (const auto& c : cases) EXPECT_EQ(TextOfBytes(c.bytes), c.text) << c.bytes;
 }
 
+// Controller text on a terminal: nothing in it is taken as a control sequence or a line break.
+TEST(EscapedText, LeavesOnlyPrintableAscii) {
+  const struct {
+    std::string bytes;
+    const char* text;
+  } cases[] = {
+      {"SHOP-7 a/b", "SHOP-7 a/b"},
+      {"\x1b[2J\r\n", "\\x1B[2J\\x0D\\x0A"},
+      {"a\\b", "a\\\\b"},
+      {std::string("\x7f\x9b\xe9\0", 4), "\\x7F\\x9B\\xE9\\x00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EscapedText(c.bytes), c.text) << c.text;
+}
+
+TEST(PlainFileName, KeepsABareName) {
+  const struct {
+    const char* name;
+    const char* plain;
+  } cases[] = {
+      {"UNIT-7 line 2", "UNIT-7 line 2"},
+      {"../up", ".._up"},
+      {"/abs\\win", "_abs_win"},
+      {"C:name", "C_name"},
+      {"a\nb\x7f", "a_b_"},
+      {"...", "___"},
+      {".hidden", ".hidden"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlainFileName(c.name), c.plain) << c.name;
+}
+
 TEST(ByteOrder, SwapsExchangeTheBytes) {
   EXPECT_EQ(Swap16(0x1234), 0x3412);
   EXPECT_EQ(Swap16(0x00FF), 0xFF00);

@@ -1,0 +1,94 @@
+// The live monitor as the benchmarks watch it: the program started on a scratch folder, the link
+// open to orvane-sim on COM7 with LIVE in front, then a recording and the curves window.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <string>
+
+#include "app/com_port.h"
+#include "app/connection.h"
+#include "app/live_plot.h"
+#include "app/live_poll.h"
+#include "app/live_recorder.h"
+#include "app/panels.h"
+#include "app/startup.h"
+#include "platform/plot.h"
+#include "platform/ui.h"
+#include "project_dir.h"
+#include "screen.h"
+
+namespace bench_support {
+
+inline constexpr int kMonitorComPort = 7;
+inline constexpr int kMainTickMs = 200;
+
+// Starts the program in `dir`, opens COM7 (linked to `ptyPath`) and brings LIVE to the front;
+// false when the link did not open.
+inline bool OpenMonitor(testing_support::ProjectDir& dir, const std::string& ptyPath) {
+  dir.linkPort(kMonitorComPort, ptyPath);
+  if (StartUp() != 0) return false;
+  ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, kMonitorComPort);
+  CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+  if (!fCommOpen) return false;
+  Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
+  return true;
+}
+
+// The one timer control of the program: TIMglobal's timer, ticking every 0.2 s.
+inline QTimer* FindMainTimer() {
+  QTimer* found = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (QTimer* timer : top->findChildren<QTimer*>()) {
+      if (timer->interval() != kMainTickMs || !timer->isActive()) continue;
+      if (found != nullptr && found != timer) return nullptr;  // not unique: refuse to guess
+      found = timer;
+    }
+  }
+  return found;
+}
+
+inline bool MainWindowShown() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && top->findChild<QWidget*>(QStringLiteral("CBlive")) != nullptr)
+      return true;
+  return false;
+}
+
+// Answers the recorder's file dialog with a file in the scratch folder.
+class RecordFileAnswer : public ui::PopupHandler {
+ public:
+  explicit RecordFileAnswer(std::string path) : path_(std::move(path)) {}
+  void message(const std::string& title, const std::string& text) override {
+    std::fprintf(stderr, "popup %s: %s\n", title.c_str(), text.c_str());
+  }
+  int confirm(const std::string&, const std::string&) override { return 0; }
+  int fileSelect(const ui::FileSelectRequest&, std::string& path) override {
+    path = path_;
+    return 2;
+  }
+
+ private:
+  std::string path_;
+};
+
+// Curves ticked in the curves window: voltage and current from the start, frequency and the
+// bus voltage added.
+inline constexpr int kWatchedCurves[] = {0, 1, 3, 7};
+
+// A recording to a file and the curves window with the four measurements ticked.
+inline bool StartWatching(const std::string& recordPath) {
+  RecordFileAnswer answer(recordPath);
+  ui::PopupHandler* previous = ui::SetPopupHandler(&answer);
+  ui::SetCtrlVal(hLivePanel, LiveCtl::TBrecord, 1);
+  Record(hLivePanel, LiveCtl::TBrecord, ui::EVENT_COMMIT, nullptr, 0, 0);
+  ui::SetPopupHandler(previous);
+  Plot(hLivePanel, LiveCtl::CBplot, ui::EVENT_COMMIT, nullptr, 0, 0);
+  for (const int curve : kWatchedCurves) ui::SetPlotCurveShown(hLivePlot, curve, true);
+  return IsRecording() && ui::IsPlotVisible(hLivePlot);
+}
+
+}  // namespace bench_support
