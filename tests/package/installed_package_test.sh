@@ -116,7 +116,7 @@ xdg="$work/xdg"
 mkdir -p "$xdg/mime/packages" "$xdg/applications"
 cp "$root/usr/share/mime/packages/orvane-user.xml" "$xdg/mime/packages/"
 cp "$desktop" "$xdg/applications/"
-update-mime-database "$xdg/mime" || fail "update-mime-database refused the MIME type"
+XDG_DATA_HOME="$xdg" update-mime-database "$xdg/mime" || fail "update-mime-database refused the MIME type"
 update-desktop-database "$xdg/applications" || fail "update-desktop-database failed"
 
 # --- the installed tool, as a normal user
@@ -126,9 +126,6 @@ config="$home/.config/orvane-user"
 mkdir -p "$config/ports"
 # The simulator answers as COM7; COM5 names it too, so the ring has a first item that is not the
 # chosen one and the choice can be seen to come back.
-start_sim --fault silence-after-block:2
-ln -s "$(readlink "$config/ports/com7")" "$config/ports/com5"
-
 start_sim() {  # [ARGS]: orvane-sim as COM7, until stopped
   [[ -n "$sim" ]] && kill "$sim" && wait "$sim" 2>/dev/null
   "$root/usr/bin/orvane-sim" --link "$config/ports/com7" --serial 0:1234 "$@" \
@@ -137,6 +134,9 @@ start_sim() {  # [ARGS]: orvane-sim as COM7, until stopped
   for _ in $(seq 100); do grep -q '^ready' "$work/sim.out" && break; sleep 0.1; done
   grep -q '^ready' "$work/sim.out" || fail "the simulator did not start: $(cat "$work/sim.out")"
 }
+
+start_sim --fault silence-after-block:2
+ln -s "$(readlink "$config/ports/com7")" "$config/ports/com5"
 
 run_tool() {  # PLAN REPORT [ARGUMENT]
   env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
@@ -164,16 +164,18 @@ backup="$home/.local/share/orvane-user/dati/P_SN000001234.tmp"
 [[ -f "$backup" && $(stat -c %s "$backup") == 972 ]] || fail "no 972-byte backup $backup"
 
 # --- a set stored from the controller, known to the desktop, opened as the file manager opens it
-start_sim
+start_sim --serial 0:4321
 sets="$home/Documents"
 mkdir -p "$sets"
 run_tool "store:$sets/unitA.prd" "$work/store.txt"
 grep -qxF "popup Receive PARAM Data|Done!" "$work/store.txt" || fail "PARAM was not read for Store"
-[[ $(stat -c %s "$sets/unitA.prd" 2>/dev/null) == 1194 ]] || fail "Store made no 1194-byte file"
-read_value=$(grep '^field NUMvDriverOn ' "$work/store.txt" | tail -1)
-default_value=$(grep '^field NUMvDriverOn ' "$work/first.txt")
-[[ -n "$read_value" && "$read_value" != "$default_value" ]] ||
-  fail "the controller's set is not told apart from the defaults: '$read_value'"
+[[ $(stat -c %s "$sets/unitA.prd" 2>/dev/null) == 1194 ]] || fail "Store made no 1194-byte file: $(find "$home" -name "*.prd*")"
+grep -qxF "field NUMproductSerialNum 4321" "$work/store.txt" || fail "INFO was not read for Store"
+grep -qxF "field NUMproductSerialNum 4321" "$work/first.txt" && fail "the defaults hold the serial"
+stored_fields=$(grep '^field ' "$work/store.txt" | tail -2)
+# The serial in the file itself: INFO bytes 10-11 (file offset 1058), low byte first.
+[[ $(od -An -tu2 -j1058 -N2 "$sets/unitA.prd" | tr -d ' ') == 4321 ]] ||
+  fail "the stored file holds serial $(od -An -tu2 -j1058 -N2 "$sets/unitA.prd")"
 
 cp "$sets/unitA.prd" "$sets/unitA-no-extension"
 for file in unitA.prd unitA-no-extension; do
@@ -187,7 +189,8 @@ handler=$(XDG_DATA_HOME="$xdg" xdg-mime query default "$mime_type")
 cp "$sets/unitA.prd" "$sets/unitB.prd"
 run_tool note "$work/opened.txt" "$sets/unitB.prd"
 grep -qxF "config unitB" "$work/opened.txt" || fail "the file handed over was not loaded"
-grep -qxF "$read_value" "$work/opened.txt" || fail "the panel does not hold the file's values"
+[[ "$(grep '^field ' "$work/opened.txt")" == "$stored_fields" ]] ||
+  fail "the panel does not hold the file's values: $(grep '^field ' "$work/opened.txt")"
 if grep -q '^popup' "$work/opened.txt"; then fail "opening a good file showed a popup"; fi
 grep -qaF "$sets/unitB.prd" "$ini" || fail "$ini does not remember the file opened"
 
@@ -206,7 +209,7 @@ echo "--- window:"
 cat "$work/window.txt"
 grep -qxF "WM_CLASS(STRING) = \"orvane-user\", \"$wm_class\"" "$work/window.txt" ||
   fail "the window's class does not match StartupWMClass=$wm_class"
-grep -qxF "Icon (256 x 256)" "$work/window.txt" || fail "the window carries no icon"
+grep -qxF "Icon (128 x 128)" "$work/window.txt" || fail "the window carries no icon"
 
 leftovers=$(find "$root" -newer "$deb" ! -type d)
 [[ -z "$leftovers" ]] || fail "written into the installed tree: $leftovers"

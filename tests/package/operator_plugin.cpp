@@ -4,11 +4,12 @@
 // exit - and writes what it saw, one line each, to the file named by ORVANE_OPERATOR_REPORT.
 //
 // ORVANE_OPERATOR_PLAN names what to do:
-//   choose-COMn  note the ring's choice, the logo's tooltip, the configuration name and the
-//                parameter panel's NUMvDriverOn, choose COMn in the ring, exit
+//   choose-COMn  note the ring's choice, the logo's tooltip, the configuration name and two
+//                fields of the parameter panel, choose COMn in the ring, exit
 //   send-bypass  note them, connect, read PARAM, mark NUMvDriverOn for the bypass, send PARAM,
 //                exit without saving
-//   store:PATH   note them, connect, read PARAM, note them again, store the set as PATH, exit
+//   store:PATH   note them, connect, read PARAM and INFO, note them again, store the set as
+//                PATH, exit
 //   note         note them, exit
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,10 +17,13 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGenericPlugin>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -61,6 +65,8 @@ class Operator : public QObject {
       steps_.push_back([] { return press("CBparam"); });
       steps_.push_back([this] { return pressAndAwaitPopup("CBreadParam"); });
       steps_.push_back([] { return isEnabled("CBreadParam"); });
+      steps_.push_back([this] { return pressAndAwaitPopup("CBreadInfo"); });
+      steps_.push_back([] { return isEnabled("CBreadInfo"); });
       steps_.push_back([] { return noteSet(); });
       steps_.push_back([] { return press("CBstore"); });
       steps_.push_back([this] { return stored_; });
@@ -86,8 +92,13 @@ class Operator : public QObject {
   // given the file of the plan.
   bool answerPopup() {
     if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      report(QStringLiteral("file dialog %1").arg(dialog->windowTitle()));
-      dialog->selectFile(storeAs_);
+      // Typed as an operator types it: the folder, then the name in the dialog's name box.
+      dialog->setDirectory(QFileInfo(storeAs_).path());
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        name->setText(QFileInfo(storeAs_).fileName());
+      }
+      report(QStringLiteral("file dialog %1: %2")
+                 .arg(dialog->windowTitle(), dialog->selectedFiles().join(QLatin1Char(','))));
       static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its accept() protected
       stored_ = true;
       return true;
@@ -112,18 +123,21 @@ class Operator : public QObject {
     return true;
   }
 
-  // The set the panels hold: the configuration name and one parameter (the parameter panel
-  // is built, though not shown, right after MAIN).
+  // The set the panels hold: the configuration name and two parameters, one of PARAM and one of
+  // INFO (the parameter panel is built, though not shown, right after MAIN).
   static bool noteSet() {
     auto* name = qobject_cast<QLabel*>(Shown("TMparName"));
-    QDoubleSpinBox* field = nullptr;
-    for (QWidget* w : QApplication::allWidgets()) {
-      if (w->objectName() == QLatin1String("NUMvDriverOn"))
-        field = qobject_cast<QDoubleSpinBox*>(w);
+    if (name == nullptr) return false;
+    QStringList lines = {QStringLiteral("config %1").arg(name->text())};
+    for (const char* field : {"NUMvDriverOn", "NUMproductSerialNum"}) {
+      QDoubleSpinBox* box = nullptr;
+      for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() == QLatin1String(field)) box = qobject_cast<QDoubleSpinBox*>(w);
+      }
+      if (box == nullptr) return false;
+      lines << QStringLiteral("field %1 %2").arg(QLatin1String(field)).arg(box->value());
     }
-    if (name == nullptr || field == nullptr) return false;
-    report(QStringLiteral("config %1").arg(name->text()));
-    report(QStringLiteral("field NUMvDriverOn %1").arg(field->value()));
+    for (const QString& line : lines) report(line);
     return true;
   }
 
