@@ -6,6 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
+  python3  # the build reads the fields' texts out of the .ui forms
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools libqt6uitools6 qt6-charts-dev
   libqt6opengl6-dev libgl-dev libxkbcommon-dev
   libftdi1-dev libusb-1.0-0-dev

@@ -19,6 +19,7 @@ constexpr std::size_t kMaxSettingsSize = 4096;  // far more than the file ever h
 bool reconnectPending = false;
 int reconnectPort = 0;  // the RINGport value of the link that was closed
 double nextAttempt = 0.0;
+double reconnectPeriod = kReconnectPeriod;
 
 // Beside velkaris.ini: the program's folder of a portable copy, or the user's configuration
 // folder.
@@ -57,11 +58,15 @@ int AutoReconnect(int panel, int control, int event, void*, int, int) {
   return 0;
 }
 
+void SetReconnectPeriodForTesting(double seconds) {
+  reconnectPeriod = seconds;
+}
+
 void ArmReconnect() {
   if (!userSettings.autoReconnect) return;
   reconnectPending = true;
   reconnectPort = InitData.comPort;
-  nextAttempt = ui::Timer() + kReconnectPeriod;
+  nextAttempt = ui::Timer() + reconnectPeriod;
 }
 
 void CancelReconnect() {
@@ -81,5 +86,5 @@ void SuperviseReconnect() {
   if (ui::Timer() < nextAttempt) return;
   if (ConnectQuietly(reconnectPort)) reconnectPending = false;
   // Counted from the end of the attempt: one on a silent line can take a second by itself.
-  nextAttempt = ui::Timer() + kReconnectPeriod;
+  nextAttempt = ui::Timer() + reconnectPeriod;
 }

@@ -8,6 +8,7 @@
 #include "app/compare.h"
 #include "app/connection.h"
 #include "app/event_pump.h"
+#include "app/field_controls.h"
 #include "app/field_search.h"
 #include "app/panels.h"
 #include "app/param_panel.h"
@@ -58,7 +59,7 @@ bool ToggleByPass(int control) {
   const ParDescriptor& row = ParTable[i];
   if (!row.byPassEnabled) return false;
   ByPassMask[i] = ByPassMask[i] ? 0 : 1;
-  return SetByPassColor(ByPassMask[i], row.control, row.count, row.kind);
+  return SetByPassColor(ByPassMask[i], ControlOf(row), row.count, row.kind);
 }
 
 bool ParDataChanged() {

@@ -8,11 +8,13 @@
 
 #include "app/com_port.h"
 #include "app/event_pump.h"
+#include "app/field_controls.h"
 #include "app/panels.h"
 #include "app/par_files.h"
 #include "app/param_panel.h"
 #include "app/send_read_flows.h"
 #include "app/transfer.h"
+#include "core/difference_lines.h"
 #include "core/identity.h"
 #include "core/par_file_image.h"
 #include "core/record_compare.h"
@@ -27,34 +29,6 @@ constexpr const char* kTitle = "Compare";
 constexpr const char* kLinkClosedText = "The link is closed!";
 constexpr const char* kDamagedParam = "Controller data not valid!\nChecksum error - PARAM";
 constexpr const char* kDamagedCalib = "Controller data not valid!\nChecksum error - CALIB";
-constexpr std::size_t kTextSize = 256;
-
-std::string CaptionOf(const ParDescriptor& row) {
-  char text[kTextSize] = "";
-  ui::GetCtrlAttribute(hParamPanel, row.control, ui::ATTR_LABEL_TEXT, text, sizeof text);
-  return text;
-}
-
-// A ring item or a toggle face as the panel's own control names it; "" when it names none.
-std::string PanelChoiceText(int r, int stored) {
-  const ParDescriptor& row = ParTable[r];
-  char text[kTextSize] = "";
-  if (row.kind == PAR_TOGGLE) {
-    const int attr = stored != 0 ? ui::ATTR_ON_TEXT : ui::ATTR_OFF_TEXT;
-    ui::GetCtrlAttribute(hParamPanel, row.control, attr, text, sizeof text);
-    return text;
-  }
-  int items = 0;
-  ui::GetNumListItems(hParamPanel, row.control, &items);
-  for (int i = 0; i < items; ++i) {
-    int value = 0;
-    if (ui::GetValueFromIndex(hParamPanel, row.control, i, &value) >= 0 && value == stored) {
-      ui::GetLabelFromIndex(hParamPanel, row.control, i, text, sizeof text);
-      return text;
-    }
-  }
-  return "";
-}
 
 std::string Summary(const std::vector<FieldDifference>& differences) {
   const int fields = DifferingFields(differences);
@@ -73,13 +47,13 @@ std::string Summary(const std::vector<FieldDifference>& differences) {
 std::vector<ui::CompareLine> LinesOf(const std::vector<FieldDifference>& differences) {
   std::vector<ui::CompareLine> lines;
   for (const FieldDifference& d : differences) {
+    const DifferenceLine shown = DifferenceLineOf(d);
     ui::CompareLine line;
-    line.area = AreaName(d.area);
-    line.field = CaptionOf(ParTable[d.row]);
-    // The panel's tables number their rows from 1.
-    line.element = d.element < 0 ? "" : std::to_string(d.element + 1);
-    line.ours = d.ours;
-    line.theirs = d.theirs;
+    line.area = shown.area;
+    line.field = shown.caption;
+    line.element = shown.element;
+    line.ours = shown.ours;
+    line.theirs = shown.theirs;
     line.group = d.row;
     line.byPassed = d.byPassed;
     line.tickable = d.byPassEnabled;
@@ -98,13 +72,13 @@ void SetTickedFlags(const std::vector<FieldDifference>& differences,
     const std::uint8_t flag = lines[i].keep ? 1 : 0;
     if ((ByPassMask[differences[i].row] != 0) == (flag != 0)) continue;
     ByPassMask[differences[i].row] = flag;
-    SetByPassColor(flag, row.control, row.count, row.kind);  // not examined
+    SetByPassColor(flag, ControlOf(row), row.count, row.kind);  // not examined
   }
 }
 
 void ShowDifferences(const ParSet& theirs, const char* theirsHeading) {
   const ParSet panel{ParamRecord, CalibRecord, InfoRecord, ByPassMask};
-  const std::vector<FieldDifference> differences = CompareParSets(panel, theirs, PanelChoiceText);
+  const std::vector<FieldDifference> differences = CompareParSets(panel, theirs);
   std::vector<ui::CompareLine> lines = LinesOf(differences);
   if (ui::CompareWindow(Summary(differences), theirsHeading, lines) == 1) {
     SetTickedFlags(differences, lines);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/field_controls.h"
 #include "app/panels.h"
 #include "core/par_table.h"
 #include "platform/ui.h"
@@ -56,8 +57,8 @@ void FindFields(const char* text) {
     return;
   }
   for (const ParDescriptor& row : ParTable) {
-    if (Lower(CaptionOf(row.control)).find(wanted) != std::string::npos) {
-      matches.push_back(row.control);
+    if (Lower(CaptionOf(ControlOf(row))).find(wanted) != std::string::npos) {
+      matches.push_back(ControlOf(row));
     }
   }
   if (matches.empty()) {

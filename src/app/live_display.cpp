@@ -2,7 +2,10 @@
 // forced-function buttons, in that order.
 #include "app/live_display.h"
 
+#include <string_view>
+
 #include "app/com_port.h"
+#include "app/field_controls.h"
 #include "app/panels.h"
 #include "core/live_records.h"
 #include "platform/ui.h"
@@ -41,8 +44,8 @@ void ShowMeasurements() {
   double busVoltage = 0.0;
   for (const LiveMeasure& row : kLiveMeasures) {
     const double value = MeasureShown(row, busVoltage);
-    if (row.control == LiveCtl::NUMvDcBus) busVoltage = value;
-    ui::SetCtrlVal(hLivePanel, row.control, value);
+    if (std::string_view(row.field) == "vDcBus") busVoltage = value;
+    ui::SetCtrlVal(hLivePanel, LiveControlOf(row.field), value);
   }
 }
 
@@ -60,7 +63,7 @@ void ShowErrList() {
 
 void ShowLamps() {
   for (const LiveLamp& lamp : kLiveLamps)
-    ui::SetCtrlVal(hLivePanel, lamp.control, LampState(lamp, LiveData));
+    ui::SetCtrlVal(hLivePanel, LiveControlOf(lamp.field), LampState(lamp, LiveData));
 }
 
 void ShowChar(int control, char c) {

@@ -1,13 +1,13 @@
 #include "app/live_plot.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/event_pump.h"
 #include "core/live_csv.h"
 #include "platform/plot.h"
 #include "platform/ui.h"
-#include "screen.h"
 
 int hLivePlot = 0;
 
@@ -15,18 +15,18 @@ namespace {
 
 constexpr const char* kTitle = "Live Curves";
 // Voltage and current are what a technician watches first.
-constexpr int kFirstShown[] = {LiveCtl::NUMvAc, LiveCtl::NUMiAc};
+constexpr std::string_view kFirstShown[] = {"vAc", "iAc"};
 
-bool ShownAtFirst(int control) {
-  for (int shown : kFirstShown)
-    if (shown == control) return true;
+bool ShownAtFirst(std::string_view field) {
+  for (std::string_view shown : kFirstShown)
+    if (shown == field) return true;
   return false;
 }
 
 std::vector<ui::PlotCurve> MeasurementCurves() {
   std::vector<ui::PlotCurve> curves;
-  for (const LiveColumn& column : kLiveColumns)
-    curves.push_back({LiveColumnTitle(column), ShownAtFirst(column.control)});
+  for (int i = 0; i < LIVE_MEASURES; ++i)
+    curves.push_back({LiveColumnTitle(i), ShownAtFirst(kLiveMeasures[i].field)});
   return curves;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/field_controls.h"
 #include "app/panels.h"
 #include "core/par_table.h"
 #include "core/records.h"
@@ -46,12 +47,12 @@ bool ReadClassColor(DisplayClass cls) {
     int* color = &DefBkgColor[ClassIndex(cls)];
     switch (cls) {
       case DisplayClass::Toggle:
-        return ui::GetCtrlAttribute(hParamPanel, row.control, ui::ATTR_OFF_COLOR, color) >= 0;
+        return ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_OFF_COLOR, color) >= 0;
       case DisplayClass::Table:
-        return ui::GetTableCellAttribute(hParamPanel, row.control, ui::MakePoint(1, 1),
+        return ui::GetTableCellAttribute(hParamPanel, ControlOf(row), ui::MakePoint(1, 1),
                                          ui::ATTR_TEXT_BGCOLOR, color) >= 0;
       default:
-        return ui::GetCtrlAttribute(hParamPanel, row.control, ui::ATTR_TEXT_BGCOLOR, color) >= 0;
+        return ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_TEXT_BGCOLOR, color) >= 0;
     }
   }
   return true;
@@ -59,12 +60,12 @@ bool ReadClassColor(DisplayClass cls) {
 
 bool FormatString(const ParDescriptor& row) {
   const int n = row.count == 0 ? 1 : row.count;
-  return ui::SetCtrlAttribute(hParamPanel, row.control, ui::ATTR_MAX_ENTRY_LENGTH, n) >= 0 &&
-         ui::SetCtrlAttribute(hParamPanel, row.control, ui::ATTR_MAX_ENTRY_CHARS, n) >= 0;
+  return ui::SetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_MAX_ENTRY_LENGTH, n) >= 0 &&
+         ui::SetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_MAX_ENTRY_CHARS, n) >= 0;
 }
 
 bool FormatScalar(const ParDescriptor& row) {
-  const int c = row.control;
+  const int c = ControlOf(row);
   if (ui::SetCtrlAttribute(hParamPanel, c, ui::ATTR_DATA_TYPE, ui::VAL_DOUBLE) < 0) return false;
   if (row.kind == PAR_RING) return true;
   return ui::SetCtrlAttribute(hParamPanel, c, ui::ATTR_FORMAT, ui::VAL_FLOATING_PT_FORMAT) >= 0 &&
@@ -74,7 +75,7 @@ bool FormatScalar(const ParDescriptor& row) {
 }
 
 bool FormatTable(const ParDescriptor& row) {
-  const int c = row.control;
+  const int c = ControlOf(row);
   int rows = 0;
   ui::GetNumTableRows(hParamPanel, c, &rows);  // only the count is used
   if (rows < row.count) return false;
@@ -110,13 +111,13 @@ void ScatterString(const ParDescriptor& row) {
   const std::size_t n = row.count == 0 ? 1 : row.count;
   char text[kMaxElements + 1] = {};
   for (std::size_t i = 0; i < n && field[i] != 0; ++i) text[i] = static_cast<char>(field[i]);
-  ui::SetCtrlVal(hParamPanel, row.control, text);  // not examined
+  ui::SetCtrlVal(hParamPanel, ControlOf(row), text);  // not examined
 }
 
 bool ScatterTable(const ParDescriptor& row) {
   double values[kMaxElements];
   for (int k = 0; k < row.count; ++k) values[k] = StoredToDisplayed(row, k);
-  return ui::SetTableCellRangeVals(hParamPanel, row.control, CellsOf(row), values) >= 0;
+  return ui::SetTableCellRangeVals(hParamPanel, ControlOf(row), CellsOf(row), values) >= 0;
 }
 
 void UnknownItemLabel(int value, char (&label)[32]) {
@@ -145,35 +146,35 @@ void DropUnknownItems(int control) {
 // byte again instead of whatever item the ring happened to show.
 bool ScatterRing(const ParDescriptor& row) {
   const double value = StoredToDisplayed(row, 0);
-  DropUnknownItems(row.control);
-  if (ui::SetCtrlVal(hParamPanel, row.control, value) >= 0) return true;
+  DropUnknownItems(ControlOf(row));
+  if (ui::SetCtrlVal(hParamPanel, ControlOf(row), value) >= 0) return true;
   char label[32];
   UnknownItemLabel(static_cast<int>(value), label);
-  return ui::InsertListItem(hParamPanel, row.control, -1, label, static_cast<int>(value)) >= 0 &&
-         ui::SetCtrlVal(hParamPanel, row.control, value) >= 0;
+  return ui::InsertListItem(hParamPanel, ControlOf(row), -1, label, static_cast<int>(value)) >= 0 &&
+         ui::SetCtrlVal(hParamPanel, ControlOf(row), value) >= 0;
 }
 
 bool ScatterRow(const ParDescriptor& row, std::uint8_t flag) {
-  if (row.byPassEnabled && !SetByPassColor(flag, row.control, row.count, row.kind)) return false;
+  if (row.byPassEnabled && !SetByPassColor(flag, ControlOf(row), row.count, row.kind)) return false;
   switch (DisplayClassOf(row)) {
     case DisplayClass::String:
       ScatterString(row);
       return true;
     case DisplayClass::Toggle:
-      return ui::SetCtrlVal(hParamPanel, row.control, static_cast<int>(FieldOf(row)[0])) >= 0;
+      return ui::SetCtrlVal(hParamPanel, ControlOf(row), static_cast<int>(FieldOf(row)[0])) >= 0;
     case DisplayClass::Table:
       return ScatterTable(row);
     case DisplayClass::Ring:
       return ScatterRing(row);
     default:
-      return ui::SetCtrlVal(hParamPanel, row.control, StoredToDisplayed(row, 0)) >= 0;
+      return ui::SetCtrlVal(hParamPanel, ControlOf(row), StoredToDisplayed(row, 0)) >= 0;
   }
 }
 
 // A text that cannot be read leaves the field as it was rather than taking undefined bytes.
 void GatherString(const ParDescriptor& row) {
   char text[kMaxElements + 1] = {};
-  if (ui::GetCtrlVal(hParamPanel, row.control, text, sizeof text) < 0) return;
+  if (ui::GetCtrlVal(hParamPanel, ControlOf(row), text, sizeof text) < 0) return;
   std::uint8_t* field = FieldOf(row);
   if (row.count == 0) {
     field[0] = static_cast<std::uint8_t>(text[0]);
@@ -191,20 +192,20 @@ bool GatherRow(const ParDescriptor& row) {
       return true;
     case DisplayClass::Toggle: {
       int value = 0;
-      if (ui::GetCtrlVal(hParamPanel, row.control, &value) < 0) return false;
+      if (ui::GetCtrlVal(hParamPanel, ControlOf(row), &value) < 0) return false;
       FieldOf(row)[0] = static_cast<std::uint8_t>(value & 0xFF);
       return true;
     }
     case DisplayClass::Table: {
       double values[kMaxElements];
-      if (ui::GetTableCellRangeVals(hParamPanel, row.control, CellsOf(row), values) < 0)
+      if (ui::GetTableCellRangeVals(hParamPanel, ControlOf(row), CellsOf(row), values) < 0)
         return false;
       for (int k = 0; k < row.count; ++k) DisplayedToStored(row, k, values[k]);
       return true;
     }
     default: {
       double value = 0.0;
-      if (ui::GetCtrlVal(hParamPanel, row.control, &value) < 0) return false;
+      if (ui::GetCtrlVal(hParamPanel, ControlOf(row), &value) < 0) return false;
       DisplayedToStored(row, 0, value);
       return true;
     }
@@ -252,7 +253,7 @@ bool InitByPassColor() {
 
 void SetVisibleControl() {
   for (const ParDescriptor& row : ParTable) {
-    if (!row.editable) ui::SetCtrlAttribute(hParamPanel, row.control, ui::ATTR_DIMMED, 1);
+    if (!row.editable) ui::SetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_DIMMED, 1);
   }
   ui::SetCtrlAttribute(hParamPanel, ParamCtl::CBsendCalib, ui::ATTR_VISIBLE, 0);
   ui::SetCtrlAttribute(hParamPanel, ParamCtl::CBsendInfo, ui::ATTR_VISIBLE, 0);

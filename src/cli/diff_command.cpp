@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "commands.h"
+#include "core/difference_lines.h"
 #include "core/record_compare.h"
 #include "core/records.h"
 #include "device/par_file.h"
 #include "exit_codes.h"
 #include "file_reports.h"
-#include "screen.h"
 #include "unit_session.h"
 
 namespace {
@@ -44,12 +44,6 @@ int ReadSide(const CliOptions::Source& side, SetCopy* copy) {
   return EXIT_DONE;
 }
 
-const char* ControlName(int control) {
-  for (const screen::ControlSpec& spec : ParamCtl::kControls)
-    if (spec.id == control) return spec.name;
-  return "?";
-}
-
 std::string JsonString(const std::string& text) {
   std::string out = "\"";
   for (const char c : text) {
@@ -68,21 +62,22 @@ std::string JsonString(const std::string& text) {
 }
 
 void PrintText(const std::vector<FieldDifference>& differences) {
-  for (const FieldDifference& d : differences) {
-    const std::string element = d.element < 0 ? "-" : std::to_string(d.element);
-    std::printf("%s\t%s\t%s\t%s\t%s\n", AreaName(d.area), ControlName(ParTable[d.row].control),
-                element.c_str(), d.ours.c_str(), d.theirs.c_str());
-  }
+  for (const FieldDifference& d : differences)
+    std::printf("%s\n", DifferenceLineText(DifferenceLineOf(d)).c_str());
 }
 
 void PrintJson(const std::vector<FieldDifference>& differences) {
   std::printf("[");
   const char* separator = "\n";
   for (const FieldDifference& d : differences) {
-    const std::string element = d.element < 0 ? "null" : std::to_string(d.element);
-    std::printf("%s  {\"area\": \"%s\", \"name\": \"%s\", \"element\": %s, \"a\": %s, \"b\": %s}",
-                separator, AreaName(d.area), ControlName(ParTable[d.row].control), element.c_str(),
-                JsonString(d.ours).c_str(), JsonString(d.theirs).c_str());
+    const DifferenceLine line = DifferenceLineOf(d);
+    const std::string element = d.element < 0 ? "null" : line.element;
+    std::printf(
+        "%s  {\"area\": \"%s\", \"field\": %s, \"caption\": %s, \"element\": %s, "
+        "\"unit\": %s, \"a\": %s, \"b\": %s}",
+        separator, line.area.c_str(), JsonString(line.field).c_str(),
+        JsonString(line.caption).c_str(), element.c_str(), JsonString(line.unit).c_str(),
+        JsonString(d.ours).c_str(), JsonString(d.theirs).c_str());
     separator = ",\n";
   }
   std::printf(differences.empty() ? "]\n" : "\n]\n");

@@ -56,9 +56,10 @@ constexpr const char* kSendHelp =
 constexpr const char* kDiffHelp =
     "Usage: orvane-cli diff A B [--json]\n"
     "A and B are each a parameter file or --port P (the controller's areas, read). Prints the\n"
-    "differing fields, one per line: area, field, element (- for a single value), A's value, B's\n"
-    "value, tab-separated, values as the PARAM panel shows them. --json prints the same as a\n"
-    "JSON array. Exit status 0 when the sets agree, 1 when they differ.\n";
+    "differing fields, one per line as the compare window lists them: area, caption, table\n"
+    "element counted from 1 (- for a single value), A's value, B's value, tab-separated, values\n"
+    "as the PARAM panel shows them (rings and toggles by their texts). --json prints the same as\n"
+    "a JSON array. Exit status 0 when the sets agree, 1 when they differ.\n";
 
 constexpr const char* kLiveHelp =
     "Usage: orvane-cli live --port P [--seconds N] [--csv FILE [--force]]\n"

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "commands.h"
@@ -18,7 +19,6 @@
 #include "device/live_requests.h"
 #include "exit_codes.h"
 #include "file_reports.h"
-#include "screen.h"
 #include "unit_session.h"
 
 namespace {
@@ -54,7 +54,7 @@ struct Monitor {
 
   LiveShown take(const std::uint8_t* liveData) {
     for (const LiveMeasure& row : kLiveMeasures) {
-      if (row.control == LiveCtl::NUMvDcBus)
+      if (std::string_view(row.field) == "vDcBus")
         busFilt = FilterBusVoltage(busFilt, LiveMeasureValue(row, liveData));
     }
     // No operator enters a reference bus voltage here: it reads as 0.

@@ -8,6 +8,7 @@
 #include "exit_codes.h"
 #include "file_reports.h"
 #include "terminal_progress.h"
+#include "unit_session.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
       return EXIT_DONE;
     }
     InstallTerminalProgress();
+    ScaleWaitsForTesting();
     device::IgnoreFileSizeSignal();
     const int code = command.run(options);
     // A script must not take an answer it never got for a success.

@@ -14,6 +14,7 @@
 #include "device/controller_checks.h"
 #include "device/open_link.h"
 #include "exit_codes.h"
+#include "link/link.h"
 #include "terminal_progress.h"
 
 namespace {
@@ -35,6 +36,16 @@ FileLocations ProgramFiles() {
   program.writable = ::access(program.path.c_str(), W_OK) == 0;
   return LocateFiles(
       program, {Environment("HOME"), Environment("XDG_CONFIG_HOME"), Environment("XDG_DATA_HOME")});
+}
+
+void ScaleWaitsForTesting() {
+  const std::string text = Environment("ORVANE_TEST_WAIT_SCALE");
+  if (text.empty()) return;
+  char* end = nullptr;
+  const double scale = std::strtod(text.c_str(), &end);
+  if (*end != '\0' || !(scale > 0.0 && scale <= 1.0)) return;
+  devlink::SetLinkTimeoutMsForTesting(static_cast<int>(devlink::kLinkTimeoutMs * scale + 0.5));
+  SetReplyWaitSecondsForTesting(kReplyWaitSeconds * scale);
 }
 
 int ConnectUnit(const std::string& port) {

@@ -10,6 +10,11 @@
 // program, or in the user's folders, as for orvane-user.
 FileLocations ProgramFiles();
 
+// For the tool's own tests only: ORVANE_TEST_WAIT_SCALE, a factor above 0 and at most 1, shortens
+// the link time-out and the reply wait so that a test of a failure path does not sleep through
+// the full waits. Unset, malformed or out of range, the waits are the program's.
+void ScaleWaitsForTesting();
+
 // Opens the port and verifies the controller; EXIT_DONE, or the exit code with its message
 // already on standard error. The link stays open only after EXIT_DONE.
 int ConnectUnit(const std::string& port);

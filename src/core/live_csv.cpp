@@ -1,55 +1,14 @@
 #include "core/live_csv.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
-#include "screen.h"
+#include "core/form_fields.h"
 
 // clang-format off
-const LiveColumn kLiveColumns[LIVE_MEASURES] = {
-  {LiveCtl::NUMvAc, "Voltage AC", "V", 1},
-  {LiveCtl::NUMiAc, "Current AC", "A", 1},
-  {LiveCtl::NUMpAc, "Power AC", "kW", 2},
-  {LiveCtl::NUMfreq, "Frequency", "Hz", 1},
-  {LiveCtl::NUMrpm, "Speed", "rpm", 0},
-  {LiveCtl::NUMtemperature_1, "Temperature 1", "°C", 1},
-  {LiveCtl::NUMtemperature_2, "Temperature 2", "°C", 1},
-  {LiveCtl::NUMvDcBus, "V DC Bus", "V", 1},
-  {LiveCtl::NUMvDcBusFilt, "V DC Bus Filtered", "V", 1},
-  {LiveCtl::NUMvDcBusCorrCalc, "V DC Bus Correction", "V", 1},
-  {LiveCtl::NUMpwmScale, "PWM Scale", "", 0},
-  {LiveCtl::NUMAD_vAc, "AD V AC", "", 0},
-  {LiveCtl::NUMAD_iAc, "AD I AC", "", 0},
-  {LiveCtl::NUMiAcRx, "I AC Rx", "A", 1},
-  {LiveCtl::NUMiAcRef, "I AC Ref", "A", 1},
-  {LiveCtl::NUMdeltaI, "Delta I", "A", 1},
-  {LiveCtl::NUMdeltaIFilt, "Delta I Filtered", "A", 1},
-  {LiveCtl::NUMvDcBusCorr, "V DC Bus Corr.", "V", 2},
-  {LiveCtl::NUMdVCurrentBal, "dV Current Bal.", "V", 2},
-  {LiveCtl::NUMdVCurrentCorr, "dV Current Corr.", "V", 2},
-  {LiveCtl::NUMdCBusBusy, "DC Bus Busy", "", 0},
-  {LiveCtl::NUMsyncroRxError, "Syncro Rx Errors", "", 0},
-  {LiveCtl::NUMsyncroTxError, "Syncro Tx Errors", "", 0},
-  {LiveCtl::NUMcodeErrSyncro, "Syncro Error Code", "", 0},
-  {LiveCtl::NUMlvlIload, "Load Current Level", "", 0},
-  {LiveCtl::NUMlvlVout, "Output Voltage Level", "", 0},
-  {LiveCtl::NUMpartHours, "Partial Hours", "h", 0},
-  {LiveCtl::NUMpartMinutes, "Partial Minutes", "min", 0},
-  {LiveCtl::NUMtotHours, "Total Hours", "h", 0},
-  {LiveCtl::NUMtotMinutes, "Total Minutes", "min", 0},
-};
-
-const char* const kLiveLampNames[LIVE_LAMPS] = {
-  "Enable Start", "Generation", "Calibration", "Alternator", "Cooling",
-  "Short Circuit", "Over Load", "Under Voltage", "Over Temperature", "Lost Remote",
-  "Param Error", "V. Driver Low", "Missing Phase", "Over Speed", "Syncro Error",
-  "HI Current", "HI Freq.", "LOW Freq.",
-  "External", "Slave", "Init", "External Gen.ON", "Reversed", "Syncronized",
-  "Serial Present", "Syncro Present",
-};
-
 // The switch labels of the panel; the frequency toggle is named by what "on" means, since its
 // panel label "Frequency" already names a measurement.
 const char* const kLiveSwitchNames[LIVE_COMMAND_SIZE] = {
@@ -93,6 +52,19 @@ std::string JoinErrLines(const std::vector<std::string>& lines) {
   return joined;
 }
 
+// The LIVE form's controls of the measurements, looked up once: every line of a recording needs
+// the decimals of all of them. The tests see to it that each has one; a missing one would show
+// its field name and no decimals.
+const FormField* MeasureField(int measure) {
+  static const auto fields = [] {
+    std::array<const FormField*, LIVE_MEASURES> found{};
+    for (int i = 0; i < LIVE_MEASURES; ++i)
+      found[i] = FindFormField(FormId::Live, kLiveMeasures[i].field);
+    return found;
+  }();
+  return fields[measure];
+}
+
 std::tm LocalTime(std::time_t seconds) {
   std::tm local{};
 #ifdef _WIN32
@@ -105,10 +77,19 @@ std::tm LocalTime(std::time_t seconds) {
 
 }  // namespace
 
-std::string LiveColumnTitle(const LiveColumn& column) {
-  std::string title = column.name;
-  if (*column.unit != '\0') title += std::string(" [") + column.unit + "]";
-  return title;
+std::string LiveColumnTitle(int measure) {
+  const FormField* field = MeasureField(measure);
+  return field != nullptr ? CaptionWithUnit(*field) : kLiveMeasures[measure].field;
+}
+
+int LiveColumnDecimals(int measure) {
+  const FormField* field = MeasureField(measure);
+  return field != nullptr ? field->decimals : 0;
+}
+
+std::string LiveLampTitle(int lamp) {
+  const FormField* field = FindFormField(FormId::Live, kLiveLamps[lamp].field);
+  return field != nullptr ? field->caption : kLiveLamps[lamp].field;
 }
 
 LiveShown LiveShownFromRecord(const std::uint8_t* liveData, double busFilt, double busRead,
@@ -157,8 +138,8 @@ std::string FormatLocalTimestamp(std::chrono::system_clock::time_point when) {
 
 std::string LiveCsvHeader() {
   std::string line = "Time";
-  for (const LiveColumn& column : kLiveColumns) AppendField(line, LiveColumnTitle(column));
-  for (const char* name : kLiveLampNames) AppendField(line, name);
+  for (int i = 0; i < LIVE_MEASURES; ++i) AppendField(line, LiveColumnTitle(i));
+  for (int i = 0; i < LIVE_LAMPS; ++i) AppendField(line, LiveLampTitle(i));
   for (const char* name : kLiveSwitchNames) AppendField(line, name);
   AppendField(line, "Error List");
   return line + '\n';
@@ -167,7 +148,7 @@ std::string LiveCsvHeader() {
 std::string LiveCsvLine(const std::string& timestamp, const LiveShown& shown) {
   std::string line = timestamp;
   for (int i = 0; i < LIVE_MEASURES; ++i)
-    AppendField(line, FormatShownNumber(shown.measures[i], kLiveColumns[i].decimals));
+    AppendField(line, FormatShownNumber(shown.measures[i], LiveColumnDecimals(i)));
   for (std::uint8_t lamp : shown.lamps) AppendField(line, lamp ? "1" : "0");
   const LiveCommandRecord& s = shown.switches;
   for (int value :

@@ -1,6 +1,7 @@
 // A live record as one line of a spreadsheet file: the values the monitor shows, each with the
 // decimals of its control, the lamps as 0/1, the switches and the error list. The panel tool's
-// recorder and the command-line monitor write the same file through these functions.
+// recorder and the command-line monitor write the same file through these functions. Titles and
+// decimals are those of the LIVE form, read out of it when the program is built.
 //
 // Columns: the local time, the measurement rows in the order of kLiveMeasures, the lamps in the
 // order of kLiveLamps, the seven LiveCommand bytes, and the error list.
@@ -13,18 +14,13 @@
 
 #include "core/live_records.h"
 
-// How a measurement control presents its value: its label, its unit ("" when it has none) and
-// its decimals. The panel's numeric controls carry the same texts and precisions.
-struct LiveColumn {
-  int control;  // LiveCtl:: constant
-  const char* name;
-  const char* unit;
-  int decimals;
-};
-extern const LiveColumn kLiveColumns[LIVE_MEASURES];
-// The column's name with its unit: "Voltage AC [V]", or the bare name when it has no unit.
-std::string LiveColumnTitle(const LiveColumn& column);
-extern const char* const kLiveLampNames[LIVE_LAMPS];
+// A measurement's column title: the LIVE form's caption with its unit, "Voltage AC [V]", or the
+// bare caption when it has no unit.
+std::string LiveColumnTitle(int measure);
+// The decimals the form's control shows the measurement with.
+int LiveColumnDecimals(int measure);
+// A lamp's column title: the LIVE form's caption of the lamp.
+std::string LiveLampTitle(int lamp);
 extern const char* const kLiveSwitchNames[LIVE_COMMAND_SIZE];
 
 // Everything of one live record that goes into a line.

@@ -2,8 +2,9 @@
 // big-endian; SwapInfoData / SwapLiveData convert them in place right after a read, so that the
 // accessors below read host-order values.
 //
-// Also the pure part of the live display: which field each control shows and how it is scaled,
-// the error-list rule, the lamp bits and the character rule, so it all tests without a panel.
+// Also the pure part of the live display: which value each measurement field shows and how it is
+// scaled, the error-list rule, the lamp bits and the character rule, so it all tests without a
+// panel. A field's name is its LIVE form control's name without the kind prefix (NUMvAc shows vAc).
 #pragma once
 
 #include <cstddef>
@@ -97,13 +98,13 @@ enum class LiveValue : std::uint8_t {
   BusCorrCalc,  // the operator's reference bus voltage minus the filtered one
 };
 struct LiveMeasure {
-  int control;  // LiveCtl:: constant
+  const char* field;  // "vAc"
   LiveValue kind;
   std::uint8_t offset;
   double divisor;
 };
 inline constexpr int LIVE_MEASURES = 30;
-// The measurement controls in the order they are written.
+// The measurements in the order they are written.
 extern const LiveMeasure kLiveMeasures[LIVE_MEASURES];
 // The value of a Word, SignedWord, Byte, SignedByte or Power row from a converted record.
 double LiveMeasureValue(const LiveMeasure& row, const std::uint8_t* liveData);
@@ -113,7 +114,7 @@ double FilterBusVoltage(double filt, double v);
 
 // The lamps: one bit of one flag field each.
 struct LiveLamp {
-  int control;  // LiveCtl:: constant
+  const char* field;  // "enableStart"
   std::uint8_t offset;
   bool word;  // a 16-bit field (else a byte)
   std::uint8_t bit;

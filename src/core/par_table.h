@@ -1,10 +1,12 @@
-// The parameter descriptor table: one row per record field, binding it to its control on the
-// PARAM panel with element type, scale, decimals, limits, default and flags. Row order is the
-// order of the bypass mask and of every walk over the records.
+// The parameter descriptor table: one row per record field, naming the field and giving its
+// element type, scale, decimals, limits, default and flags. Row order is the order of the bypass
+// mask and of every walk over the records. A field's name is its PARAM form control's name without
+// the kind prefix (TABiAcMax shows iAcMax), which is how the panel finds the control of a row.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 enum ParArea : std::uint8_t { PAR_AREA_PARAM = 0, PAR_AREA_CALIB = 1, PAR_AREA_INFO = 2 };
 enum ParKind : std::uint8_t { PAR_NUMERIC = 0, PAR_TOGGLE = 1, PAR_RING = 2, PAR_STRING = 3 };
@@ -12,7 +14,7 @@ enum ParKind : std::uint8_t { PAR_NUMERIC = 0, PAR_TOGGLE = 1, PAR_RING = 2, PAR
 struct ParDescriptor {
   ParArea area;
   std::uint16_t offset;  // byte offset of the first element within the area's record
-  std::int32_t control;  // ParamCtl:: constant of the bound control
+  const char* field;     // the field's name: "iAcMax", "vDriverOn"
   double min;
   double max;
   double def;  // displayed default
@@ -48,8 +50,8 @@ std::size_t FieldBytes(const ParDescriptor& row);
 // Element `index` of the row's field in `record` (a record of the row's area, not necessarily
 // the program's own) as the integer it stores, read with the row's width and sign.
 std::int32_t StoredElement(const ParDescriptor& row, const std::uint8_t* record, int index);
-// First row bound to `control`, or -1.
-int RowOfControl(int control);
+// The row of the field named `field`, or -1.
+int RowOfField(std::string_view field);
 
 // Element `index` of the row's field as its displayed value (stored integer / scale; toggles as
 // the plain byte).

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <set>
 
+#include "core/form_fields.h"
+
 namespace {
 
 // A string field holds its text up to the first zero byte; the panel shows only that text and a
@@ -45,19 +47,19 @@ const std::uint8_t* RecordOf(const ParSet& set, ParArea area) {
 
 }  // namespace
 
-std::string DisplayedText(const ParDescriptor& row, const std::uint8_t* record, int element,
-                          const ChoiceText& choiceText) {
+std::string DisplayedText(const ParDescriptor& row, const std::uint8_t* record, int element) {
   if (row.kind == PAR_STRING) return StringText(row, record);
   const std::int32_t stored = StoredElement(row, record, element);
   if (row.kind == PAR_TOGGLE || row.kind == PAR_RING) {
-    std::string text = choiceText ? choiceText(static_cast<int>(&row - ParTable), stored) : "";
+    const FormField* control = FindFormField(FormId::Param, row.field);
+    const std::string text =
+        control == nullptr ? "" : ChoiceTextOf(*control, stored, row.kind == PAR_TOGGLE);
     return text.empty() ? std::to_string(stored) : text;
   }
   return NumberText(row, stored);
 }
 
-std::vector<FieldDifference> CompareParSets(const ParSet& ours, const ParSet& theirs,
-                                            const ChoiceText& choiceText) {
+std::vector<FieldDifference> CompareParSets(const ParSet& ours, const ParSet& theirs) {
   std::vector<FieldDifference> differences;
   for (int r = 0; r < PAR_TABLE_ROWS; ++r) {
     const ParDescriptor& row = ParTable[r];
@@ -67,9 +69,8 @@ std::vector<FieldDifference> CompareParSets(const ParSet& ours, const ParSet& th
     const bool byPassed = ours.mask != nullptr && ours.mask[r] != 0;
     const auto add = [&](int element) {
       const int at = element < 0 ? 0 : element;
-      differences.push_back({r, row.area, element, DisplayedText(row, a, at, choiceText),
-                             DisplayedText(row, b, at, choiceText), row.byPassEnabled != 0,
-                             byPassed});
+      differences.push_back({r, row.area, element, DisplayedText(row, a, at),
+                             DisplayedText(row, b, at), row.byPassEnabled != 0, byPassed});
     };
     if (row.kind == PAR_STRING) {
       if (StringText(row, a) != StringText(row, b)) add(-1);

@@ -1,11 +1,9 @@
 // Field-by-field comparison of two parameter sets (the panel's records against a controller's
-// areas or a parameter file), each value written as the PARAM panel shows it. The descriptor table
-// says how to read and show every field; only the texts of ring items and toggle states live in
-// the forms, so the caller supplies them.
+// areas or a parameter file), each value written as the PARAM panel shows it: the descriptor table
+// says how to read and scale every field, the PARAM form's texts how rings and toggles word it.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,21 +29,16 @@ struct FieldDifference {
   bool byPassed;       // the first set's mask flags the row
 };
 
-// The text of a ring item or toggle state for the stored byte `stored` of descriptor row `row`;
-// an empty text (or no function at all) shows the number instead.
-using ChoiceText = std::function<std::string(int row, int stored)>;
-
 // Element `element` of the row's field in `record` (a record of the row's area) as the panel shows
-// it: the stored integer divided by the scale with the row's decimals, a ring or toggle by its
-// text, a string field as its text up to the first zero byte (`element` is then ignored). Texts
-// are UTF-8; a string field's bytes are Latin-1 characters, as the panel shows them.
-std::string DisplayedText(const ParDescriptor& row, const std::uint8_t* record, int element,
-                          const ChoiceText& choiceText);
+// it: the stored integer divided by the scale with the row's decimals, a ring or toggle by the
+// form's text for it (the number when the form has none), a string field as its text up to the
+// first zero byte (`element` is then ignored). Texts are UTF-8; a string field's bytes are Latin-1
+// characters, as the panel shows them.
+std::string DisplayedText(const ParDescriptor& row, const std::uint8_t* record, int element);
 
 // Every difference between `ours` and `theirs`, in row order and within a table in element order.
 // Areas missing from either set are skipped.
-std::vector<FieldDifference> CompareParSets(const ParSet& ours, const ParSet& theirs,
-                                            const ChoiceText& choiceText = {});
+std::vector<FieldDifference> CompareParSets(const ParSet& ours, const ParSet& theirs);
 
 // How many fields the differences touch (a table with several differing elements counts once).
 int DifferingFields(const std::vector<FieldDifference>& differences);

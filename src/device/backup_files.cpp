@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "core/par_table.h"
 #include "core/records.h"
 #include "device/files.h"
-#include "screen.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ std::string NoFolder() {
 
 device::BackupFolderFn folderSource = NoFolder;
 
-std::uint16_t InfoWord(int control) {
-  return GetWordLE(FieldOf(ParTable[RowOfControl(control)]));
+std::uint16_t InfoWord(std::string_view field) {
+  return GetWordLE(FieldOf(ParTable[RowOfField(field)]));
 }
 
 bool IsSeparator(char c) {
@@ -85,8 +85,8 @@ void SetBackupFolderSource(BackupFolderFn folder) {
 // Extension and number make one signed 32-bit serial: an extension of 32768 or more prints with a
 // minus sign, as the controller's own tools name the unit.
 std::int32_t UnitSerialNumber() {
-  const std::uint32_t ext = InfoWord(ParamCtl::NUMproductSerialExt);
-  const std::uint32_t num = InfoWord(ParamCtl::NUMproductSerialNum);
+  const std::uint32_t ext = InfoWord("productSerialExt");
+  const std::uint32_t num = InfoWord("productSerialNum");
   return static_cast<std::int32_t>(ext << 16 | num);
 }
 

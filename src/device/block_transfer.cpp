@@ -9,7 +9,17 @@
 #include "core/transfer_image.h"
 #include "device/frame_exchange.h"
 
-double kReplyWaitSeconds = 10.0;
+namespace {
+double replyWaitSeconds = kReplyWaitSeconds;
+}  // namespace
+
+double ReplyWaitSeconds() {
+  return replyWaitSeconds;
+}
+
+void SetReplyWaitSecondsForTesting(double seconds) {
+  replyWaitSeconds = seconds;
+}
 
 namespace device {
 namespace {
@@ -45,7 +55,7 @@ std::uint8_t LowByte(std::size_t value) {
 }
 
 // Waits for the reply to the frame just written: RxResponse is asked again while it reports
-// that nothing arrived, until kReplyWaitSeconds have passed since the frame went out.
+// that nothing arrived, until the reply wait has passed since the frame went out.
 bool WaitForReply(std::uint8_t command, std::uint8_t* data, std::uint8_t maxLength,
                   std::uint8_t* length) {
   const double sent = clockHook();
@@ -53,7 +63,7 @@ bool WaitForReply(std::uint8_t command, std::uint8_t* data, std::uint8_t maxLeng
     const int result = RxResponse(FIRMWARE_CODE, command, data, maxLength, length);
     if (result == 0) return true;
     if (result != 1) return false;
-    if (clockHook() - sent > kReplyWaitSeconds) return false;
+    if (clockHook() - sent > replyWaitSeconds) return false;
   }
 }
 

@@ -7,8 +7,11 @@
 
 #include "core/records.h"
 
-// How long a write waits for each reply; tests may shorten it.
-extern double kReplyWaitSeconds;  // 10.0
+// How long a write waits for each reply.
+inline constexpr double kReplyWaitSeconds = 10.0;
+// The wait in force: kReplyWaitSeconds unless a test of a failure path shortened it.
+double ReplyWaitSeconds();
+void SetReplyWaitSecondsForTesting(double seconds);  // kReplyWaitSeconds puts it back
 // How many times a write may be moved back to an earlier offset before it gives up.
 inline constexpr int kMaxRewinds = 16;
 

@@ -2,7 +2,21 @@
 
 #include <algorithm>
 
+#include "link/link.h"
+
 namespace devlink {
+
+namespace {
+int linkTimeoutMs = kLinkTimeoutMs;
+}  // namespace
+
+int LinkTimeoutMs() {
+  return linkTimeoutMs;
+}
+
+void SetLinkTimeoutMsForTesting(int timeoutMs) {
+  linkTimeoutMs = timeoutMs;
+}
 
 using Clock = std::chrono::steady_clock;
 

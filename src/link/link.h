@@ -20,6 +20,11 @@ inline constexpr int kLinkTimeoutMs = 500;          // read and write time-out o
 inline constexpr std::size_t kSerialRxQueue = 512;  // receive queue of a serial port
 inline constexpr const char* kUsbDescription = "USB LNK_210 Velkaris";
 
+// The read and write time-out in force: kLinkTimeoutMs, unless a test of a failure path
+// shortened it so as not to sleep through it in every case.
+int LinkTimeoutMs();
+void SetLinkTimeoutMsForTesting(int timeoutMs);  // kLinkTimeoutMs puts the program's value back
+
 // How long one byte takes on the wire: a start bit, eight data bits and the stop bits.
 constexpr std::chrono::nanoseconds ByteTime(int baud, int bitsPerByte) {
   return std::chrono::nanoseconds(std::chrono::seconds(bitsPerByte)) / baud;

@@ -62,10 +62,10 @@ class SerialLink final : public Link {
   SerialLink& operator=(const SerialLink&) = delete;
 
   long read(std::uint8_t* data, std::size_t count) override {
-    return ReadUntil(fd_, data, count, Deadline(kLinkTimeoutMs), byteTime_);
+    return ReadUntil(fd_, data, count, Deadline(LinkTimeoutMs()), byteTime_);
   }
   long write(const std::uint8_t* data, std::size_t count) override {
-    return WriteAll(fd_, data, count, Deadline(kLinkTimeoutMs));
+    return WriteAll(fd_, data, count, Deadline(LinkTimeoutMs()));
   }
   int flushInput() override { return tcflush(fd_, TCIFLUSH); }
   int flushOutput() override { return tcflush(fd_, TCOFLUSH); }

@@ -25,7 +25,7 @@ class FtdiLink final : public Link {
   // ftdi_read_data returns after about one latency period with whatever came, 0 when nothing
   // did, so the wait for `count` bytes is ours.
   long read(std::uint8_t* data, std::size_t count) override {
-    const Deadline deadline(kLinkTimeoutMs);
+    const Deadline deadline(LinkTimeoutMs());
     std::size_t got = 0;
     while (got < count) {
       const int n = ftdi_read_data(ftdi_, data + got, static_cast<int>(count - got));
@@ -72,8 +72,8 @@ bool Configure(ftdi_context* ftdi) {
   if (ftdi_set_baudrate(ftdi, kUsbBaud) != 0) return false;
   if (ftdi_set_line_property(ftdi, BITS_8, STOP_BIT_2, NONE) != 0) return false;
   if (ftdi_tcioflush(ftdi) != 0) return false;
-  ftdi->usb_read_timeout = kLinkTimeoutMs;
-  ftdi->usb_write_timeout = kLinkTimeoutMs;
+  ftdi->usb_read_timeout = LinkTimeoutMs();
+  ftdi->usb_write_timeout = LinkTimeoutMs();
   return ftdi_set_latency_timer(ftdi, kUsbLatencyMs) == 0;
 }
 

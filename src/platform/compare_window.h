@@ -9,8 +9,8 @@ namespace ui {
 
 struct CompareLine {
   std::string area;     // "PARAM", "CALIB" or "INFO"
-  std::string field;    // the control's caption
-  std::string element;  // the table row, "" for a field that is no table
+  std::string field;    // the field's caption
+  std::string element;  // the table row counted from 1, "-" for a field that is no table
   std::string ours;     // the panel's value, as displayed (UTF-8)
   std::string theirs;   // the other side's value, as displayed (UTF-8)
   int group = 0;        // lines of one field share one flag, and so one tick

@@ -72,7 +72,8 @@ class CliTest : public ::testing::Test {
 
   // Starts the program with `args`; its output goes to files of the scratch folder, or its
   // standard output to `stdoutPath` when one is given. A `prefix` (a shell running `ulimit`,
-  // say) runs first and then executes the program with its arguments.
+  // say) runs first and then executes the program with its arguments. After ShortenWaits() the
+  // program runs with the test-only factor on its link time-out and reply wait.
   pid_t Start(std::vector<std::string> args, const std::string& tag, const char* program,
               const std::string& stdoutPath = "", std::vector<std::string> prefix = {}) {
     args.insert(args.begin(), program);
@@ -86,8 +87,14 @@ class CliTest : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, (dir / (tag + ".err")).c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    if (shortWaits) env.emplace_back("ORVANE_TEST_WAIT_SCALE=0.2");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
   }
@@ -124,7 +131,11 @@ class CliTest : public ::testing::Test {
     return FileBytes(File(name));
   }
 
+  // For the failures: a silent controller costs a fifth of the program's waits.
+  void ShortenWaits() { shortWaits = true; }
+
   fs::path dir;
+  bool shortWaits = false;
 };
 
 inline std::vector<Bytes> FramesOf(SimProcess& sim, std::uint8_t command) {

@@ -86,6 +86,7 @@ TEST_F(CliTest, ASendWithBypassFlagsKeepsTheControllersValuesAndItsBackupOnlyOnF
   // The link fails after the third block: the backup file of unit 0:1234 stays, holding the
   // controller's PARAM as it was.
   unit.command("fault silence-after-block:3");
+  ShortenWaits();
   const CliRun failed =
       Cli({"send", File("flagged.prd"), "--port", unit.ptyPath(), "--backup-dir", File("backup")});
   EXPECT_EQ(failed.code, 5) << failed.err;
@@ -121,6 +122,7 @@ TEST_F(CliTest, EachFailureHasItsExitCodeAndLeavesNoOutputFile) {
   }
   damaged[kDriverOnAt] ^= 1;
   WriteBytes(File("damaged.prd"), damaged);
+  ShortenWaits();
 
   const struct {
     const char* what;
@@ -199,18 +201,18 @@ TEST_F(CliTest, DiffListsExactlyTheChangedFields) {
   const std::string sumB = std::to_string(changed[986] | changed[987] << 8);
   const CliRun differs = Cli({"diff", File("a.prd"), File("b.prd")});
   EXPECT_EQ(differs.code, 1) << differs.err;
-  EXPECT_EQ(differs.out, "PARAM\tNUMvDriverOff\t-\t" + before + "\t7.7\n" +
-                             "PARAM\tNUMparChecksum\t-\t" + sumA + "\t" + sumB + "\n");
+  EXPECT_EQ(differs.out, "PARAM\tvDriverOff\t-\t" + before + "\t7.7\n" + "PARAM\tparChecksum\t-\t" +
+                             sumA + "\t" + sumB + "\n");
 
   const CliRun json = Cli({"diff", "--port", unit.ptyPath(), File("b.prd"), "--json"});
   EXPECT_EQ(json.code, 1) << json.err;
   EXPECT_EQ(json.out,
-            "[\n  {\"area\": \"PARAM\", \"name\": \"NUMvDriverOff\", \"element\": null, "
-            "\"a\": \"" +
+            "[\n  {\"area\": \"PARAM\", \"field\": \"vDriverOff\", \"caption\": \"vDriverOff\", "
+            "\"element\": null, \"unit\": \"\", \"a\": \"" +
                 before +
                 "\", \"b\": \"7.7\"},\n"
-                "  {\"area\": \"PARAM\", \"name\": \"NUMparChecksum\", \"element\": null, "
-                "\"a\": \"" +
+                "  {\"area\": \"PARAM\", \"field\": \"parChecksum\", \"caption\": \"parChecksum\", "
+                "\"element\": null, \"unit\": \"\", \"a\": \"" +
                 sumA + "\", \"b\": \"" + sumB + "\"}\n]\n");
 }
 
@@ -225,7 +227,7 @@ TEST_F(CliTest, InfoShowsTheIdentificationAndASecondProcessOnThePortIsRefused) {
   EXPECT_NE(info.out.find("data-set name: SHOP-7\n"), std::string::npos) << info.out;
 
   const pid_t live =
-      Start({"live", "--port", unit.ptyPath(), "--seconds", "4"}, "live", ORVANE_CLI_PATH);
+      Start({"live", "--port", unit.ptyPath(), "--seconds", "2.5"}, "live", ORVANE_CLI_PATH);
   std::this_thread::sleep_for(std::chrono::seconds(1));
   const CliRun second = Cli({"info", "--port", unit.ptyPath()});
   EXPECT_EQ(second.code, 3);
@@ -254,6 +256,7 @@ TEST_F(CliTest, LiveRecordsTheMonitorsSpreadsheetLines) {
 // The file grows while the command runs, and a lost link keeps what was recorded before it.
 TEST_F(CliTest, LiveLinesAreOnTheDiskAsTheyComeAndALostLinkKeepsThem) {
   SimProcess unit;
+  ShortenWaits();  // the lost link is found by failed ticks, each a time-out
   const pid_t live =
       Start({"live", "--port", unit.ptyPath(), "--csv", File("live.csv")}, "live", ORVANE_CLI_PATH);
   const auto LinesOnDisk = [&] {

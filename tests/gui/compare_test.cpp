@@ -4,14 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +14,7 @@
 
 #include "app/par_files.h"
 #include "app/transfer.h"
+#include "compare_window_answer.h"
 #include "core/par_file_image.h"
 #include "param_gui_env.h"
 #include "port_choice.h"
@@ -32,71 +26,17 @@ using testing_support::Popup;
 using testing_support::RecordingPopups;
 using testing_support::SimProcess;
 using Bytes = std::vector<std::uint8_t>;
-using Cells = std::vector<std::string>;
 
 namespace {
 
 constexpr int kBypassBlue = 0xBEDCF0;  // 190, 220, 240
-
-// What the compare window showed, read from its widgets.
-struct WindowSeen {
-  bool shown = false;
-  std::string summary;
-  std::string theirsHeading;
-  std::vector<Cells> lines;  // area, field, element, panel, other side, flag
-  std::vector<int> ticks;    // per line: 1 ticked, 0 not, -1 no tick box
-};
-
-// Answers the next compare window like an operator: records it, moves to each line of `tick` and
-// presses Space there, then presses OK or Cancel.
-class CompareWindowAnswer {
- public:
-  CompareWindowAnswer(std::vector<int> tick, bool ok) : tick_(std::move(tick)), ok_(ok) {
-    QTimer::singleShot(0, &context_, [this] { answer(); });
-  }
-  const WindowSeen& seen() const { return seen_; }
-
- private:
-  void answer() {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || dialog->objectName() != QLatin1String("CompareWindow")) {
-      if (++tries_ < 500) QTimer::singleShot(10, &context_, [this] { answer(); });
-      return;
-    }
-    seen_.shown = true;
-    auto* table = dialog->findChild<QTableWidget*>("TABcompareLines");
-    seen_.summary = dialog->findChild<QLabel*>("TMcompareSummary")->text().toStdString();
-    seen_.theirsHeading = table->horizontalHeaderItem(4)->text().toStdString();
-    for (int r = 0; r < table->rowCount(); ++r) {
-      Cells cells;
-      for (int c = 0; c < 6; ++c) cells.push_back(table->item(r, c)->text().toStdString());
-      seen_.lines.push_back(cells);
-      QTableWidgetItem* keep = table->item(r, 6);
-      seen_.ticks.push_back(!(keep->flags() & Qt::ItemIsUserCheckable) ? -1
-                            : keep->checkState() == Qt::Checked        ? 1
-                                                                       : 0);
-    }
-    for (int r : tick_) {
-      table->setCurrentCell(r, 6);
-      QTest::keyClick(table, Qt::Key_Space);
-    }
-    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttons");
-    buttons->button(ok_ ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
-  }
-
-  QObject context_;  // the pending answer goes with this object
-  std::vector<int> tick_;
-  bool ok_;
-  int tries_ = 0;
-  WindowSeen seen_;
-};
 
 class CompareTest : public ::testing::Test {
  protected:
   static void TearDownTestSuite() { FinishOnce(); }
   static void SetUpTestSuite() {
     StartOnce();
-    kReplyWaitSeconds = 1.0;
+    SetReplyWaitSecondsForTesting(1.0);
   }
   void SetUp() override {
     ResetRecords();
@@ -149,9 +89,9 @@ void PanelChangesThreeFields() {
 }
 
 const std::vector<Cells> kThreeLines = {
-    {"PARAM", "vDriverOn", "", "14.6", "14.4", "clear"},
+    {"PARAM", "vDriverOn", "-", "14.6", "14.4", "clear"},
     {"PARAM", "iAcMax", "2", "65.9", "66.0", "clear"},
-    {"PARAM", "vOutLevel", "", "LEVEL 1", "LEVEL 2", "clear"},
+    {"PARAM", "vOutLevel", "-", "LEVEL 1", "LEVEL 2", "clear"},
 };
 
 TEST_F(CompareTest, ThreeDifferingFieldsGiveThreeLinesAndCancelChangesNothing) {
@@ -205,10 +145,10 @@ TEST_F(CompareTest, OkSetsExactlyTheTickedFlagAndItsColour) {
   CompareWindowAnswer answer({1}, true);
   EXPECT_EQ(DoCompare(), 1);
   ASSERT_EQ(answer.seen().lines.size(), 5u);
-  EXPECT_EQ(answer.seen().lines[3], (Cells{"PARAM", "inverter", "", "X", "", "set"}));
+  EXPECT_EQ(answer.seen().lines[3], (Cells{"PARAM", "inverter", "-", "X", "", "set"}));
   // The panel's checksum word is the controller's less the 88 of the 'X'.
   const int sum = Word(ParamRecord + 970);
-  EXPECT_EQ(answer.seen().lines[4], (Cells{"PARAM", "parChecksum", "", std::to_string(sum),
+  EXPECT_EQ(answer.seen().lines[4], (Cells{"PARAM", "parChecksum", "-", std::to_string(sum),
                                            std::to_string(sum + 88), "not allowed"}));
   EXPECT_EQ(answer.seen().ticks, (std::vector<int>{0, 0, 0, 1, -1}));
   EXPECT_EQ(std::to_array(ByPassMask), expected);
@@ -281,11 +221,11 @@ TEST_F(CompareTest, CompareWithFileListsTheFileWithoutLoadingIt) {
   EXPECT_EQ(DoCompareWithFile(), 1);
   EXPECT_EQ(answer.seen().theirsHeading, "File");
   ASSERT_EQ(answer.seen().lines.size(), 6u);
-  EXPECT_EQ(answer.seen().lines[0], (Cells{"PARAM", "vDriverOn", "", "14.4", "15.0", "clear"}));
+  EXPECT_EQ(answer.seen().lines[0], (Cells{"PARAM", "vDriverOn", "-", "14.4", "15.0", "clear"}));
   EXPECT_EQ(answer.seen().lines[1][1], "parChecksum");
-  EXPECT_EQ(answer.seen().lines[2], (Cells{"CALIB", "vAcCenterOffset", "", "OFF", "ON", "clear"}));
+  EXPECT_EQ(answer.seen().lines[2], (Cells{"CALIB", "vAcCenterOffset", "-", "OFF", "ON", "clear"}));
   EXPECT_EQ(answer.seen().lines[3][1], "calChecksum");
-  EXPECT_EQ(answer.seen().lines[4], (Cells{"INFO", "productYear", "", "0", "26", "not allowed"}));
+  EXPECT_EQ(answer.seen().lines[4], (Cells{"INFO", "productYear", "-", "0", "26", "not allowed"}));
   EXPECT_EQ(answer.seen().lines[5][1], "infoChecksum");
   EXPECT_EQ(answer.seen().ticks, (std::vector<int>{0, -1, 0, -1, -1, -1}));
   EXPECT_EQ(ByPassMask[99], 1);  // TBvAcCenterOffset ticked

@@ -1,10 +1,9 @@
 // The forms as Qt Designer 6 saves them load, and a form the program cannot use is refused with
 // one line on standard error that names the form, the control and the fault.
 //
-// designer_forms/ holds the three forms exactly as Designer wrote them on opening and saving
-// (geometry of the top widget, native="true" on custom widgets, stdset="0" on spacers, <row/> and
-// <column/> of tables, ...). When a control is added to a panel's list, open the form in Designer,
-// add the control and save the copy here as well.
+// The forms in resources/ are kept as Designer saves them (geometry of the top widget,
+// native="true" on custom widgets, stdset="0" on spacers, <row/> and <column/> of tables, ...).
+// What a later save may add besides is applied to a copy of them here.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -16,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
 #include "platform/start_up.h"
@@ -27,7 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDesignerForms = std::string(ORVANE_SOURCE_DIR) + "/tests/gui/designer_forms/";
 const std::string kForms = std::string(ORVANE_SOURCE_DIR) + "/resources/";
 
 std::string ReadText(const std::string& path) {
@@ -131,11 +131,36 @@ std::string WithoutProperty(const std::string& text, const std::string& widget,
   return cut.erase(from, to + std::string("</property>").size() - from);
 }
 
+// The form with what a save in Designer may add to one at any time: its grid settings, the
+// default spacing of layouts, a tab order and a string marked as not for translation. Empty (so
+// the test fails) when the form has no place for one of them.
+std::string AsDesignerSavesIt(const std::string& form) {
+  static const std::regex widget("<widget class=\"[^\"]+\" name=\"([^\"]+)\"");
+  std::vector<std::string> names;
+  for (auto it = std::sregex_iterator(form.begin(), form.end(), widget);
+       it != std::sregex_iterator() && names.size() < 3; ++it) {
+    names.push_back((*it)[1]);
+  }
+  if (names.size() < 3) return {};
+  const std::string layoutAndTabs =
+      " <layoutdefault spacing=\"6\" margin=\"9\"/>\n <tabstops>\n  <tabstop>" + names[1] +
+      "</tabstop>\n  <tabstop>" + names[2] + "</tabstop>\n </tabstops>\n <resources/>";
+  const std::string grid =
+      " <connections/>\n <designerdata>\n  <property name=\"gridDeltaX\">\n   <number>5</number>\n"
+      "  </property>\n </designerdata>";
+  return Replaced(Replaced(Replaced(form, "<string>", "<string notr=\"true\">"), " <resources/>",
+                           layoutAndTabs),
+                  " <connections/>", grid);
+}
+
 TEST(DesignerForms, TheFormsAsDesignerSavesThemLoadIntoPanels) {
+  const std::string mainForm = AsDesignerSavesIt(ReadText(kForms + "main.ui"));
+  const std::string paramForm = AsDesignerSavesIt(ReadText(kForms + "param.ui"));
+  const std::string liveForm = AsDesignerSavesIt(ReadText(kForms + "live.ui"));
+  ASSERT_FALSE(mainForm.empty() || paramForm.empty() || liveForm.empty())
+      << "a form lost its usual parts";
   ScratchDir dir;
-  ASSERT_TRUE(PackResource(dir, ReadText(kDesignerForms + "main.ui"),
-                           ReadText(kDesignerForms + "param.ui"),
-                           ReadText(kDesignerForms + "live.ui")));
+  ASSERT_TRUE(PackResource(dir, mainForm, paramForm, liveForm));
   RegisterCallbacks();
   const std::string uir = dir.file("screen.uir");
   const int main = ui::LoadPanelAndCheckResource(uir.c_str(), screen::MAIN);

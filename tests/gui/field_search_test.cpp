@@ -45,8 +45,8 @@ std::vector<int> Highlighted() {
   std::vector<int> controls;
   for (const ParDescriptor& row : ParTable) {
     int on = 0;
-    EXPECT_GE(ui::GetCtrlAttribute(hParamPanel, row.control, ui::ATTR_HIGHLIGHTED, &on), 0);
-    if (on) controls.push_back(row.control);
+    EXPECT_GE(ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_HIGHLIGHTED, &on), 0);
+    if (on) controls.push_back(ControlOf(row));
   }
   return controls;
 }

@@ -36,7 +36,7 @@ class FlowsTest : public ::testing::Test {
   static void TearDownTestSuite() { FinishOnce(); }
   static void SetUpTestSuite() {
     StartOnce();
-    kReplyWaitSeconds = 1.0;
+    SetReplyWaitSecondsForTesting(1.0);
   }
   void SetUp() override {
     ResetRecords();

@@ -24,6 +24,7 @@
 #include "app/com_port.h"
 #include "app/connection.h"
 #include "app/event_pump.h"
+#include "app/field_controls.h"
 #include "app/live_plot.h"
 #include "app/live_poll.h"
 #include "app/live_recorder.h"
@@ -143,20 +144,19 @@ class LiveRecordTest : public testing_support::StartedProgramTest {
 
 // The file names and rounds each value as its control on the panel does.
 TEST_F(LiveRecordTest, ColumnsCarryTheNamesUnitsAndDecimalsOfTheControls) {
-  for (const LiveColumn& column : kLiveColumns) {
-    const char* name = "";
-    for (const screen::ControlSpec& spec : LiveCtl::kControls)
-      if (spec.id == column.control) name = spec.name;
+  for (int i = 0; i < LIVE_MEASURES; ++i) {
+    const char* field = kLiveMeasures[i].field;
     const QDoubleSpinBox* box = nullptr;
     for (QWidget* w : QApplication::allWidgets())
-      if (w->objectName() == QLatin1String(name)) box = qobject_cast<QDoubleSpinBox*>(w);
-    ASSERT_NE(box, nullptr) << column.name;
-    EXPECT_EQ(box->accessibleName().toStdString(), column.name);
-    const std::string unit = column.unit;
-    EXPECT_EQ(box->suffix().toStdString(), unit.empty() ? "" : " " + unit) << column.name;
+      if (w->objectName() == QLatin1String("NUM") + QLatin1String(field))
+        box = qobject_cast<QDoubleSpinBox*>(w);
+    ASSERT_NE(box, nullptr) << field;
+    const QString unit = box->suffix().trimmed();
+    const QString title = box->accessibleName() + (unit.isEmpty() ? "" : " [" + unit + "]");
+    EXPECT_EQ(LiveColumnTitle(i), title.toStdString()) << field;
     int precision = -1;
-    ui::GetCtrlAttribute(hLivePanel, column.control, ui::ATTR_PRECISION, &precision);
-    EXPECT_EQ(precision, column.decimals) << column.name;
+    ui::GetCtrlAttribute(hLivePanel, LiveControlOf(field), ui::ATTR_PRECISION, &precision);
+    EXPECT_EQ(precision, LiveColumnDecimals(i)) << field;
   }
 }
 

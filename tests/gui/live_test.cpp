@@ -9,6 +9,7 @@
 #include "app/com_port.h"
 #include "app/connection.h"
 #include "app/event_pump.h"
+#include "app/field_controls.h"
 #include "app/live_display.h"
 #include "app/live_forced.h"
 #include "app/live_poll.h"
@@ -348,7 +349,8 @@ TEST_F(LiveTest, DisplayShowsTheControllersRecord) {
   for (const auto& row : shown) EXPECT_EQ(Num(row.control), row.shown) << row.control;
   // Enable Start: not generating and no alarm.
   for (const LiveLamp& lamp : kLiveLamps) {
-    EXPECT_EQ(Int(lamp.control), lamp.control == LiveCtl::LEDenableStart ? 1 : 0) << lamp.control;
+    const int control = LiveControlOf(lamp.field);
+    EXPECT_EQ(Int(control), control == LiveCtl::LEDenableStart ? 1 : 0) << lamp.field;
   }
 
   // Generating: the bus filter follows the readings shown, the correction follows the filter.
@@ -390,9 +392,10 @@ TEST_F(LiveTest, LampsShowTheirBits) {
     Sim(sim, c.simLine);
     ASSERT_TRUE(LiveRequest());
     for (const LiveLamp& lamp : kLiveLamps) {
+      const int control = LiveControlOf(lamp.field);
       bool expected = false;
-      for (int control : c.lit) expected = expected || control == lamp.control;
-      EXPECT_EQ(Int(lamp.control), expected ? 1 : 0) << lamp.control;
+      for (int lit : c.lit) expected = expected || lit == control;
+      EXPECT_EQ(Int(control), expected ? 1 : 0) << lamp.field;
     }
   }
 }

@@ -13,6 +13,7 @@
 
 #include "app/bypass.h"
 #include "app/com_port.h"
+#include "app/field_controls.h"
 #include "app/panels.h"
 #include "app/param_panel.h"
 #include "app/send_read_flows.h"

@@ -89,22 +89,23 @@ TEST_F(ParamPanelTest, FormatGivesEveryControlItsRowsPrecisionRangeAndTableSize)
     const DisplayClass cls = DisplayClassOf(row);
     if (cls == DisplayClass::Table) {
       int rows = 0;
-      ASSERT_GE(ui::GetNumTableRows(hParamPanel, row.control, &rows), 0);
-      EXPECT_EQ(rows, row.count) << "control " << row.control;
+      ASSERT_GE(ui::GetNumTableRows(hParamPanel, ControlOf(row), &rows), 0);
+      EXPECT_EQ(rows, row.count) << row.field;
     } else if (cls == DisplayClass::Numeric) {
       int precision = -1;
       double min = -1, max = -1;
-      ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, row.control, ui::ATTR_PRECISION, &precision), 0);
-      ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, row.control, ui::ATTR_MIN_VALUE, &min), 0);
-      ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, row.control, ui::ATTR_MAX_VALUE, &max), 0);
-      EXPECT_EQ(precision, row.decimals) << "control " << row.control;
-      EXPECT_EQ(min, row.min) << "control " << row.control;
-      EXPECT_EQ(max, row.max) << "control " << row.control;
+      ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_PRECISION, &precision),
+                0);
+      ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_MIN_VALUE, &min), 0);
+      ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_MAX_VALUE, &max), 0);
+      EXPECT_EQ(precision, row.decimals) << row.field;
+      EXPECT_EQ(min, row.min) << row.field;
+      EXPECT_EQ(max, row.max) << row.field;
     } else if (cls == DisplayClass::String) {
       int length = -1;
-      ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, row.control, ui::ATTR_MAX_ENTRY_LENGTH, &length),
-                0);
-      EXPECT_EQ(length, row.count == 0 ? 1 : row.count) << "control " << row.control;
+      ASSERT_GE(
+          ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_MAX_ENTRY_LENGTH, &length), 0);
+      EXPECT_EQ(length, row.count == 0 ? 1 : row.count) << row.field;
     }
   }
 }

@@ -14,6 +14,7 @@
 #include "app/panels.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "link/link.h"
 #include "platform/ui.h"
 #include "port_choice.h"
 #include "project_dir.h"
@@ -29,12 +30,21 @@ using testing_support::SimProcess;
 namespace {
 
 constexpr int kComPort = 7;
-constexpr int kTickMs = 200;
+// The supervision counts ticks, not seconds, and an attempt comes once a period has passed: the
+// test ticks faster than the main timer and shortens the period and the link's time-out, so that
+// it waits only for the attempts it counts.
+constexpr int kTickMs = 50;
+constexpr double kShortReconnectPeriod = 0.25;
+constexpr int kShortLinkTimeoutMs = 150;
+// Long enough for several attempts, had one been made.
+constexpr double kSeveralAttempts = 4 * kShortReconnectPeriod;
 
 class ReconnectTest : public testing_support::StartedProgramTest {
  protected:
   void SetUp() override {
     ASSERT_EQ(started, 0);
+    SetReconnectPeriodForTesting(kShortReconnectPeriod);
+    devlink::SetLinkTimeoutMsForTesting(kShortLinkTimeoutMs);
     sim = std::make_unique<SimProcess>();
     ASSERT_TRUE(testing_support::ChoosePort(*dir, kComPort, sim->ptyPath()));
     CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
@@ -46,6 +56,8 @@ class ReconnectTest : public testing_support::StartedProgramTest {
     SetAutoReconnect(0);
     CloseCommPort();
     Tick();
+    SetReconnectPeriodForTesting(kReconnectPeriod);
+    devlink::SetLinkTimeoutMsForTesting(devlink::kLinkTimeoutMs);
   }
 
   static void Tick() {
@@ -93,7 +105,7 @@ TEST_F(ReconnectTest, OffByDefault) {
 
 TEST_F(ReconnectTest, OnItReconnectsAndShowsLiveValuesAgainWithoutAClick) {
   SetAutoReconnect(1);
-  TickFor(1, [] { return false; });
+  TickFor(5, [] { return ShownVoltage() >= 2048.0; });
   ASSERT_GE(ShownVoltage(), 2048.0);  // the simulator's converter reading is on show
   PullAndReplug();
   EXPECT_EQ(ShownVoltage(), 0.0);  // a closed link shows zeros
@@ -110,7 +122,7 @@ TEST_F(ReconnectTest, OnItReconnectsAndShowsLiveValuesAgainWithoutAClick) {
 TEST_F(ReconnectTest, OffTheLinkStaysClosed) {
   SetAutoReconnect(0);
   PullAndReplug();
-  TickFor(2.5, [] { return fCommOpen; });
+  TickFor(kSeveralAttempts, [] { return fCommOpen; });
   EXPECT_FALSE(fCommOpen);
   EXPECT_TRUE(popups.seen().empty());
 }
@@ -128,7 +140,7 @@ TEST_F(ReconnectTest, TheOperatorsOwnClickEndsTheAttempts) {
   EXPECT_FALSE(ReconnectPending());
   sim = std::make_unique<SimProcess>();
   dir->linkPort(kComPort, sim->ptyPath());
-  TickFor(2.5, [] { return fCommOpen; });
+  TickFor(kSeveralAttempts, [] { return fCommOpen; });
   EXPECT_FALSE(fCommOpen);
 }
 

@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "device/frame_exchange.h"
+#include "link/link.h"
 #include "project_dir.h"
 #include "pty_usb_driver.h"
 #include "recording_popups.h"
@@ -196,11 +197,21 @@ void PrintTo(const ReplyCase& c, std::ostream* os) {
   *os << c.fault << ", maxLength " << int{c.maxLength};
 }
 
+// Each case reads what the fault left: a silent or short reply ends by the link's time-out, which
+// these cases shorten (the exchanges above keep the real one, and test it).
+constexpr int kShortLinkTimeoutMs = 200;
+
 class Replies : public LinkFixture,
                 public ::testing::TestWithParam<std::tuple<LinkKind, ReplyCase>> {
  protected:
-  void SetUp() override { OpenLink(std::get<0>(GetParam())); }
-  void TearDown() override { CloseCommPort(); }
+  void SetUp() override {
+    devlink::SetLinkTimeoutMsForTesting(kShortLinkTimeoutMs);
+    OpenLink(std::get<0>(GetParam()));
+  }
+  void TearDown() override {
+    CloseCommPort();
+    devlink::SetLinkTimeoutMsForTesting(devlink::kLinkTimeoutMs);
+  }
 };
 
 TEST_P(Replies, ResultLengthAndPurge) {

@@ -43,7 +43,7 @@ class TransferTest : public ::testing::Test {
     ASSERT_EQ(StartUp(), 0);
     // No poll from the main timer may put a frame on the wire between the steps of a test.
     ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-    kReplyWaitSeconds = kShortReplyWait;
+    SetReplyWaitSecondsForTesting(kShortReplyWait);
   }
   static void TearDownTestSuite() {
     delete dir;
@@ -167,9 +167,9 @@ TEST_F(TransferTest, LateReplyIsWaitedForByWritesOnly) {
                         Case{"slow@5:700:1", 2.0, true}}) {
     SCOPED_TRACE(std::string(c.fault) + " wait " + std::to_string(c.replyWait));
     Open({"--fault", c.fault});
-    kReplyWaitSeconds = c.replyWait;
+    SetReplyWaitSecondsForTesting(c.replyWait);
     EXPECT_EQ(SendPar(AREA_PARAM), c.sent);
-    kReplyWaitSeconds = kShortReplyWait;
+    SetReplyWaitSecondsForTesting(kShortReplyWait);
     TearDown();
   }
   Open({"--fault", "slow@8:700:1"});

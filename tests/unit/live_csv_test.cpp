@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/form_fields.h"
+
 namespace {
 
 using WireBytes = std::vector<std::pair<std::size_t, std::uint8_t>>;
@@ -59,9 +61,13 @@ TEST(LiveCsv, HeaderNamesEveryColumnWithItsUnit) {
             "V AC - Out,Power - Out,Error List\n");
 }
 
-TEST(LiveCsv, ColumnsFollowTheMeasurementRows) {
-  for (int i = 0; i < LIVE_MEASURES; ++i)
-    EXPECT_EQ(kLiveColumns[i].control, kLiveMeasures[i].control) << "row " << i;
+// Every measurement and lamp is a control of the LIVE form, which gives its title and decimals.
+TEST(LiveCsv, EveryColumnHasItsControlInTheForm) {
+  for (const LiveMeasure& row : kLiveMeasures)
+    EXPECT_NE(FindFormField(FormId::Live, row.field), nullptr) << row.field;
+  for (const LiveLamp& lamp : kLiveLamps)
+    EXPECT_NE(FindFormField(FormId::Live, lamp.field), nullptr) << lamp.field;
+  EXPECT_EQ(LiveColumnDecimals(2), 2);  // Power AC in kW
 }
 
 TEST(LiveCsv, LineOfAKnownRecord) {

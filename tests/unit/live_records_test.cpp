@@ -4,10 +4,9 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
-
-#include "screen.h"
 
 namespace {
 
@@ -19,10 +18,10 @@ void ReceiveLive(const std::vector<std::pair<std::size_t, std::uint8_t>>& bytes)
   SwapLiveData();
 }
 
-const LiveMeasure& MeasureOf(int control) {
+const LiveMeasure& MeasureOf(std::string_view field) {
   for (const LiveMeasure& row : kLiveMeasures)
-    if (row.control == control) return row;
-  ADD_FAILURE() << "no measurement row for control " << control;
+    if (row.field == field) return row;
+  ADD_FAILURE() << "no measurement row for " << field;
   return kLiveMeasures[0];
 }
 
@@ -68,7 +67,7 @@ using WireBytes = std::vector<std::pair<std::size_t, std::uint8_t>>;
 
 struct MeasureCase {
   const char* name;
-  int control;
+  const char* field;
   WireBytes wire;
   double shown;
 };
@@ -78,58 +77,49 @@ class Measurement : public testing::TestWithParam<MeasureCase> {};
 TEST_P(Measurement, ShowsTheScaledField) {
   const MeasureCase& c = GetParam();
   ReceiveLive(c.wire);
-  EXPECT_DOUBLE_EQ(LiveMeasureValue(MeasureOf(c.control), LiveData), c.shown);
+  EXPECT_DOUBLE_EQ(LiveMeasureValue(MeasureOf(c.field), LiveData), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Measurement,
-    testing::Values(
-        MeasureCase{"vAc", LiveCtl::NUMvAc, {{0, 0x08}, {1, 0xFC}}, 230.0},
-        MeasureCase{"iAc", LiveCtl::NUMiAc, {{2, 0x00}, {3, 0x64}}, 10.0},
-        MeasureCase{"pAc", LiveCtl::NUMpAc, {{0, 0x08}, {1, 0xFC}, {3, 0x64}}, 2.3},
-        MeasureCase{"pAcLargest",
-                    LiveCtl::NUMpAc,
-                    {{0, 0xFF}, {1, 0xFF}, {2, 0xFF}, {3, 0xFF}},
-                    65535.0 * 65535.0 / 100000.0},
-        MeasureCase{"freq", LiveCtl::NUMfreq, {{4, 0x01}, {5, 0xF4}}, 50.0},
-        MeasureCase{"rpm", LiveCtl::NUMrpm, {{6, 0x0B}, {7, 0xB8}}, 3000.0},
-        MeasureCase{
-            "temperature1Negative", LiveCtl::NUMtemperature_1, {{8, 0xFF}, {9, 0x9C}}, -10.0},
-        MeasureCase{"temperature2", LiveCtl::NUMtemperature_2, {{10, 0x01}, {11, 0x2C}}, 30.0},
-        MeasureCase{"vDcBus", LiveCtl::NUMvDcBus, {{12, 0x0F}, {13, 0xA0}}, 400.0},
-        MeasureCase{"pwmScale", LiveCtl::NUMpwmScale, {{14, 0x80}, {15, 0x01}}, 32769.0},
-        MeasureCase{"AD_iAc", LiveCtl::NUMAD_iAc, {{18, 0x03}, {19, 0xFF}}, 1023.0},
-        MeasureCase{"iAcRef", LiveCtl::NUMiAcRef, {{22, 0x00}, {23, 0x0F}}, 1.5},
-        MeasureCase{"deltaINegative", LiveCtl::NUMdeltaI, {{24, 0xFF}, {25, 0xFB}}, -0.5},
-        MeasureCase{"deltaIFilt", LiveCtl::NUMdeltaIFilt, {{26, 0x80}, {27, 0x00}}, -3276.8},
-        MeasureCase{"vDcBusCorr", LiveCtl::NUMvDcBusCorr, {{28, 0x00}, {29, 0x14}}, 2.5},
-        MeasureCase{"dVCurrentBalSigned", LiveCtl::NUMdVCurrentBal, {{30, 0xF8}}, -1.0},
-        MeasureCase{"dVCurrentCorrUnsigned", LiveCtl::NUMdVCurrentCorr, {{31, 0xF8}}, 31.0},
-        MeasureCase{"syncroTxError", LiveCtl::NUMsyncroTxError, {{35, 0xC8}}, 200.0},
-        MeasureCase{"codeErrSyncro", LiveCtl::NUMcodeErrSyncro, {{61, 0x09}}, 9.0},
-        MeasureCase{"lvlVout", LiveCtl::NUMlvlVout, {{37, 0x03}}, 3.0},
-        MeasureCase{"totMinutes", LiveCtl::NUMtotMinutes, {{44, 0x00}, {45, 0x3B}}, 59.0},
-        MeasureCase{"partHours", LiveCtl::NUMpartHours, {{38, 0x12}, {39, 0x34}}, 4660.0}),
+    testing::Values(MeasureCase{"vAc", "vAc", {{0, 0x08}, {1, 0xFC}}, 230.0},
+                    MeasureCase{"iAc", "iAc", {{2, 0x00}, {3, 0x64}}, 10.0},
+                    MeasureCase{"pAc", "pAc", {{0, 0x08}, {1, 0xFC}, {3, 0x64}}, 2.3},
+                    MeasureCase{"pAcLargest",
+                                "pAc",
+                                {{0, 0xFF}, {1, 0xFF}, {2, 0xFF}, {3, 0xFF}},
+                                65535.0 * 65535.0 / 100000.0},
+                    MeasureCase{"freq", "freq", {{4, 0x01}, {5, 0xF4}}, 50.0},
+                    MeasureCase{"rpm", "rpm", {{6, 0x0B}, {7, 0xB8}}, 3000.0},
+                    MeasureCase{
+                        "temperature1Negative", "temperature_1", {{8, 0xFF}, {9, 0x9C}}, -10.0},
+                    MeasureCase{"temperature2", "temperature_2", {{10, 0x01}, {11, 0x2C}}, 30.0},
+                    MeasureCase{"vDcBus", "vDcBus", {{12, 0x0F}, {13, 0xA0}}, 400.0},
+                    MeasureCase{"pwmScale", "pwmScale", {{14, 0x80}, {15, 0x01}}, 32769.0},
+                    MeasureCase{"AD_iAc", "AD_iAc", {{18, 0x03}, {19, 0xFF}}, 1023.0},
+                    MeasureCase{"iAcRef", "iAcRef", {{22, 0x00}, {23, 0x0F}}, 1.5},
+                    MeasureCase{"deltaINegative", "deltaI", {{24, 0xFF}, {25, 0xFB}}, -0.5},
+                    MeasureCase{"deltaIFilt", "deltaIFilt", {{26, 0x80}, {27, 0x00}}, -3276.8},
+                    MeasureCase{"vDcBusCorr", "vDcBusCorr", {{28, 0x00}, {29, 0x14}}, 2.5},
+                    MeasureCase{"dVCurrentBalSigned", "dVCurrentBal", {{30, 0xF8}}, -1.0},
+                    MeasureCase{"dVCurrentCorrUnsigned", "dVCurrentCorr", {{31, 0xF8}}, 31.0},
+                    MeasureCase{"syncroTxError", "syncroTxError", {{35, 0xC8}}, 200.0},
+                    MeasureCase{"codeErrSyncro", "codeErrSyncro", {{61, 0x09}}, 9.0},
+                    MeasureCase{"lvlVout", "lvlVout", {{37, 0x03}}, 3.0},
+                    MeasureCase{"totMinutes", "totMinutes", {{44, 0x00}, {45, 0x3B}}, 59.0},
+                    MeasureCase{"partHours", "partHours", {{38, 0x12}, {39, 0x34}}, 4660.0}),
     [](const testing::TestParamInfo<MeasureCase>& info) { return info.param.name; });
 
 TEST(Measurement, EveryNumericIndicatorHasItsRow) {
-  const std::vector<int> shown = {LiveCtl::NUMvAc,           LiveCtl::NUMiAc,
-                                  LiveCtl::NUMpAc,           LiveCtl::NUMfreq,
-                                  LiveCtl::NUMrpm,           LiveCtl::NUMtemperature_1,
-                                  LiveCtl::NUMtemperature_2, LiveCtl::NUMvDcBus,
-                                  LiveCtl::NUMvDcBusFilt,    LiveCtl::NUMvDcBusCorrCalc,
-                                  LiveCtl::NUMpwmScale,      LiveCtl::NUMAD_vAc,
-                                  LiveCtl::NUMAD_iAc,        LiveCtl::NUMiAcRx,
-                                  LiveCtl::NUMiAcRef,        LiveCtl::NUMdeltaI,
-                                  LiveCtl::NUMdeltaIFilt,    LiveCtl::NUMvDcBusCorr,
-                                  LiveCtl::NUMdVCurrentBal,  LiveCtl::NUMdVCurrentCorr,
-                                  LiveCtl::NUMdCBusBusy,     LiveCtl::NUMsyncroRxError,
-                                  LiveCtl::NUMsyncroTxError, LiveCtl::NUMcodeErrSyncro,
-                                  LiveCtl::NUMlvlIload,      LiveCtl::NUMlvlVout,
-                                  LiveCtl::NUMpartHours,     LiveCtl::NUMpartMinutes,
-                                  LiveCtl::NUMtotHours,      LiveCtl::NUMtotMinutes};
+  const std::vector<std::string_view> shown = {
+      "vAc",           "iAc",           "pAc",           "freq",          "rpm",
+      "temperature_1", "temperature_2", "vDcBus",        "vDcBusFilt",    "vDcBusCorrCalc",
+      "pwmScale",      "AD_vAc",        "AD_iAc",        "iAcRx",         "iAcRef",
+      "deltaI",        "deltaIFilt",    "vDcBusCorr",    "dVCurrentBal",  "dVCurrentCorr",
+      "dCBusBusy",     "syncroRxError", "syncroTxError", "codeErrSyncro", "lvlIload",
+      "lvlVout",       "partHours",     "partMinutes",   "totHours",      "totMinutes"};
   ASSERT_EQ(shown.size(), static_cast<std::size_t>(LIVE_MEASURES));
-  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(kLiveMeasures[i].control, shown[i]);
+  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(kLiveMeasures[i].field, shown[i]);
 }
 
 TEST(BusFilter, StartsFromTheFirstReadingAndDropsWithZero) {
@@ -183,7 +173,7 @@ TEST(ErrList, CollectsEntriesOverRecords) {
 struct LampCase {
   const char* name;
   WireBytes wire;
-  std::vector<int> lit;
+  std::vector<std::string_view> lit;
 };
 
 class Lamps : public testing::TestWithParam<LampCase> {};
@@ -193,27 +183,21 @@ TEST_P(Lamps, LightExactlyTheirBits) {
   ReceiveLive(c.wire);
   for (const LiveLamp& lamp : kLiveLamps) {
     bool expected = false;
-    for (int control : c.lit) expected = expected || control == lamp.control;
-    EXPECT_EQ(LampState(lamp, LiveData), expected ? 1 : 0) << "lamp " << lamp.control;
+    for (std::string_view field : c.lit) expected = expected || field == lamp.field;
+    EXPECT_EQ(LampState(lamp, LiveData), expected ? 1 : 0) << "lamp " << lamp.field;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, Lamps,
     testing::Values(
-        LampCase{
-            "alarm0300", {{56, 0x03}, {57, 0x00}}, {LiveCtl::LEDoverSpeed, LiveCtl::LEDsyncro}},
-        LampCase{"alarm00C0",
-                 {{56, 0x00}, {57, 0xC0}},
-                 {LiveCtl::LEDvDriverLow, LiveCtl::LEDmissingPhase}},
+        LampCase{"alarm0300", {{56, 0x03}, {57, 0x00}}, {"overSpeed", "syncro"}},
+        LampCase{"alarm00C0", {{56, 0x00}, {57, 0xC0}}, {"vDriverLow", "missingPhase"}},
         LampCase{"statusAll",
                  {{54, 0xFF}, {55, 0xFF}},
-                 {LiveCtl::LEDgeneration, LiveCtl::LEDcalibration, LiveCtl::LEDalternator,
-                  LiveCtl::LEDcooling, LiveCtl::LEDenableStart}},
-        LampCase{"warningHighBitsHidden",
-                 {{58, 0xFF}, {59, 0xFD}},
-                 {LiveCtl::LEDhiCurrent, LiveCtl::LEDlowFreq}},
-        LampCase{"parallel81", {{60, 0x81}}, {LiveCtl::LEDisExternal, LiveCtl::LEDisSyncroPresent}},
+                 {"generation", "calibration", "alternator", "cooling", "enableStart"}},
+        LampCase{"warningHighBitsHidden", {{58, 0xFF}, {59, 0xFD}}, {"hiCurrent", "lowFreq"}},
+        LampCase{"parallel81", {{60, 0x81}}, {"isExternal", "isSyncroPresent"}},
         LampCase{"none", {{55, 0xE0}, {57, 0x00}, {56, 0xFC}}, {}}),
     [](const testing::TestParamInfo<LampCase>& info) { return info.param.name; });
 

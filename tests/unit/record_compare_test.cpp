@@ -1,5 +1,5 @@
 // The comparison of two parameter sets on hand-made records: which fields and elements it lists,
-// in which order, and the texts it shows for them.
+// in which order, and the texts it shows for them (rings and toggles in the PARAM form's words).
 #include "core/record_compare.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/difference_lines.h"
+
 namespace {
 
 struct Records {
@@ -19,16 +21,6 @@ struct Records {
   std::array<std::uint8_t, 130> mask{};
   ParSet set() const { return {param.data(), calib.data(), info.data(), mask.data()}; }
 };
-
-// Texts of the kind the forms give: rings by their items, toggles by their two states.
-std::string FormTexts(int row, int stored) {
-  if (row == 51) {  // RINGvOutLevel
-    const char* items[] = {"LEVEL 1", "LEVEL 2", "LEVEL 3", "LEVEL 4"};
-    return stored >= 0 && stored < 4 ? items[stored] : "";
-  }
-  if (row == 1) return stored ? "ON" : "OFF";  // TBresetByFreq
-  return "";
-}
 
 struct Line {
   int row;
@@ -50,7 +42,7 @@ class CompareCase : public ::testing::TestWithParam<Case> {};
 TEST_P(CompareCase, ListsTheDifferingFieldsAsShown) {
   Records ours, theirs;
   GetParam().change(ours, theirs);
-  const std::vector<FieldDifference> found = CompareParSets(ours.set(), theirs.set(), FormTexts);
+  const std::vector<FieldDifference> found = CompareParSets(ours.set(), theirs.set());
   ASSERT_EQ(found.size(), GetParam().expected.size());
   for (std::size_t i = 0; i < found.size(); ++i) {
     const Line& want = GetParam().expected[i];
@@ -96,7 +88,7 @@ const Case kCases[] = {
       {51, PAR_AREA_PARAM, -1, "LEVEL 1", "LEVEL 3", true}}},
     {"RingWithoutAKnownTextShowsTheNumber",
      [](Records&, Records& t) { t.param[722] = 7; },  // RINGpOutLevel
-     {{52, PAR_AREA_PARAM, -1, "0", "7", true}}},
+     {{52, PAR_AREA_PARAM, -1, "LEVEL 1", "7", true}}},
     {"StringAsText",
      [](Records& o, Records& t) {
        std::memcpy(&o.param[738], "INV-A", 5);       // STRinverter, 16 characters
@@ -167,6 +159,23 @@ TEST(RecordCompare, AreasMissingFromEitherSetAreSkipped) {
   ours.mask[2] = 1;
   EXPECT_FALSE(CompareParSets(noMask, theirs.set())[0].byPassed);
   EXPECT_TRUE(CompareParSets(ours.set(), theirs.set())[0].byPassed);
+}
+
+// A listed difference as both front ends word it: the field's caption, its table element counted
+// from 1 ("-" for no table), the values as shown.
+TEST(DifferenceLines, NameTheFieldAndCountElementsFromOne) {
+  Records ours, theirs;
+  theirs.param[8] = 1;    // TABiAcMax, element 1
+  theirs.param[722] = 1;  // RINGpOutLevel
+  const auto found = CompareParSets(ours.set(), theirs.set());
+  ASSERT_EQ(found.size(), 2u);
+  const DifferenceLine table = DifferenceLineOf(found[0]);
+  EXPECT_EQ(table.field, "iAcMax");
+  EXPECT_EQ(table.caption, "iAcMax");
+  EXPECT_EQ(table.element, "1");
+  EXPECT_EQ(DifferenceLineText(table), "PARAM\tiAcMax\t1\t0.0\t0.1");
+  EXPECT_EQ(DifferenceLineText(DifferenceLineOf(found[1])),
+            "PARAM\tpOutLevel\t-\tLEVEL 1\tLEVEL 2");
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+// Answers the compare window as an operator does and records what it showed; shared by the tests
+// that drive Compare and Compare with file... through the real window.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+using Cells = std::vector<std::string>;
+
+// What the compare window showed, read from its widgets.
+struct WindowSeen {
+  bool shown = false;
+  std::string summary;
+  std::string theirsHeading;
+  std::vector<Cells> lines;  // area, field, element, panel, other side, flag
+  std::vector<int> ticks;    // per line: 1 ticked, 0 not, -1 no tick box
+};
+
+// Answers the next compare window like an operator: records it, moves to each line of `tick` and
+// presses Space there, then presses OK or Cancel.
+class CompareWindowAnswer {
+ public:
+  CompareWindowAnswer(std::vector<int> tick, bool ok) : tick_(std::move(tick)), ok_(ok) {
+    QTimer::singleShot(0, &context_, [this] { answer(); });
+  }
+  const WindowSeen& seen() const { return seen_; }
+
+ private:
+  void answer() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->objectName() != QLatin1String("CompareWindow")) {
+      if (++tries_ < 500) QTimer::singleShot(10, &context_, [this] { answer(); });
+      return;
+    }
+    seen_.shown = true;
+    auto* table = dialog->findChild<QTableWidget*>("TABcompareLines");
+    seen_.summary = dialog->findChild<QLabel*>("TMcompareSummary")->text().toStdString();
+    seen_.theirsHeading = table->horizontalHeaderItem(4)->text().toStdString();
+    for (int r = 0; r < table->rowCount(); ++r) {
+      Cells cells;
+      for (int c = 0; c < 6; ++c) cells.push_back(table->item(r, c)->text().toStdString());
+      seen_.lines.push_back(cells);
+      QTableWidgetItem* keep = table->item(r, 6);
+      seen_.ticks.push_back(!(keep->flags() & Qt::ItemIsUserCheckable) ? -1
+                            : keep->checkState() == Qt::Checked        ? 1
+                                                                       : 0);
+    }
+    for (int r : tick_) {
+      table->setCurrentCell(r, 6);
+      QTest::keyClick(table, Qt::Key_Space);
+    }
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttons");
+    buttons->button(ok_ ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+  }
+
+  QObject context_;  // the pending answer goes with this object
+  std::vector<int> tick_;
+  bool ok_;
+  int tries_ = 0;
+  WindowSeen seen_;
+};
