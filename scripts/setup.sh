@@ -10,6 +10,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools libqt6uitools6 qt6-charts-dev
   libqt6opengl6-dev libgl-dev libxkbcommon-dev
   libftdi1-dev libusb-1.0-0-dev
+  # the service history: SQLite here, a team's PostgreSQL server (the tests start one of their own)
+  libsqlite3-dev libpq-dev postgresql-15
+  # JSON of orvane-cli history --json
+  nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth

@@ -9,7 +9,6 @@
 inline constexpr double kReconnectPeriod = 1.0;  // seconds between two attempts
 // The period in force: kReconnectPeriod unless a test shortened it.
 void SetReconnectPeriodForTesting(double seconds);
-inline constexpr const char* USER_SETTINGS_FILE_NAME = "orvane-user.ini";
 
 extern UserSettings userSettings;
 

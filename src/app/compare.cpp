@@ -13,6 +13,7 @@
 #include "app/par_files.h"
 #include "app/param_panel.h"
 #include "app/send_read_flows.h"
+#include "app/service_history.h"
 #include "app/transfer.h"
 #include "core/difference_lines.h"
 #include "core/identity.h"
@@ -127,6 +128,7 @@ std::uint8_t DoCompare() {
   } else {
     ShowDifferences({bakParam, bakCalib, nullptr, nullptr}, "Controller");
   }
+  RecordCompare(failure);
   fReadBusy = false;
   return failure == nullptr ? 1 : 0;
 }

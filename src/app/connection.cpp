@@ -111,6 +111,10 @@ void ShowLinkState() {
 
 }  // namespace
 
+const char* ControllerVersionText() {
+  return versionText;
+}
+
 int CommOnOff(int, int, int event, void*, int, int) {
   if (CheckfBusy() || event != ui::EVENT_COMMIT) return 0;
   GatherAllPanels();  // the records follow the panel; a failure does not stop the connect

@@ -18,3 +18,5 @@ bool ConnectQuietly(int portValue);
 
 // The keep-alive exchange; skipped (true) while the link is closed or a transfer is under way.
 bool Ping();
+// The version text the controller gave at the last connect.
+const char* ControllerVersionText();

@@ -10,6 +10,7 @@
 #include "app/event_pump.h"
 #include "app/panels.h"
 #include "app/param_panel.h"
+#include "app/service_history.h"
 #include "app/transfer.h"
 #include "core/identity.h"
 #include "core/records.h"
@@ -87,6 +88,7 @@ std::uint8_t RunSend(const SendFlow& flow) {
   ui::ProcessDrawEvents();
 
   char path[BACKUP_PATH_SIZE] = "";
+  const bool linked = fCommOpen;  // a unit to record the send under
   const bool bypass = fCommOpen && ActiveByPass(flow.area);
   if (!device::SecureControllerArea(flow.area, bypass, path, AskUseBackup)) {
     ui::SetMouseCursor(cursor);
@@ -94,6 +96,7 @@ std::uint8_t RunSend(const SendFlow& flow) {
                                  ? std::string(GENERIC_ERROR_TEXT) + "\n" + device::kBackupHeldText
                                  : GENERIC_ERROR_TEXT;
     ui::MessagePopup(flow.title, text.c_str());
+    if (linked) RecordSend(flow.area, false, false, Outcome::None);
     fReadBusy = false;
     fSendBusy = false;
     SetProgressBar(0, 0);
@@ -104,6 +107,7 @@ std::uint8_t RunSend(const SendFlow& flow) {
   const Outcome outcome = SendArea(flow, bypass, path);
   ui::SetMouseCursor(cursor);
   ReportSend(outcome, flow.title);
+  if (linked) RecordSend(flow.area, true, bypass, outcome);
   SetProgressBar(0, 0);
   fSendBusy = false;
   return 1;
@@ -117,7 +121,8 @@ std::uint8_t RunRead(const ReadFlow& flow) {
   ui::ProcessDrawEvents();
 
   bool done = false;
-  if (fCommOpen) {
+  const bool linked = fCommOpen;
+  if (linked) {
     if (flow.clearsByPass) DeleteByPass();
     done = RequestPar(flow.area, false);
   }
@@ -129,6 +134,7 @@ std::uint8_t RunRead(const ReadFlow& flow) {
     ui::SetMouseCursor(cursor);
     ui::MessagePopup(flow.title, GENERIC_ERROR_TEXT);
   }
+  if (linked) RecordRead(flow.area, done, done ? "" : "the area did not arrive whole");
   SetProgressBar(0, 0);
   fReadBusy = false;
   return 1;
@@ -151,12 +157,14 @@ std::uint8_t DoSendInfo() {
   ui::ProcessDrawEvents();
 
   Outcome outcome = Outcome::None;
+  const bool linked = fCommOpen;
   if (GatherAllPanels()) {
     const int cursor = ShowWaitCursor();
     outcome = !fCommOpen ? Outcome::Error : SendPar(AREA_INFO) ? Outcome::Done : Outcome::Error;
     ui::SetMouseCursor(cursor);
   }
   ReportSend(outcome, kTitle);
+  if (linked) RecordSend(AREA_INFO, true, false, outcome);
   SetProgressBar(0, 0);
   fSendBusy = false;
   return 1;

@@ -16,6 +16,7 @@
 #include "app/panels.h"
 #include "app/par_files.h"
 #include "app/param_panel.h"
+#include "app/service_history.h"
 #include "app/settings.h"
 #include "core/identity.h"
 #include "core/records.h"
@@ -136,6 +137,7 @@ int ShowMainFirst() {
   hCurrPanel = hMainPanel;
   ReadInitFile();
   ReadUserSettings();
+  InstallServiceHistory();
   InitPortList();
   ShowConfigName("");  // the name comes with the last file, right after the first paint
   SetMainTitle();

@@ -9,7 +9,9 @@ int RunRead(const CliOptions& options);
 int RunSend(const CliOptions& options);
 int RunDiff(const CliOptions& options);
 int RunLive(const CliOptions& options);
+int RunHistory(const CliOptions& options);
 
 // The text of `orvane-cli <command> --help`, or of the program when `command` is empty or
 // unknown; nullptr for an unknown command.
 const char* HelpText(const std::string& command);
+const char* HistoryHelpText();

@@ -7,11 +7,14 @@
 
 #include "commands.h"
 #include "core/difference_lines.h"
+#include "core/identity.h"
 #include "core/record_compare.h"
 #include "core/records.h"
 #include "device/par_file.h"
 #include "exit_codes.h"
 #include "file_reports.h"
+#include "history/history_recorder.h"
+#include "history_record.h"
 #include "unit_session.h"
 
 namespace {
@@ -30,6 +33,9 @@ int ReadSide(const CliOptions::Source& side, SetCopy* copy) {
     if (connected != EXIT_DONE) return connected;
     const bool read = ReadAllAreas(side.name);
     DisconnectUnit();
+    history::Record(UnitEntry(history::ACTION_CLI_DIFF, read, GENERIC_ERROR_TEXT,
+                              read ? "" : "an area did not arrive whole", read ? ALL_AREAS : 0,
+                              false));
     if (!read) return EXIT_TRANSFER_FAILED;
   } else {
     const int loaded = device::ReadParFile(side.name.c_str());

@@ -16,6 +16,7 @@ constexpr const char* kProgramHelp =
     "  send FILE --port P         send a parameter file's PARAM, keeping bypassed fields\n"
     "  diff A B                   the fields in which two sets differ (A, B: FILE or --port P)\n"
     "  live --port P              poll the live record and print its measurements\n"
+    "  history                    the service history: units, entries, export, sync\n"
     "\n"
     "P is COMn, usb (the USB adapter, also V_CAN) or a device path such as /dev/ttyUSB0.\n"
     "COMn names a device as in orvane-user: ports/comN beside velkaris.ini, else the fixed\n"
@@ -78,5 +79,6 @@ const char* HelpText(const std::string& command) {
   if (command == "send") return kSendHelp;
   if (command == "diff") return kDiffHelp;
   if (command == "live") return kLiveHelp;
+  if (command == "history") return HistoryHelpText();
   return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "device/files.h"
 #include "exit_codes.h"
 #include "file_reports.h"
+#include "history_record.h"
 #include "terminal_progress.h"
 #include "unit_session.h"
 
@@ -18,8 +19,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"ports", RunPorts}, {"info", RunInfo}, {"read", RunRead},
-    {"send", RunSend},   {"diff", RunDiff}, {"live", RunLive},
+    {"ports", RunPorts}, {"info", RunInfo}, {"read", RunRead},       {"send", RunSend},
+    {"diff", RunDiff},   {"live", RunLive}, {"history", RunHistory},
 };
 
 int Usage(const std::string& problem) {
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
       return EXIT_DONE;
     }
     InstallTerminalProgress();
+    InstallHistory();
     ScaleWaitsForTesting();
     device::IgnoreFileSizeSignal();
     const int code = command.run(options);

@@ -43,6 +43,8 @@ bool ParseOptions(int argc, char** argv, CliOptions* options, std::string* error
       if (!TakeValue(argc, argv, &i, &options->output, error)) return false;
     } else if (word == "--backup-dir") {
       if (!TakeValue(argc, argv, &i, &options->backupDir, error)) return false;
+    } else if (word == "--serial") {
+      if (!TakeValue(argc, argv, &i, &options->serial, error)) return false;
     } else if (word == "--csv") {
       if (!TakeValue(argc, argv, &i, &options->csv, error)) return false;
     } else if (word == "--seconds") {

@@ -15,6 +15,7 @@ struct CliOptions {
   std::string output;     // -o
   std::string backupDir;  // --backup-dir
   std::string csv;        // --csv
+  std::string serial;     // --serial
   double seconds = 0.0;   // --seconds; 0 runs until interrupted
   bool force = false;
   bool json = false;

@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "core/bypass_mask.h"
+#include "core/identity.h"
 #include "core/par_file_image.h"
 #include "core/records.h"
 #include "core/utils.h"
@@ -16,6 +17,9 @@
 #include "device/send_flow.h"
 #include "exit_codes.h"
 #include "file_reports.h"
+#include "history/history_capture.h"
+#include "history/history_recorder.h"
+#include "history_record.h"
 #include "terminal_progress.h"
 #include "unit_session.h"
 
@@ -48,6 +52,34 @@ std::string ConfigNameOf(const std::string& path) {
   return name;
 }
 
+// What the unit held before: the backup copy when the bypass flags had it read, otherwise the
+// last read of this unit in the history.
+void TakeBefore(history::Entry& entry, bool fromBackup) {
+  if (fromBackup) {
+    entry.beforeParam = history::BytesOf(bakParam, sizeof bakParam);
+    entry.beforeSource = history::BEFORE_BACKUP;
+  } else if (const auto last = history::LastParamReadOf(entry.unit.serial)) {
+    entry.beforeParam = last->param;
+    entry.beforeSource = history::BEFORE_LAST_READ;
+    entry.beforeEntry = last->id;
+  }
+}
+
+void RecordSend(const std::string& path, bool fromBackup, bool secured,
+                device::SendOutcome outcome) {
+  const bool done = outcome == device::SendOutcome::Done;
+  const char* text = !secured ? GENERIC_ERROR_TEXT : done ? "" : "Parameters error occurred!";
+  const char* cause = !secured ? "the controller's values of the bypassed fields could not be "
+                                 "secured"
+                      : done   ? ""
+                               : "the write of PARAM failed";
+  history::Entry entry =
+      UnitEntry(history::ACTION_CLI_SEND, done, text, cause, secured ? 1u << AREA_PARAM : 0, true);
+  TakeBefore(entry, fromBackup);
+  history::TakeParFile(entry, path);
+  history::Record(std::move(entry));
+}
+
 }  // namespace
 
 int RunRead(const CliOptions& options) {
@@ -67,7 +99,11 @@ int RunRead(const CliOptions& options) {
   if (connected != EXIT_DONE) return connected;
   const bool read = ReadAllAreas(ports[0]);
   DisconnectUnit();
-  if (!read) return EXIT_TRANSFER_FAILED;
+  if (!read) {
+    history::Record(UnitEntry(history::ACTION_CLI_READ, false, GENERIC_ERROR_TEXT,
+                              "an area did not arrive whole", 0, false));
+    return EXIT_TRANSFER_FAILED;
+  }
 
   // As Store writes what a read showed: every bypass flag clear, every checksum of the records
   // and the mask made anew, header bytes 8 to 13 zero as no file was loaded.
@@ -75,7 +111,11 @@ int RunRead(const CliOptions& options) {
   UpdateCheckSums();
   std::memset(ParFileImage, 0, sizeof ParFileImage);
   RecordsToParFileImage(ParFileImage);
-  if (!device::WriteParFile(path.c_str(), existing)) {
+  const bool written = device::WriteParFile(path.c_str(), existing);
+  history::Entry entry = UnitEntry(history::ACTION_CLI_READ, true, "", "", ALL_AREAS, true);
+  if (written) history::TakeParFile(entry, path);
+  history::Record(std::move(entry));
+  if (!written) {
     std::fprintf(stderr, "orvane-cli: %s cannot be written\n", path.c_str());
     return EXIT_BAD_FILE;
   }
@@ -111,6 +151,7 @@ int RunSend(const CliOptions& options) {
   }
   EndProgress();
   DisconnectUnit();
+  RecordSend(path, bypass && secured, secured, outcome);
   if (!secured && device::BackupsHeldByAnotherSend()) {
     std::fprintf(stderr, "orvane-cli: Send PARAM Data: Some error occurred... %s\n",
                  device::kBackupHeldText);

@@ -19,6 +19,8 @@
 
 namespace {
 
+std::string versionText;  // of the unit connected last
+
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -67,7 +69,10 @@ int ConnectUnit(const std::string& port) {
   char revision[REVISION_TEXT_SIZE] = "";
   char version[device::VERSION_TEXT_SIZE] = "";
   const device::ConnectCheck check = device::VerifyController(revision, version);
-  if (check == device::ConnectCheck::Verified) return EXIT_DONE;
+  if (check == device::ConnectCheck::Verified) {
+    versionText = version;
+    return EXIT_DONE;
+  }
   DisconnectUnit();
   switch (check) {
     case device::ConnectCheck::NoIdentification:
@@ -81,6 +86,10 @@ int ConnectUnit(const std::string& port) {
       std::fprintf(stderr, "orvane-cli: the controller on %s stopped answering\n", port.c_str());
       return EXIT_TRANSFER_FAILED;
   }
+}
+
+const std::string& ConnectedVersion() {
+  return versionText;
 }
 
 void DisconnectUnit() {

@@ -18,6 +18,8 @@ void ScaleWaitsForTesting();
 // Opens the port and verifies the controller; EXIT_DONE, or the exit code with its message
 // already on standard error. The link stays open only after EXIT_DONE.
 int ConnectUnit(const std::string& port);
+// The version text of the controller ConnectUnit verified last.
+const std::string& ConnectedVersion();
 // Closes the link again.
 void DisconnectUnit();
 

@@ -3,6 +3,7 @@
 namespace {
 
 constexpr std::string_view kAutoReconnect = "autoReconnect";
+constexpr std::string_view kHistoryServer = "historyServer";
 
 std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -30,6 +31,7 @@ UserSettings ParseUserSettings(std::string_view text) {
     const std::string_view name = Trimmed(line.substr(0, equals));
     const std::string_view value = Trimmed(line.substr(equals + 1));
     if (name == kAutoReconnect) ReadFlag(value, settings.autoReconnect);
+    if (name == kHistoryServer) settings.historyServer = value;
   }
   return settings;
 }
@@ -37,5 +39,8 @@ UserSettings ParseUserSettings(std::string_view text) {
 std::string FormatUserSettings(const UserSettings& settings) {
   std::string text;
   text += std::string(kAutoReconnect) + "=" + (settings.autoReconnect ? "1" : "0") + "\n";
+  // A line break would end the setting early and start a line of its own.
+  if (!settings.historyServer.empty() && settings.historyServer.find('\n') == std::string::npos)
+    text += std::string(kHistoryServer) + "=" + settings.historyServer + "\n";
   return text;
 }

@@ -6,8 +6,12 @@
 #include <string>
 #include <string_view>
 
+inline constexpr const char* USER_SETTINGS_FILE_NAME = "orvane-user.ini";
+
 struct UserSettings {
   bool autoReconnect = false;
+  // The team's history server: a libpq connection string; "" for none.
+  std::string historyServer;
 };
 
 // Unknown names and lines that are not "name=value" are passed over, so a file written by

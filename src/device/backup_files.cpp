@@ -84,10 +84,12 @@ void SetBackupFolderSource(BackupFolderFn folder) {
 
 // Extension and number make one signed 32-bit serial: an extension of 32768 or more prints with a
 // minus sign, as the controller's own tools name the unit.
+std::int32_t SerialNumberOf(std::uint16_t extension, std::uint16_t number) {
+  return static_cast<std::int32_t>(std::uint32_t{extension} << 16 | number);
+}
+
 std::int32_t UnitSerialNumber() {
-  const std::uint32_t ext = InfoWord("productSerialExt");
-  const std::uint32_t num = InfoWord("productSerialNum");
-  return static_cast<std::int32_t>(ext << 16 | num);
+  return SerialNumberOf(InfoWord("productSerialExt"), InfoWord("productSerialNum"));
 }
 
 BackupHold HoldUnitBackups() {

@@ -35,5 +35,7 @@ void ReleaseUnitBackups();
 // The unit's serial number from the INFO record: extension and number as one signed 32-bit
 // value.
 std::int32_t UnitSerialNumber();
+// The same number from its two halves (as the identification record carries them).
+std::int32_t SerialNumberOf(std::uint16_t extension, std::uint16_t number);
 
 }  // namespace device

@@ -25,9 +25,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, UserSettingsParse,
                                          ParseCase{"\x01\xff=\n==\n", false}));
 
 TEST(UserSettings, WritesOneLinePerSettingAndReadsItBack) {
-  EXPECT_EQ(FormatUserSettings({.autoReconnect = true}), "autoReconnect=1\n");
-  EXPECT_EQ(FormatUserSettings({.autoReconnect = false}), "autoReconnect=0\n");
-  EXPECT_TRUE(ParseUserSettings(FormatUserSettings({.autoReconnect = true})).autoReconnect);
+  EXPECT_EQ(FormatUserSettings({.autoReconnect = true, .historyServer = ""}), "autoReconnect=1\n");
+  EXPECT_EQ(FormatUserSettings({.autoReconnect = false, .historyServer = ""}), "autoReconnect=0\n");
+  EXPECT_TRUE(ParseUserSettings(FormatUserSettings({.autoReconnect = true, .historyServer = ""}))
+                  .autoReconnect);
+  const UserSettings team{.autoReconnect = false, .historyServer = "host='db' user='tech'"};
+  EXPECT_EQ(FormatUserSettings(team), "autoReconnect=0\nhistoryServer=host='db' user='tech'\n");
+  EXPECT_EQ(ParseUserSettings(FormatUserSettings(team)).historyServer, team.historyServer);
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+#include "app/service_history.h"
+
+#include <string>
+
+#include "app/auto_reconnect.h"
+#include "app/connection.h"
+#include "app/panels.h"
+#include "core/identity.h"
+#include "core/records.h"
+#include "history/background_sync.h"
+#include "history/history_capture.h"
+#include "history/history_recorder.h"
+#include "history/server_address.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr const char* kReadActions[] = {"", history::ACTION_READ_PARAM, history::ACTION_READ_CALIB,
+                                        history::ACTION_READ_INFO};
+constexpr const char* kSendActions[] = {"", history::ACTION_SEND_PARAM, history::ACTION_SEND_CALIB,
+                                        history::ACTION_SEND_INFO};
+
+// Written locally first; then the team's server, when one is named, gets it in the background.
+void Keep(history::Entry entry) {
+  history::Record(std::move(entry));
+  if (userSettings.historyServer.empty()) return;
+  const history::ServerAddress server = history::CleanServerAddress(userSettings.historyServer);
+  if (server.error.empty()) history::SyncInBackground(history::HistoryFile(), server.conninfo);
+}
+
+void ReportPopup(const std::string& text) {
+  ui::MessagePopup(history::HISTORY_TITLE, text.c_str());
+}
+
+// The configuration name goes with PARAM, so it names the unit's data set only then.
+history::UnitIdentity Unit(std::uint16_t area) {
+  char name[256] = "";
+  if (area == AREA_PARAM) GetConfigName(name, sizeof name);
+  return history::UnitOnLink(ControllerVersionText(), name);
+}
+
+void TakeBackup(history::Entry& entry) {
+  entry.beforeParam = history::BytesOf(bakParam, sizeof bakParam);
+  entry.beforeSource = history::BEFORE_BACKUP;
+}
+
+void TakeLastRead(history::Entry& entry) {
+  if (const auto last = history::LastParamReadOf(entry.unit.serial)) {
+    entry.beforeParam = last->param;
+    entry.beforeSource = history::BEFORE_LAST_READ;
+    entry.beforeEntry = last->id;
+  }
+}
+
+}  // namespace
+
+void InstallServiceHistory() {
+  history::SetHistoryFile(history::HistoryFileBeside(ui::GetFileLocations().backupFolder),
+                          ReportPopup);
+  if (userSettings.historyServer.empty()) return;
+  const history::ServerAddress server = history::CleanServerAddress(userSettings.historyServer);
+  if (!server.passwordRemoved) return;
+  userSettings.historyServer = server.conninfo;
+  WriteUserSettings();
+  ui::MessagePopup(history::HISTORY_TITLE, history::PASSWORD_REMOVED_TEXT);
+}
+
+void RecordRead(std::uint16_t area, bool done, const char* cause) {
+  history::Entry entry =
+      history::NewEntry(Unit(area), kReadActions[area], done, GENERIC_ERROR_TEXT, cause);
+  if (done) history::TakeArea(entry, area);
+  Keep(std::move(entry));
+}
+
+void RecordSend(std::uint16_t area, bool secured, bool fromBackup, device::SendOutcome outcome) {
+  using device::SendOutcome;
+  const bool done = secured && outcome == SendOutcome::Done;
+  const char* text = !secured                        ? GENERIC_ERROR_TEXT
+                     : outcome == SendOutcome::Error ? "Parameters error occurred!"
+                                                     : "not sent";
+  const char* cause = !secured ? "the controller's values of the bypassed fields could not be "
+                                 "secured"
+                      : outcome == SendOutcome::Error ? "the link is closed or the write failed"
+                                                      : "the panel's values could not be taken";
+  history::Entry entry = history::NewEntry(Unit(area), kSendActions[area], done, text, cause);
+  if (secured) history::TakeArea(entry, area);
+  history::TakeMask(entry);
+  // Only PARAM has a "before" side: CALIB's backup copy is not kept in the entry.
+  if (area == AREA_PARAM && fromBackup) {
+    TakeBackup(entry);
+  } else if (area == AREA_PARAM) {
+    TakeLastRead(entry);
+  }
+  Keep(std::move(entry));
+}
+
+void RecordCompare(const char* failureText) {
+  const bool done = failureText == nullptr;
+  history::Entry entry =
+      history::NewEntry(Unit(0), history::ACTION_COMPARE, done, done ? "" : failureText, "");
+  if (done) {
+    entry.param = history::BytesOf(bakParam, sizeof bakParam);
+    entry.calib = history::BytesOf(bakCalib, sizeof bakCalib);
+  }
+  Keep(std::move(entry));
+}

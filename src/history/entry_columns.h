@@ -1,0 +1,51 @@
+// The columns of an entry, the same in the local file and on the team's server: one list, so the
+// two tables, their inserts and their reads cannot drift apart.
+#pragma once
+
+#include <string>
+
+namespace history {
+
+enum class ColumnKind { Text, Integer, Bytes };
+
+struct Column {
+  const char* name;
+  ColumnKind kind;
+};
+
+// In the order every insert binds and every read takes them. A Bytes column may be NULL (the
+// area was not involved); every other one is NOT NULL.
+inline constexpr Column ENTRY_COLUMNS[] = {
+    {"id", ColumnKind::Text},
+    {"time_ms", ColumnKind::Integer},
+    {"serial", ColumnKind::Integer},
+    {"product_code", ColumnKind::Integer},
+    {"firmware_code", ColumnKind::Integer},
+    {"firmware_version", ColumnKind::Text},
+    {"firmware_revision", ColumnKind::Text},
+    {"data_set_name", ColumnKind::Text},
+    {"action", ColumnKind::Text},
+    {"outcome", ColumnKind::Text},
+    {"cause", ColumnKind::Text},
+    {"param", ColumnKind::Bytes},
+    {"calib", ColumnKind::Bytes},
+    {"info", ColumnKind::Bytes},
+    {"mask", ColumnKind::Bytes},
+    {"before_param", ColumnKind::Bytes},
+    {"before_source", ColumnKind::Text},
+    {"before_entry", ColumnKind::Text},
+    {"prd_path", ColumnKind::Text},
+    {"prd_file", ColumnKind::Bytes},
+    {"host", ColumnKind::Text},
+    {"user_name", ColumnKind::Text},
+};
+inline constexpr int ENTRY_COLUMN_COUNT = sizeof ENTRY_COLUMNS / sizeof ENTRY_COLUMNS[0];
+
+// "id, time_ms, ...".
+std::string ColumnNames();
+// "id TEXT NOT NULL, ..." with the type names of one database: text, integer and bytes.
+std::string ColumnDefinitions(const char* text, const char* integer, const char* bytes);
+// "$1, $2, ..." (PostgreSQL) or "?1, ?2, ..." (SQLite).
+std::string Placeholders(char mark);
+
+}  // namespace history
