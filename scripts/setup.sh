@@ -15,6 +15,8 @@ packages=(
   # JSON of orvane-cli history --json
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # orvane-cli: its command line and its JSON
+  libcli11-dev nlohmann-json3-dev
   qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth
   # the Debian package: cpack's dependency scan, the icons, the checks of the desktop files,

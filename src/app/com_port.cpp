@@ -1,9 +1,11 @@
 // RINGport and the link it chooses.
 #include "app/com_port.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/panels.h"
 #include "app/settings.h"
@@ -20,8 +22,9 @@ std::string PortsBase() {
   return ui::GetFileLocations().settingsFolder;
 }
 
-// Opens the link of the ring's selected item; `value` receives the item's value.
-std::unique_ptr<devlink::Link> OpenSelected(int* value) {
+// Opens the link of the ring's selected item; `value` receives the item's value, `failure` why
+// it could not be opened (when the program can tell).
+std::unique_ptr<devlink::Link> OpenSelected(int* value, std::string* failure) {
   int index = -1;
   if (ui::GetCtrlIndex(hMainPanel, MainCtl::RINGport, &index) < 0 || index < 0) return nullptr;
   if (ui::GetValueFromIndex(hMainPanel, MainCtl::RINGport, index, value) < 0) return nullptr;
@@ -34,15 +37,44 @@ std::unique_ptr<devlink::Link> OpenSelected(int* value) {
     return nullptr;
   }
   bool usb = false;
-  return device::OpenNamedLink(PortsBase(), label, &usb);
+  devlink::PortAccess why = devlink::PortAccess::Refused;
+  auto link = device::OpenNamedLink(PortsBase(), label, &usb, &why);
+  if (link == nullptr) {
+    const std::string device = usb ? "" : " (" + device::SerialDeviceOf(PortsBase(), label) + ")";
+    *failure = std::string("Link: ") + label + device + "\n" +
+               device::OpenFailureText(PortsBase(), label, usb, why);
+  }
+  return link;
+}
+
+// The ports that are there but not the user's to open, named with what to do about them, so
+// that a port missing from the ring is not taken for a missing cable.
+void ShowDeniedPorts(const std::vector<device::DeniedPort>& denied) {
+  std::string text;
+  std::vector<std::string> groups;
+  for (const device::DeniedPort& port : denied) {
+    if (std::find(groups.begin(), groups.end(), port.group) != groups.end()) continue;
+    groups.push_back(port.group);
+    std::string labels;
+    for (const device::DeniedPort& other : denied) {
+      if (other.group != port.group) continue;
+      labels += (labels.empty() ? "" : ", ") + other.label + " (" + other.device + ")";
+    }
+    text += (text.empty() ? "" : "\n") + std::string("No access to ") + labels + ": " +
+            device::AccessAdvice(port.group) + ".";
+  }
+  ui::SetCtrlVal(hMainPanel, MainCtl::TMportAccess, text.c_str());
+  ui::SetCtrlAttribute(hMainPanel, MainCtl::TMportAccess, ui::ATTR_VISIBLE, text.empty() ? 0 : 1);
 }
 
 }  // namespace
 
 void InitPortList() {
+  const device::PortSurvey survey = device::SurveyPorts(PortsBase());
   ui::ClearListCtrl(hMainPanel, MainCtl::RINGport);
-  for (const device::PortChoice& port : device::AvailablePorts(PortsBase()))
+  for (const device::PortChoice& port : survey.available)
     ui::InsertListItem(hMainPanel, MainCtl::RINGport, -1, port.label.c_str(), port.value);
+  ShowDeniedPorts(survey.denied);
   // A remembered link that is gone leaves the ring on its first item.
   ui::SetCtrlIndex(hMainPanel, MainCtl::RINGport, 0);
   ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, static_cast<int>(InitData.comPort));
@@ -51,13 +83,14 @@ void InitPortList() {
 void OpenCommPort() {
   if (fCommOpen) return;
   int value = 0;
-  std::unique_ptr<devlink::Link> link = OpenSelected(&value);
+  std::string failure;
+  std::unique_ptr<devlink::Link> link = OpenSelected(&value, &failure);
   if (link != nullptr) {
     device::AdoptLink(std::move(link), value <= 0);
     return;
   }
   fCommOpen = false;
-  ui::MessagePopup("Open Communication", "Can't connect...");
+  ui::MessagePopup("Open Communication", "Can't connect...", failure);
   InitData.comPort = 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/event_pump.h"
 #include "app/panels.h"
@@ -107,7 +108,9 @@ int ChooseFileToStore(char* path, std::size_t size) {
 void ShowParFileMessage(const char* title, int code) {
   char text[device::LOAD_TEXT_SIZE];
   device::LoadResultText(code, text);
-  ui::MessagePopup(title, TextOfBytes(text).c_str());
+  const device::LoadFault fault = device::LastLoadFault(code);
+  const std::string details = fault.cause.empty() ? "" : "File: " + fault.path + "\n" + fault.cause;
+  ui::MessagePopup(title, TextOfBytes(text).c_str(), details);
 }
 
 int LoadPar(bool interactive) {
@@ -121,6 +124,7 @@ int LoadPar(bool interactive) {
 
 int LoadParFile(const char* chosen) {
   std::memset(ParFileImage, 0, sizeof ParFileImage);
+  device::ForgetLoadFault();
   char path[kPathBufferSize] = "";
   if (std::strlen(chosen) >= sizeof path - kExtensionRoom) return -5;
   std::snprintf(path, sizeof path, "%s", chosen);
@@ -144,6 +148,7 @@ void ShowLoadOutcome(int code, bool shown) {
 }
 
 int ReadParFileToCompare(std::uint8_t* image) {
+  device::ForgetLoadFault();
   char path[kPathBufferSize] = "";
   const int chosen = ChooseFileToLoad(path, sizeof path - kExtensionRoom);
   if (chosen != 1) return chosen;

@@ -28,9 +28,10 @@ QString ExtensionOf(const QString& spec) {
 // The message boxes show their texts as they are: a text may carry bytes from a file or the
 // controller, which must never be read as markup.
 int ShowMessageBox(QMessageBox::Icon icon, const std::string& title, const std::string& text,
-                   QMessageBox::StandardButtons buttons) {
+                   QMessageBox::StandardButtons buttons, const std::string& details = {}) {
   QMessageBox box(icon, Q(title), Q(text), buttons, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
+  box.setDetailedText(Q(details));  // plain text always; none when empty
   return box.exec();
 }
 
@@ -38,6 +39,11 @@ class DialogPopups : public PopupHandler {
  public:
   void message(const std::string& title, const std::string& text) override {
     ShowMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
+  }
+
+  void detailedMessage(const std::string& title, const std::string& text,
+                       const std::string& details) override {
+    ShowMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, details);
   }
 
   int confirm(const std::string& title, const std::string& text) override {
@@ -99,6 +105,12 @@ PopupHandler* SetPopupHandler(PopupHandler* handler) {
 
 int MessagePopup(const char* title, const char* text) {
   gHandler->message(title ? title : "", text ? text : "");
+  return 0;
+}
+
+int MessagePopup(const char* title, const char* text, const std::string& details) {
+  if (details.empty()) return MessagePopup(title, text);
+  gHandler->detailedMessage(title ? title : "", text ? text : "", details);
   return 0;
 }
 

@@ -207,13 +207,13 @@ TEST_F(CliTest, DiffListsExactlyTheChangedFields) {
   const CliRun json = Cli({"diff", "--port", unit.ptyPath(), File("b.prd"), "--json"});
   EXPECT_EQ(json.code, 1) << json.err;
   EXPECT_EQ(json.out,
-            "[\n  {\"area\": \"PARAM\", \"field\": \"vDriverOff\", \"caption\": \"vDriverOff\", "
-            "\"element\": null, \"unit\": \"\", \"a\": \"" +
+            "[{\"area\":\"PARAM\",\"field\":\"vDriverOff\",\"caption\":\"vDriverOff\","
+            "\"element\":null,\"unit\":\"\",\"a\":\"" +
                 before +
-                "\", \"b\": \"7.7\"},\n"
-                "  {\"area\": \"PARAM\", \"field\": \"parChecksum\", \"caption\": \"parChecksum\", "
-                "\"element\": null, \"unit\": \"\", \"a\": \"" +
-                sumA + "\", \"b\": \"" + sumB + "\"}\n]\n");
+                "\",\"b\":\"7.7\"},"
+                "{\"area\":\"PARAM\",\"field\":\"parChecksum\",\"caption\":\"parChecksum\","
+                "\"element\":null,\"unit\":\"\",\"a\":\"" +
+                sumA + "\",\"b\":\"" + sumB + "\"}]\n");
 }
 
 TEST_F(CliTest, InfoShowsTheIdentificationAndASecondProcessOnThePortIsRefused) {

@@ -65,6 +65,7 @@ expected=(
   ./usr/share/man/man1/orvane-user.1.gz
   ./usr/share/man/man1/orvane-cli.1.gz
   ./usr/share/man/man1/orvane-sim.1.gz
+  ./usr/share/bash-completion/completions/orvane-cli
 )
 for size in 16 24 32 48 64 128 256; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/orvane-user.png")
@@ -137,6 +138,19 @@ start_sim() {  # [ARGS]: orvane-sim as COM7, until stopped
 
 start_sim --fault silence-after-block:2
 ln -s "$(readlink "$config/ports/com7")" "$config/ports/com5"
+
+# The completion of orvane-cli as bash runs it: the commands, a command's options, and after
+# --port the links the installed program finds free now.
+complete_words() {  # WORD...: the line typed so far, the last word being completed
+  env -u XDG_CONFIG_HOME HOME="$home" bash -c 'source "$1"; shift; COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1)); _orvane_cli; printf "%s\n" "${COMPREPLY[@]}"' _ \
+    "$root/usr/share/bash-completion/completions/orvane-cli" "$root/usr/bin/orvane-cli" "$@"
+}
+[[ $(complete_words re) == read ]] || fail "completion of 're': $(complete_words re)"
+[[ $(complete_words read --fo) == --force ]] || fail "completion of 'read --fo': $(complete_words read --fo)"
+ports_completed=$(complete_words info --port CO | tr '\n' ' ')
+[[ " $ports_completed" == *" COM5 "* && " $ports_completed" == *" COM7 "* ]] ||
+  fail "completion of 'info --port CO': $ports_completed"
 
 run_tool() {  # PLAN REPORT [ARGUMENT]
   env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \

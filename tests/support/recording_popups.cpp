@@ -12,6 +12,11 @@ void RecordingPopups::message(const std::string& title, const std::string& text)
   seen_.push_back({Popup::Message, title, text, {}});
 }
 
+void RecordingPopups::detailedMessage(const std::string& title, const std::string& text,
+                                      const std::string& details) {
+  seen_.push_back({Popup::Message, title, text, {}, details});
+}
+
 int RecordingPopups::confirm(const std::string& title, const std::string& text) {
   seen_.push_back({Popup::Confirm, title, text, {}});
   if (confirms_.empty()) return 0;

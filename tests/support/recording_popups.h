@@ -13,13 +13,14 @@ namespace testing_support {
 struct Popup {
   enum Kind { Message, Confirm, FileSelect } kind;
   std::string title;
-  std::string text;  // for FileSelect: the proposed file spec
+  std::string text;               // for FileSelect: the proposed file spec
   ui::FileSelectRequest request;  // FileSelect only
+  std::string details = {};       // a message's details, "" when it has none
 };
 
 class RecordingPopups : public ui::PopupHandler {
  public:
-  RecordingPopups();   // installs itself
+  RecordingPopups();            // installs itself
   ~RecordingPopups() override;  // restores the previous handler
 
   // Scripted answers, used in order; a confirm without a scripted answer says no, a file
@@ -31,6 +32,8 @@ class RecordingPopups : public ui::PopupHandler {
   void clear() { seen_.clear(); }
 
   void message(const std::string& title, const std::string& text) override;
+  void detailedMessage(const std::string& title, const std::string& text,
+                       const std::string& details) override;
   int confirm(const std::string& title, const std::string& text) override;
   int fileSelect(const ui::FileSelectRequest& request, std::string& path) override;
 
