@@ -203,8 +203,9 @@ handler=$(XDG_DATA_HOME="$xdg" xdg-mime query default "$mime_type")
 cp "$sets/unitA.prd" "$sets/unitB.prd"
 run_tool note "$work/opened.txt" "$sets/unitB.prd"
 grep -qxF "config unitB" "$work/opened.txt" || fail "the file handed over was not loaded"
-[[ "$(grep '^field ' "$work/opened.txt")" == "$stored_fields" ]] ||
-  fail "the panel does not hold the file's values: $(grep '^field ' "$work/opened.txt")"
+opened_fields=$(grep '^field ' "$work/opened.txt" | tail -2)
+[[ "$opened_fields" == "$stored_fields" ]] ||
+  fail "the panel does not hold the file's values: $opened_fields"
 if grep -q '^popup' "$work/opened.txt"; then fail "opening a good file showed a popup"; fi
 grep -qaF "$sets/unitB.prd" "$ini" || fail "$ini does not remember the file opened"
 

@@ -10,7 +10,7 @@
 //                exit without saving
 //   store:PATH   note them, connect, read PARAM and INFO, note them again, store the set as
 //                PATH, exit
-//   note         note them, exit
+//   note         note them, note them again three seconds later, exit
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -58,6 +58,10 @@ class Operator : public QObject {
       steps_.push_back([] { return isEnabled("CBreadParam"); });
       steps_.push_back([] { return markForBypass("NUMvDriverOn"); });
       steps_.push_back([this] { return pressAndAwaitPopup("CBsendParam"); });
+    } else if (plan == QLatin1String("note")) {
+      // Noted again well after start-up: the first note may come while a slow start-up is
+      // still showing the file it loaded.
+      steps_.push_back([this] { return elapsedMs_ - firstSeenMs_ >= 3000 && noteSet(); });
     } else if (plan.startsWith(QLatin1String("store:"))) {
       storeAs_ = plan.mid(6);
       steps_.push_back([] { return press("TBcom"); });
