@@ -21,8 +21,10 @@ packages=(
   xvfb xauth
   # the network link tests run a real serial device server
   ser2net
-  # the Debian package: cpack's dependency scan, the icons, the checks of the desktop files
-  dpkg-dev file librsvg2-bin desktop-file-utils appstream
+  # the Debian package: cpack's dependency scan, the icons, the checks of the desktop files,
+  # lintian, the MIME type as the desktop sees it, the window as a dock sees it
+  dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian
+  shared-mime-info xdg-utils libfile-mimeinfo-perl x11-utils
   "$@"
 )
 

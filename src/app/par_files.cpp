@@ -114,15 +114,20 @@ void ShowParFileMessage(const char* title, int code) {
 }
 
 int LoadPar(bool interactive) {
+  if (!interactive) return LoadParFile(InitData.lastParFile);
+  std::memset(ParFileImage, 0, sizeof ParFileImage);  // a cancelled load leaves it cleared too
+  char path[kPathBufferSize] = "";
+  const int chosen = ChooseFileToLoad(path, sizeof path - kExtensionRoom);
+  if (chosen != 1) return chosen;
+  return LoadParFile(path);
+}
+
+int LoadParFile(const char* chosen) {
   std::memset(ParFileImage, 0, sizeof ParFileImage);
   device::ForgetLoadFault();
   char path[kPathBufferSize] = "";
-  if (interactive) {
-    const int chosen = ChooseFileToLoad(path, sizeof path - kExtensionRoom);
-    if (chosen != 1) return chosen;
-  } else {
-    std::snprintf(path, sizeof path, "%s", InitData.lastParFile);
-  }
+  if (std::strlen(chosen) >= sizeof path - kExtensionRoom) return -5;
+  std::snprintf(path, sizeof path, "%s", chosen);
   if (path[0] == '\0' || !FitsLastParFile(ForcePrdExtension(path))) return -5;
   const int result = device::ReadParFile(path);
   if (result == -5) {
@@ -132,6 +137,14 @@ int LoadPar(bool interactive) {
   if (result != 0) return result;
   AdoptFile(path);
   return 0;
+}
+
+void ShowLoadOutcome(int code, bool shown) {
+  if (code != 0) {
+    ShowParFileMessage("Load", code);
+  } else if (!shown) {
+    ui::MessagePopup("Load", GENERIC_ERROR_TEXT);
+  }
 }
 
 int ReadParFileToCompare(std::uint8_t* image) {
@@ -164,14 +177,9 @@ int Load(int, int, int event, void*, int, int) {
   ui::ProcessDrawEvents();
   GatherAllPanels();  // the records keep what the panel shows if nothing replaces them
   const int code = LoadPar(true);
-  if (code == 0) {
-    const bool shown = ScatterAllPanels();
-    ui::SetMouseCursor(cursor);
-    if (!shown) ui::MessagePopup("Load", GENERIC_ERROR_TEXT);
-  } else {
-    ui::SetMouseCursor(cursor);
-    ShowParFileMessage("Load", code);
-  }
+  const bool shown = code != 0 || ScatterAllPanels();
+  ui::SetMouseCursor(cursor);
+  ShowLoadOutcome(code, shown);
   ui::SetCtrlAttribute(hMainPanel, MainCtl::CBload, ui::ATTR_DIMMED, 0);
   return 0;
 }
