@@ -16,13 +16,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "app/event_pump.h"
+#include "app/send_request_par.h"
 #include "app/service_history.h"
-#include "app/transfer.h"
 #include "figures.h"
 #include "history/history_recorder.h"
 #include "history/history_store.h"
@@ -145,7 +146,8 @@ void Sync10k(benchmark::State& state) {
     if (!sync.done) state.SkipWithError(sync.error.c_str());
     state.counters["pushed"] = sync.pushed;
   }
-  std::system((script + "teardown " + server).c_str());
+  if (std::system((script + "teardown " + server).c_str()) != 0)
+    std::fprintf(stderr, "history_bench: the server in %s was not torn down\n", server.c_str());
 }
 
 BENCHMARK(SendWithHistory)

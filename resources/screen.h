@@ -26,7 +26,8 @@
   X(TMdebug3, 18, TextMsg) \
   X(TMdebug4, 19, TextMsg) \
   X(TMdebug5, 20, TextMsg) \
-  X(TBautoReconnect, 21, Toggle)
+  X(TBautoReconnect, 21, Toggle) \
+  X(TMportAccess, 22, TextMsg)
 
 #define ORVANE_PARAM_CONTROLS(X) \
   X(RINGmodeSelection, 2, Ring) \
@@ -280,7 +281,8 @@
   X(TEXTMSG_34, 110, TextMsg) \
   X(NUMsizeofInfoData, 111, Numeric) \
   X(TBrecord, 112, Toggle) \
-  X(CBplot, 113, Button)
+  X(CBplot, 113, Button) \
+  X(TMnoLiveData, 114, TextMsg)
 // clang-format on
 
 namespace screen {

@@ -15,10 +15,16 @@ packages=(
   # JSON of orvane-cli history --json
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # orvane-cli: its command line and its JSON
+  libcli11-dev nlohmann-json3-dev
   qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth
-  # the Debian package: cpack's dependency scan, the icons, the checks of the desktop files
-  dpkg-dev file librsvg2-bin desktop-file-utils appstream
+  # the network link tests run a real serial device server
+  ser2net
+  # the Debian package: cpack's dependency scan, the icons, the checks of the desktop files,
+  # lintian, the MIME type as the desktop sees it, the window as a dock sees it
+  dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian
+  shared-mime-info xdg-utils libfile-mimeinfo-perl x11-utils
   "$@"
 )
 

@@ -17,7 +17,7 @@ constexpr std::size_t kPathSize = 1024;
 constexpr std::size_t kMaxSettingsSize = 4096;  // far more than the file ever holds
 
 bool reconnectPending = false;
-int reconnectPort = 0;  // the RINGport value of the link that was closed
+std::string reconnectLink;  // the name of the link that was closed
 double nextAttempt = 0.0;
 double reconnectPeriod = kReconnectPeriod;
 
@@ -65,7 +65,7 @@ void SetReconnectPeriodForTesting(double seconds) {
 void ArmReconnect() {
   if (!userSettings.autoReconnect) return;
   reconnectPending = true;
-  reconnectPort = InitData.comPort;
+  reconnectLink = LastOpenedLink();
   nextAttempt = ui::Timer() + reconnectPeriod;
 }
 
@@ -84,7 +84,7 @@ void SuperviseReconnect() {
     return;
   }
   if (ui::Timer() < nextAttempt) return;
-  if (ConnectQuietly(reconnectPort)) reconnectPending = false;
+  if (ConnectQuietly(reconnectLink)) reconnectPending = false;
   // Counted from the end of the attempt: one on a silent line can take a second by itself.
   nextAttempt = ui::Timer() + reconnectPeriod;
 }

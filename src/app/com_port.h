@@ -2,17 +2,28 @@
 // chosen one.
 #pragma once
 
+#include <string>
+
 #include "device/open_link.h"
 
+// RINGport values past the COM numbers, which never reach the settings file: the item that asks
+// for a new network link, then the remembered network links in their order.
+inline constexpr int kNetworkPromptValue = 1000;
+inline constexpr int kFirstNetworkLinkValue = 1001;
+
 // Rebuilds RINGport: "V_CAN" (-1) when the adapter is present and free, then every COMn that can
-// be opened; selects InitData.comPort.
+// be opened, then the remembered network links and "Network link..."; selects the chosen network
+// link, else InitData.comPort.
 void InitPortList();
 // Opens the link chosen in RINGport; on failure the popup "Open Communication" / "Can't
-// connect..." and comPort 0.
+// connect..." and comPort 0, or for a network link whose server refused the line settings a
+// message titled "Connection" (comPort is left as it is: it holds local links only).
 void OpenCommPort();
-// Opens the link of a RINGport value (-1 the USB adapter, n COMn) without a popup or a change to
-// the settings; false when it cannot be opened.
-bool OpenCommPortQuietly(int value);
+// Opens a link by its name ("COM7", "V_CAN", "rfc2217://HOST:PORT", ...) without a popup or a
+// change to the settings; false when it cannot be opened.
+bool OpenCommPortQuietly(const std::string& name);
+// The name of the link opened last, to open it again.
+const std::string& LastOpenedLink();
 void CloseCommPort();
 
 // Callbacks of RINGport and CBrescan: both only while the link is closed.

@@ -139,8 +139,8 @@ int MainTimer(int, int, int event, void*, int, int) {
   return 0;
 }
 
-bool ConnectQuietly(int portValue) {
-  if (!OpenCommPortQuietly(portValue)) return false;
+bool ConnectQuietly(const std::string& link) {
+  if (!OpenCommPortQuietly(link)) return false;
   VerifyOpenLink(true);
   return fCommOpen;
 }

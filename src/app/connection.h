@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "device/controller_checks.h"
 
@@ -10,9 +11,9 @@ int CommOnOff(int panel, int control, int event, void* callbackData, int eventDa
 int MainTimer(int panel, int control, int event, void* callbackData, int eventData1,
               int eventData2);
 
-// The connect sequence on the link of a RINGport value, without any popup: true when the link is
-// open to a controller this tool serves.
-bool ConnectQuietly(int portValue);
+// The connect sequence on a link named as OpenCommPortQuietly takes it, without any popup: true
+// when the link is open to a controller this tool serves.
+bool ConnectQuietly(const std::string& link);
 
 // The version text the controller gave at the last connect.
 const char* ControllerVersionText();

@@ -69,6 +69,11 @@ void FindFields(const char* text) {
   ShowCurrent();
 }
 
+// The keyboard goes to the match shown, so the operator can read or mark the field at once.
+void GoToField() {
+  if (!matches.empty()) ui::SetActiveCtrl(hParamPanel, matches[current]);  // not examined
+}
+
 void FindNextField() {
   if (matches.empty()) return;
   current = (current + 1) % matches.size();
@@ -86,10 +91,19 @@ int DoFindEvent(int event, int key) {
   }
   if (event != ui::EVENT_KEYPRESS) return 0;
   if (key == ui::VAL_ENTER_VKEY) {
-    FindNextField();
+    // With one match there is nothing to walk through: Enter goes to it.
+    if (matches.size() == 1) {
+      GoToField();
+    } else {
+      FindNextField();
+    }
     return 1;
   }
-  if (key == ui::VAL_ESC_VKEY) {
+  if (key == (int{ui::VAL_ENTER_VKEY} | ui::VAL_SHIFT_MODIFIER)) {
+    GoToField();
+    return 1;
+  }
+  if ((key & ~ui::VAL_SHIFT_MODIFIER) == ui::VAL_ESC_VKEY) {
     ui::SetCtrlVal(hParamPanel, ParamCtl::STRfindField, "");
     FindFields("");
     return 1;

@@ -4,6 +4,7 @@
 
 // The events of the search box STRfindField. Each edit searches again: every bound control whose
 // caption holds the text (in any case) is highlighted, the matches are counted and the first is
-// scrolled into view. Enter shows the next match (after the last the first again); Escape clears
-// the box and the search. Returns 1 when it used the key, so the box does not get it.
+// scrolled into view. Enter shows the next match (after the last the first again), or brings the
+// keyboard to the only one; Shift+Enter brings the keyboard to the match shown; Escape clears the
+// box and the search. Returns 1 when it used the key, so the box does not get it.
 int DoFindEvent(int event, int key);

@@ -2,7 +2,9 @@
 // forced-function buttons, in that order.
 #include "app/live_display.h"
 
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "app/com_port.h"
 #include "app/field_controls.h"
@@ -96,6 +98,12 @@ void ShowIdentification() {
                  static_cast<double>(info.productSerialNum()));
 }
 
+constexpr int kIdentification[] = {
+    LiveCtl::NUMfirmwareCode,   LiveCtl::STRfirmwareRev,      LiveCtl::STRfirmwareVerIO,
+    LiveCtl::STRfirmwareVerPar, LiveCtl::NUMproductCode,      LiveCtl::NUMproductVer,
+    LiveCtl::NUMproductRev,     LiveCtl::NUMproductDay,       LiveCtl::NUMproductMonth,
+    LiveCtl::NUMproductYear,    LiveCtl::NUMproductSerialExt, LiveCtl::NUMproductSerialNum};
+
 void DimForcedButtons() {
   for (int control : kOfferedButtons)
     ui::SetCtrlAttribute(hLivePanel, control, ui::ATTR_DIMMED, fCommOpen ? 0 : 1);
@@ -111,4 +119,24 @@ void ScatterLivPanel() {
   ShowLamps();
   ShowIdentification();
   DimForcedButtons();
+}
+
+void ShowLiveDataState(LiveDataState state) {
+  // Set again only on a change: a dimmed control tells screen readers each time it is set.
+  static std::optional<std::pair<int, LiveDataState>> shown;
+  if (shown == std::pair{hLivePanel, state}) return;
+  shown = std::pair{hLivePanel, state};
+  const int dimmed = state == LiveDataState::Heard ? 0 : 1;
+  for (const LiveMeasure& row : kLiveMeasures)
+    ui::SetCtrlAttribute(hLivePanel, LiveControlOf(row.field), ui::ATTR_DIMMED, dimmed);
+  for (int control : kErrListLines)
+    ui::SetCtrlAttribute(hLivePanel, control, ui::ATTR_DIMMED, dimmed);
+  for (const LiveLamp& lamp : kLiveLamps)
+    ui::SetCtrlAttribute(hLivePanel, LiveControlOf(lamp.field), ui::ATTR_DIMMED, dimmed);
+  for (int control : kIdentification)
+    ui::SetCtrlAttribute(hLivePanel, control, ui::ATTR_DIMMED, dimmed);
+  ui::SetCtrlVal(hLivePanel, LiveCtl::TMnoLiveData,
+                 state == LiveDataState::NotAnswering ? "No live data - controller not answering"
+                                                      : "No live data - link closed");
+  ui::SetCtrlAttribute(hLivePanel, LiveCtl::TMnoLiveData, ui::ATTR_VISIBLE, dimmed);
 }

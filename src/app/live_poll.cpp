@@ -89,10 +89,18 @@ void ClearLiveData() {
   liveShortForm = 0;
 }
 
+// The cleared records are shown as the zeros they hold, marked as not measured.
+void ShowNoLiveData() {
+  ClearLiveData();
+  ScatterLivPanel();
+  ShowLiveDataState(fCommOpen ? LiveDataState::NotAnswering : LiveDataState::LinkClosed);
+}
+
 bool LiveStep() {
   pingTurn = 1;
   if (device::RequestLiveData()) {
     ScatterLivPanel();
+    ShowLiveDataState(LiveDataState::Heard);
     TapLiveRecord();
     liveErrCount = 0;
     return true;
@@ -101,8 +109,7 @@ bool LiveStep() {
     ++liveErrCount;
     return true;
   }
-  ClearLiveData();
-  ScatterLivPanel();
+  ShowNoLiveData();
   return false;
 }
 
@@ -116,6 +123,7 @@ bool InitLivPanel(int parent) {
   ui::SetCtrlVal(hLivePanel, LiveCtl::NUMsizeofInfoData, static_cast<double>(INFO_DATA_SIZE));
   SetLiveCommandDefaults();
   ShowLiveCommand();
+  ShowLiveDataState(LiveDataState::LinkClosed);
   return true;
 }
 
@@ -124,15 +132,11 @@ bool LivTimer(bool refresh) {
   if (refresh) {
     bool ok = ShowDataName();
     if (!ReadInfoData()) ok = false;
-    if (!ok) {
-      ClearLiveData();
-      ScatterLivPanel();
-    }
+    if (!ok) ShowNoLiveData();
     return ok;
   }
   if (!fCommOpen) {
-    ClearLiveData();
-    ScatterLivPanel();
+    ShowNoLiveData();
     liveErrCount = 0;
     return false;
   }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/event_pump.h"
 #include "app/panels.h"
@@ -108,18 +109,26 @@ int ChooseFileToStore(char* path, std::size_t size) {
 void ShowParFileMessage(const char* title, int code) {
   char text[device::LOAD_TEXT_SIZE];
   device::LoadResultText(code, text);
-  ui::MessagePopup(title, TextOfBytes(text).c_str());
+  const device::LoadFault fault = device::LastLoadFault(code);
+  const std::string details = fault.cause.empty() ? "" : "File: " + fault.path + "\n" + fault.cause;
+  ui::MessagePopup(title, TextOfBytes(text).c_str(), details);
 }
 
 int LoadPar(bool interactive) {
-  std::memset(ParFileImage, 0, sizeof ParFileImage);
+  if (!interactive) return LoadParFile(InitData.lastParFile);
+  std::memset(ParFileImage, 0, sizeof ParFileImage);  // a cancelled load leaves it cleared too
   char path[kPathBufferSize] = "";
-  if (interactive) {
-    const int chosen = ChooseFileToLoad(path, sizeof path - kExtensionRoom);
-    if (chosen != 1) return chosen;
-  } else {
-    std::snprintf(path, sizeof path, "%s", InitData.lastParFile);
-  }
+  const int chosen = ChooseFileToLoad(path, sizeof path - kExtensionRoom);
+  if (chosen != 1) return chosen;
+  return LoadParFile(path);
+}
+
+int LoadParFile(const char* chosen) {
+  std::memset(ParFileImage, 0, sizeof ParFileImage);
+  device::ForgetLoadFault();
+  char path[kPathBufferSize] = "";
+  if (std::strlen(chosen) >= sizeof path - kExtensionRoom) return -5;
+  std::snprintf(path, sizeof path, "%s", chosen);
   if (path[0] == '\0' || !FitsLastParFile(ForcePrdExtension(path))) return -5;
   const int result = device::ReadParFile(path);
   if (result == -5) {
@@ -131,7 +140,16 @@ int LoadPar(bool interactive) {
   return 0;
 }
 
+void ShowLoadOutcome(int code, bool shown) {
+  if (code != 0) {
+    ShowParFileMessage("Load", code);
+  } else if (!shown) {
+    ui::MessagePopup("Load", GENERIC_ERROR_TEXT);
+  }
+}
+
 int ReadParFileToCompare(std::uint8_t* image) {
+  device::ForgetLoadFault();
   char path[kPathBufferSize] = "";
   const int chosen = ChooseFileToLoad(path, sizeof path - kExtensionRoom);
   if (chosen != 1) return chosen;
@@ -160,14 +178,9 @@ int Load(int, int, int event, void*, int, int) {
   ui::ProcessDrawEvents();
   GatherAllPanels();  // the records keep what the panel shows if nothing replaces them
   const int code = LoadPar(true);
-  if (code == 0) {
-    const bool shown = ScatterAllPanels();
-    ui::SetMouseCursor(cursor);
-    if (!shown) ui::MessagePopup("Load", GENERIC_ERROR_TEXT);
-  } else {
-    ui::SetMouseCursor(cursor);
-    ShowParFileMessage("Load", code);
-  }
+  const bool shown = code != 0 || ScatterAllPanels();
+  ui::SetMouseCursor(cursor);
+  ShowLoadOutcome(code, shown);
   ui::SetCtrlAttribute(hMainPanel, MainCtl::CBload, ui::ATTR_DIMMED, 0);
   return 0;
 }

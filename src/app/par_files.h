@@ -5,6 +5,12 @@
 
 // 0 loaded or cancelled; 2, 3 signature; -1..-4 checksums of PARAM, CALIB, INFO, mask; -5 other.
 int LoadPar(bool interactive);
+// LoadPar of the file at `path`, chosen elsewhere than in Load's dialog (on the command line):
+// the same checks, codes and effects.
+int LoadParFile(const char* path);
+// What Load shows after LoadPar returned `code` and, on 0, the panel was redrawn (`shown`):
+// nothing when both went well, otherwise the message under "Load".
+void ShowLoadOutcome(int code, bool shown);
 // Chooses a file in Load's dialog and reads it into `image` (PARFILE_SIZE bytes) without loading
 // it: 1 read and valid, 0 cancelled, otherwise one of LoadPar's codes for a bad file.
 int ReadParFileToCompare(std::uint8_t* image);

@@ -22,6 +22,8 @@ int ByPassColor[kDisplayClasses];
 
 // The longest table of the descriptor table has 128 elements; a count byte cannot exceed 255.
 constexpr int kMaxElements = 255;
+constexpr const char* kByPassMarkText =
+    "Bypass flag set: keeps the controller's value when PARAM is sent";
 
 int ClassIndex(DisplayClass cls) {
   return static_cast<int>(cls);
@@ -258,6 +260,10 @@ void SetVisibleControl() {
 }
 
 bool SetByPassColor(std::uint8_t bypassed, int control, std::uint8_t count, std::uint8_t kind) {
+  // The mark is a colour: told in words too, to a screen reader and to whoever does not know
+  // what the colour means.
+  ui::SetCtrlAttribute(hParamPanel, control, ui::ATTR_TOOLTIP_TEXT,
+                       bypassed ? kByPassMarkText : "");  // not examined
   const DisplayClass cls = ClassOfKind(kind, count);
   const int color = bypassed ? ByPassColor[ClassIndex(cls)] : DefBkgColor[ClassIndex(cls)];
   switch (cls) {

@@ -5,6 +5,7 @@
 
 #include "app/auto_reconnect.h"
 #include "app/com_port.h"
+#include "app/command_line.h"
 #include "app/connection.h"
 #include "app/event_pump.h"
 #include "app/live_forced.h"
@@ -45,6 +46,7 @@ void InstallDeviceHooks() {
 
 bool gFinishPending = false;  // ShowMainFirst done, FinishStartUp not yet run
 bool gStartUpFailed = false;
+std::string gStartParFile;  // named on the command line; empty: the remembered file
 
 // The configuration name is the bare name of the file loaded at start-up, or empty when none
 // was loaded.
@@ -77,11 +79,22 @@ void HideDebugInfo() {
 }
 
 // The records, the panel and the reference copies agree before the operator touches anything,
-// so leaving right after start-up asks nothing.
-void SettleRecords() {
-  ScatterAllPanels();
+// so leaving right after start-up asks nothing. False when the panel could not show the records.
+bool SettleRecords() {
+  const bool shown = ScatterAllPanels();
   GatherAllPanels();
   InitRefData();
+  return shown;
+}
+
+// The remembered file loads silently; a file named on the command line loads as Load loads one,
+// with Load's message when it is refused.
+void LoadStartFileAndSettle() {
+  const bool named = !gStartParFile.empty();
+  const int loaded = named ? LoadParFile(gStartParFile.c_str()) : LoadPar(false);
+  ShowStartConfigName(loaded);
+  const bool shown = SettleRecords();
+  if (named) ShowLoadOutcome(loaded, shown);
 }
 
 // After MAIN's first paint: the program ends with -1 when the rest of the start-up fails.
@@ -90,6 +103,10 @@ void FinishStartUpOrQuit() {
 }
 
 }  // namespace
+
+void SetStartParFile(const std::string& path) {
+  gStartParFile = path;
+}
 
 void RegisterCallbacks() {
   ui::RegisterCtrlCallback("SetComPort", SetComPort);
@@ -141,8 +158,7 @@ bool FinishStartUp() {
     gStartUpFailed = true;
     return false;
   }
-  ShowStartConfigName(LoadPar(false));
-  SettleRecords();
+  LoadStartFileAndSettle();
   ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 1);
   return true;
 }
@@ -164,9 +180,14 @@ void ShutDown() {
 }
 
 int RunProgram(int argc, char** argv) {
+  std::string parFile;
+  const int answered = ReadCommandLine(argc, argv, parFile);
+  if (answered >= 0) return answered;
+  SetStartParFile(parFile);
   // A size limit fails the one write (Store, a recording) with its message, not the program.
   device::IgnoreFileSizeSignal();
   if (ui::InitRunTime(argc, argv) != 0) return -1;
+  ui::IdentifyProgram("orvane-user", "com.velkaris.orvane_user");
   if (ShowMainFirst() != 0 || FinishStartUpAfterFirstPaint() != 0) {
     ui::CloseRunTime();
     return -1;

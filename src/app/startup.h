@@ -5,6 +5,11 @@
 // records settled right after MAIN's first paint, before any user event or timer tick.
 #pragma once
 
+#include <string>
+
+// The parameter file FinishStartUp opens as Load would, in place of the remembered one; empty
+// (the default) for the remembered file, loaded silently.
+void SetStartParFile(const std::string& path);
 // Registers every callback the forms name with the platform (LoadPanel resolves them by name).
 void RegisterCallbacks();
 // The start-up steps up to showing MAIN: -1 when one that must not fail failed (no window is
@@ -22,6 +27,7 @@ int FinishStartUpAfterFirstPaint();
 int StartUp();
 // After the event loop: closes an open link and writes the settings file.
 void ShutDown();
-// The whole program: ShowMainFirst, the event loop (with FinishStartUp after MAIN's first paint),
-// ShutDown. 0 after a normal end, -1 on a failed start-up.
+// The whole program: its command line, ShowMainFirst, the event loop (with FinishStartUp after
+// MAIN's first paint), ShutDown. 0 after a normal end, -1 on a failed start-up, or the exit
+// status of a command line answered without a window.
 int RunProgram(int argc, char** argv);

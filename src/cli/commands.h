@@ -11,7 +11,5 @@ int RunDiff(const CliOptions& options);
 int RunLive(const CliOptions& options);
 int RunHistory(const CliOptions& options);
 
-// The text of `orvane-cli <command> --help`, or of the program when `command` is empty or
-// unknown; nullptr for an unknown command.
-const char* HelpText(const std::string& command);
+// The text of `orvane-cli history --help`.
 const char* HistoryHelpText();

@@ -16,6 +16,7 @@
 #include "file_reports.h"
 #include "history/history_recorder.h"
 #include "history_record.h"
+#include "output.h"
 #include "unit_session.h"
 
 namespace {
@@ -51,43 +52,26 @@ int ReadSide(const CliOptions::Source& side, SetCopy* copy) {
   return EXIT_DONE;
 }
 
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 void PrintText(const std::vector<FieldDifference>& differences) {
   for (const FieldDifference& d : differences)
     std::printf("%s\n", DifferenceLineText(DifferenceLineOf(d)).c_str());
 }
 
-void PrintJson(const std::vector<FieldDifference>& differences) {
-  std::printf("[");
-  const char* separator = "\n";
+Json DifferencesJson(const std::vector<FieldDifference>& differences) {
+  Json list = Json::array();
   for (const FieldDifference& d : differences) {
     const DifferenceLine line = DifferenceLineOf(d);
-    const std::string element = d.element < 0 ? "null" : line.element;
-    std::printf(
-        "%s  {\"area\": \"%s\", \"field\": %s, \"caption\": %s, \"element\": %s, "
-        "\"unit\": %s, \"a\": %s, \"b\": %s}",
-        separator, line.area.c_str(), JsonString(line.field).c_str(),
-        JsonString(line.caption).c_str(), element.c_str(), JsonString(line.unit).c_str(),
-        JsonString(d.ours).c_str(), JsonString(d.theirs).c_str());
-    separator = ",\n";
+    Json entry;
+    entry["area"] = line.area;
+    entry["field"] = line.field;
+    entry["caption"] = line.caption;
+    entry["element"] = d.element < 0 ? Json(nullptr) : Json(std::stoi(line.element));
+    entry["unit"] = line.unit;
+    entry["a"] = d.ours;
+    entry["b"] = d.theirs;
+    list.push_back(entry);
   }
-  std::printf(differences.empty() ? "]\n" : "\n]\n");
+  return list;
 }
 
 }  // namespace
@@ -104,7 +88,7 @@ int RunDiff(const CliOptions& options) {
   if (readB != EXIT_DONE) return readB;
   const std::vector<FieldDifference> differences = CompareParSets(a.view(), b.view());
   if (options.json)
-    PrintJson(differences);
+    WriteStandardOutput(JsonLine(DifferencesJson(differences)));
   else
     PrintText(differences);
   return differences.empty() ? EXIT_DONE : EXIT_DIFFERENT;

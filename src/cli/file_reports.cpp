@@ -9,11 +9,11 @@
 
 namespace {
 
-// ReadParFile's result for a file that could not be read.
-constexpr int kUnreadable = -5;
-
 // The cause of the first failed write to standard output: later flushes no longer tell it.
+// Set once by the thread that met it; read after the units' threads have ended.
 int stdoutError = 0;
+// For a stream that runs until its reader goes (`live | head`), a closed pipe is its end.
+bool readerGoneAccepted = false;
 
 }  // namespace
 
@@ -22,23 +22,39 @@ void ReportFileRefused(const std::string& path, int code) {
   device::LoadResultText(code, text);
   for (char& c : text)
     if (c == '\n') c = ' ';
-  std::string cause;
-  if (code == kUnreadable) cause = device::FileProblem(path.c_str(), PARFILE_SIZE);
+  std::string cause = device::LastLoadFault(code).cause;
   if (!cause.empty()) cause = " (" + cause + ")";
   std::fprintf(stderr, "orvane-cli: %s: %s%s\n", path.c_str(), text, cause.c_str());
 }
 
 bool WriteStandardOutput(const std::string& text) {
+  // Locked so that the lines of several units' threads stay whole; written by size, as a
+  // parameter file holds zero bytes.
+  flockfile(stdout);
   errno = 0;
-  if (std::fputs(text.c_str(), stdout) != EOF && std::fflush(stdout) == 0) return true;
-  if (stdoutError == 0) stdoutError = errno;
-  return false;
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+  if (!written && stdoutError == 0) stdoutError = errno;
+  funlockfile(stdout);
+  return written;
+}
+
+bool StandardOutputReaderGone() {
+  flockfile(stdout);
+  const bool gone = stdoutError == EPIPE;
+  funlockfile(stdout);
+  return gone;
+}
+
+void AcceptGoneReader() {
+  readerGoneAccepted = true;
 }
 
 bool StandardOutputWritten() {
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
   if (stdoutError == 0) stdoutError = errno;
+  if (readerGoneAccepted && stdoutError == EPIPE) return true;
   std::fprintf(stderr, "orvane-cli: standard output cannot be written: %s\n",
                stdoutError != 0 ? std::strerror(stdoutError) : "write error");
   return false;

@@ -11,6 +11,12 @@ void ReportFileRefused(const std::string& path, int code);
 // failed (StandardOutputWritten then tells why).
 bool WriteStandardOutput(const std::string& text);
 
+// True once a write met a closed pipe: the reader of standard output has gone.
+bool StandardOutputReaderGone();
+// From now on a closed pipe is how the command ends, not a failure: StandardOutputWritten then
+// says yes to it.
+void AcceptGoneReader();
+
 // Flushes standard output; false, with the reason on standard error, when anything printed so
 // far could not be written (a full disk, /dev/full, a closed pipe).
 bool StandardOutputWritten();

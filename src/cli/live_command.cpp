@@ -2,10 +2,12 @@
 // live data request, each good record one spreadsheet line, the same line as the panel tool's
 // recording.
 #include <signal.h>
-#include <sys/stat.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,6 +21,9 @@
 #include "device/live_requests.h"
 #include "exit_codes.h"
 #include "file_reports.h"
+#include "live_json.h"
+#include "output.h"
+#include "unit_batch.h"
 #include "unit_session.h"
 
 namespace {
@@ -30,10 +35,12 @@ constexpr auto kTick = std::chrono::milliseconds(200);
 constexpr int kFailedTickLimit = 5;
 constexpr std::size_t kDataNameSize = 32;
 
-volatile sig_atomic_t stopRequested = 0;
+// Ends every unit's polling: an interrupt, or the reader of standard output gone.
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 void RequestStop(int) {
-  stopRequested = 1;
+  stopRequested = true;
 }
 
 void CatchInterrupts() {
@@ -72,21 +79,41 @@ struct Monitor {
   }
 };
 
-// Where the lines go: standard output, or the file, each line as it comes, so that an interrupt,
-// a lost link or a killed command keeps every line recorded before it.
+// How the records are written: to standard output (with several units each line after its port
+// and a tab) or to the unit's file, each line as it comes, so that an interrupt, a lost link or
+// a killed command keeps every line recorded before it.
+struct LiveFormat {
+  std::string csv;  // the file, or with several units the folder; empty for standard output
+  bool several;
+  bool json;
+  device::Existing existing;
+};
+
 class Output {
  public:
-  explicit Output(const std::string& path) : path_(path) {}
+  Output(const LiveFormat& format, const std::string& port) : format_(format), port_(port) {}
 
-  bool open(device::Existing existing) { return path_.empty() || file_.open(path_, existing); }
-  void write(std::string text) {
-    if (path_.empty()) {
-      if (!WriteStandardOutput(text)) stdoutFailed_ = true;
+  bool open(const std::string& serial) {
+    if (format_.csv.empty()) return true;
+    path_ = format_.several
+                ? (std::filesystem::path(format_.csv) / ("SN" + serial + ".csv")).string()
+                : format_.csv;
+    return file_.open(path_, format_.existing);
+  }
+  void header() {
+    if (!format_.json || !format_.csv.empty()) write(LiveCsvHeader());
+  }
+  void record(const std::string& stamp, const LiveShown& shown) {
+    if (format_.json && format_.csv.empty()) {
+      Json line;
+      if (format_.several) line["port"] = port_;
+      line.update(LiveRecordJson(stamp, shown));
+      write(line.dump() + "\n");
     } else {
-      file_.append(std::move(text));
+      write(LiveCsvLine(stamp, shown));
     }
   }
-  // A failed write ends the command at once: nothing after it would be kept anyway.
+  // A failed write ends the unit's polling at once: nothing after it would be kept anyway.
   bool failed() const { return stdoutFailed_ || file_.error() != device::LineFileError::None; }
   // Every line is on the disk, or the file was stopped by a failure (it then ends with its last
   // whole line).
@@ -94,7 +121,7 @@ class Output {
     file_.close();
     return !failed();
   }
-  // Why the output failed; standard output tells its own failure when the command ends.
+  // Why the file failed; standard output tells its own failure when the command ends.
   void reportFailure() const {
     if (!path_.empty())
       std::fprintf(stderr, "orvane-cli: %s: %s\n", path_.c_str(),
@@ -103,53 +130,32 @@ class Output {
   const std::string& path() const { return path_; }
 
  private:
-  std::string path_;
+  void write(std::string text) {
+    if (!format_.csv.empty()) {
+      file_.append(std::move(text));
+      return;
+    }
+    if (format_.several && !format_.json) text = port_ + "\t" + text;
+    if (!WriteStandardOutput(text)) stdoutFailed_ = true;
+  }
+
+  const LiveFormat& format_;
+  std::string port_, path_;
   device::LineFile file_;
   bool stdoutFailed_ = false;
 };
 
-}  // namespace
-
-int RunLive(const CliOptions& options) {
-  const std::vector<std::string> ports = PortsOf(options);
-  if (ports.size() != 1 || !FilesOf(options).empty()) {
-    std::fputs("orvane-cli: live needs one --port\n", stderr);
-    return EXIT_USAGE;
-  }
-  const device::Existing existing =
-      options.force ? device::Existing::Replace : device::Existing::Keep;
-  struct stat st {};
-  if (existing == device::Existing::Keep && !options.csv.empty() &&
-      lstat(options.csv.c_str(), &st) == 0) {
-    std::fprintf(stderr, "orvane-cli: %s exists; --force replaces it\n", options.csv.c_str());
-    return EXIT_BAD_FILE;
-  }
-  const int connected = ConnectUnit(ports[0]);
-  if (connected != EXIT_DONE) return connected;
-  CatchInterrupts();
-
-  // The first step refreshes the data-set name and the identification, as the monitor does when
-  // it comes to the front.
-  char dataName[kDataNameSize] = "";
-  GetDataName(dataName, sizeof dataName, 0);
-  device::ReadIdentification();
-
-  Output out(options.csv);
-  if (!out.open(existing)) {
-    DisconnectUnit();
-    std::fprintf(stderr, "orvane-cli: %s cannot be written\n", out.path().c_str());
-    return EXIT_BAD_FILE;
-  }
-  out.write(LiveCsvHeader());
+// Polls until the time is up, the link is lost, or the command is stopped; the number of
+// records and whether the link was lost.
+void Poll(double seconds, Output* out, int* records, bool* lost) {
   Monitor monitor;
   const Clock::time_point start = Clock::now();
   Clock::time_point next = start;
   bool pingTurn = true;
   int failedTicks = 0;
   int liveErrors = 0;
-  while (!stopRequested && failedTicks < kFailedTickLimit && !out.failed()) {
-    if (options.seconds > 0.0 &&
-        std::chrono::duration<double>(Clock::now() - start).count() >= options.seconds)
+  while (!stopRequested && failedTicks < kFailedTickLimit && !out->failed()) {
+    if (seconds > 0.0 && std::chrono::duration<double>(Clock::now() - start).count() >= seconds)
       break;
     bool ok = true;
     if (pingTurn) {
@@ -157,7 +163,8 @@ int RunLive(const CliOptions& options) {
     } else if (device::RequestLiveData()) {
       liveErrors = 0;
       const std::string stamp = FormatLocalTimestamp(std::chrono::system_clock::now());
-      out.write(LiveCsvLine(stamp, monitor.take(LiveData)));
+      out->record(stamp, monitor.take(LiveData));
+      ++*records;
     } else {
       ok = ++liveErrors <= kLiveErrTolerance;
     }
@@ -166,15 +173,62 @@ int RunLive(const CliOptions& options) {
     next += kTick;
     std::this_thread::sleep_until(next);
   }
+  *lost = failedTicks >= kFailedTickLimit;
+}
+
+void LiveUnit(const LiveFormat& format, double seconds, UnitOutcome* outcome) {
+  outcome->code = ConnectUnit(outcome->port);
+  if (outcome->code != EXIT_DONE) return;
+  // The first step refreshes the data-set name and the identification, as the monitor does when
+  // it comes to the front.
+  char dataName[kDataNameSize] = "";
+  GetDataName(dataName, sizeof dataName, 0);
+  device::ReadIdentification();
+  outcome->serial = ShownSerial();
+
+  Output out(format, outcome->port);
+  if (!out.open(outcome->serial)) {
+    DisconnectUnit();
+    std::fprintf(stderr, "orvane-cli: %s cannot be written\n", out.path().c_str());
+    outcome->code = EXIT_BAD_FILE;
+    return;
+  }
+  out.header();
+  int records = 0;
+  bool lost = false;
+  Poll(seconds, &out, &records, &lost);
+  // Released before anything else, so the next program can open the port at once.
   DisconnectUnit();
+  // A reader that went away (`live | head -1`) ends every unit's polling, and the command, done.
+  const bool readerGone = StandardOutputReaderGone();
+  if (readerGone) {
+    AcceptGoneReader();
+    stopRequested = true;
+  }
   const bool written = out.close();
-  if (failedTicks >= kFailedTickLimit) {
-    std::fprintf(stderr, "orvane-cli: the controller on %s stopped answering\n", ports[0].c_str());
-    return EXIT_TRANSFER_FAILED;
-  }
-  if (!written) {
+  outcome->json["records"] = records;
+  if (lost) {
+    std::fprintf(stderr, "orvane-cli: the controller on %s stopped answering\n",
+                 outcome->port.c_str());
+    outcome->code = EXIT_TRANSFER_FAILED;
+  } else if (!written && !readerGone) {
     out.reportFailure();
-    return EXIT_BAD_FILE;
+    outcome->code = EXIT_BAD_FILE;
   }
-  return EXIT_DONE;
+}
+
+}  // namespace
+
+int RunLive(const CliOptions& options) {
+  const std::vector<std::string> ports = TargetPorts(options);
+  if (ports.empty()) return NoPortsCode(options);
+  const LiveFormat format{options.csv, ports.size() > 1, options.json,
+                          options.force ? device::Existing::Replace : device::Existing::Keep};
+  const int prepared =
+      PrepareOutput(format.csv, format.several && !format.csv.empty(), format.existing);
+  if (prepared != EXIT_DONE) return prepared;
+  CatchInterrupts();
+  const int worst = RunOnUnits(
+      options, ports, [&](UnitOutcome* outcome) { LiveUnit(format, options.seconds, outcome); });
+  return worst;
 }

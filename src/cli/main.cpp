@@ -1,6 +1,6 @@
 // orvane-cli: the panel tool's controller work without a window, for scripts and for many units
-// (one process per link).
-#include <cstdio>
+// (one thread per link).
+#include <csignal>
 #include <string>
 
 #include "commands.h"
@@ -23,30 +23,17 @@ constexpr Command kCommands[] = {
     {"diff", RunDiff},   {"live", RunLive}, {"history", RunHistory},
 };
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "orvane-cli: %s\n%s", problem.c_str(), HelpText(""));
-  return EXIT_USAGE;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   CliOptions options;
-  std::string error;
-  if (!ParseOptions(argc, argv, &options, &error)) return Usage(error);
-  if (options.command.empty()) {
-    if (options.help) {
-      std::fputs(HelpText(""), stdout);
-      return EXIT_DONE;
-    }
-    return Usage("no command given");
-  }
+  const int parsed = ParseCommandLine(argc, argv, &options);
+  if (parsed >= 0) return parsed;
+  // A reader that goes away (`| head -1`) must not kill the process before it has let go of its
+  // links: a write to the closed pipe fails with EPIPE instead, and the command ends cleanly.
+  std::signal(SIGPIPE, SIG_IGN);
   for (const Command& command : kCommands) {
     if (options.command != command.name) continue;
-    if (options.help) {
-      std::fputs(HelpText(command.name), stdout);
-      return EXIT_DONE;
-    }
     InstallTerminalProgress();
     InstallHistory();
     ScaleWaitsForTesting();
@@ -55,5 +42,5 @@ int main(int argc, char** argv) {
     // A script must not take an answer it never got for a success.
     return StandardOutputWritten() ? code : EXIT_BAD_FILE;
   }
-  return Usage("unknown command " + options.command);
+  return EXIT_USAGE;
 }

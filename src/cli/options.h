@@ -12,19 +12,20 @@ struct CliOptions {
     bool isPort;
   };
   std::vector<Source> sources;
-  std::string output;     // -o
+  std::string output;     // -o; "-" is standard output
   std::string backupDir;  // --backup-dir
   std::string csv;        // --csv
   std::string serial;     // --serial
   double seconds = 0.0;   // --seconds; 0 runs until interrupted
+  bool allPorts = false;  // --all-ports: every link `ports` lists
   bool force = false;
   bool json = false;
   bool useBackup = false;
-  bool help = false;
 };
 
-// Parses argv; false with a message in `error` when the line cannot be understood.
-bool ParseOptions(int argc, char** argv, CliOptions* options, std::string* error);
+// Reads the command line into `options`. -1 when the command is to run; otherwise the exit code,
+// with the help, the version or the usage error already printed.
+int ParseCommandLine(int argc, char** argv, CliOptions* options);
 
 // The ports among the sources, and the files.
 std::vector<std::string> PortsOf(const CliOptions& options);

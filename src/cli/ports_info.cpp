@@ -1,5 +1,6 @@
 // `ports` and `info`: which links can be opened, and who is at the other end of one.
 #include <cstdio>
+#include <string>
 
 #include "commands.h"
 #include "core/live_records.h"
@@ -7,52 +8,84 @@
 #include "device/controller_checks.h"
 #include "device/open_link.h"
 #include "exit_codes.h"
+#include "file_reports.h"
+#include "output.h"
+#include "unit_batch.h"
 #include "unit_session.h"
 
 namespace {
 
 constexpr std::size_t kDataNameSize = 32;
 
-}  // namespace
-
-int RunPorts(const CliOptions& options) {
-  if (!options.sources.empty()) {
-    std::fputs("orvane-cli: ports takes no operands\n", stderr);
-    return EXIT_USAGE;
-  }
-  for (const device::PortChoice& port : device::AvailablePorts(ProgramFiles().settingsFolder))
-    std::printf("%s\n", port.label.c_str());
-  return EXIT_DONE;
+// The identification as `info` shows it, each value as its line prints it.
+Json IdentificationOf(const char* version, const char* dataName) {
+  char code[8],
+      revision[3] = {ShownChar(InfoData.firmwareRev(0)), ShownChar(InfoData.firmwareRev(1)), '\0'};
+  std::snprintf(code, sizeof code, "%04u", static_cast<unsigned>(InfoData.firmwareCode()));
+  // Characters as the monitor shows them: anything but a letter or digit as '_'.
+  Json id;
+  id["firmwareCode"] = code;
+  id["parameterLetter"] = std::string(1, ShownChar(InfoData.firmwareVerPar()));
+  id["revision"] = revision;
+  id["version"] = version;
+  id["productCode"] = static_cast<unsigned>(InfoData.productCode());
+  id["dataSetName"] = dataName;
+  return id;
 }
 
-int RunInfo(const CliOptions& options) {
-  const std::vector<std::string> ports = PortsOf(options);
-  if (ports.size() != 1 || !FilesOf(options).empty()) {
-    std::fputs("orvane-cli: info needs one --port\n", stderr);
-    return EXIT_USAGE;
-  }
-  const int connected = ConnectUnit(ports[0]);
-  if (connected != EXIT_DONE) return connected;
+// The controller's own texts may hold any byte: none of them reaches the terminal raw.
+std::string IdentificationText(const Json& id, const std::string& serial) {
+  return "firmware code: " + id["firmwareCode"].get<std::string>() +
+         "\nparameter letter: " + id["parameterLetter"].get<std::string>() +
+         "\nrevision: " + id["revision"].get<std::string>() +
+         "\nversion: " + EscapedText(id["version"].get<std::string>()) +
+         "\nproduct code: " + std::to_string(id["productCode"].get<unsigned>()) +
+         "\nserial number: " + serial +
+         "\ndata-set name: " + EscapedText(id["dataSetName"].get<std::string>()) + "\n";
+}
+
+void InfoOfUnit(UnitOutcome* outcome) {
+  outcome->code = ConnectUnit(outcome->port);
+  if (outcome->code != EXIT_DONE) return;
   char version[device::VERSION_TEXT_SIZE] = "";
   char dataName[kDataNameSize] = "";
   const bool read =
       device::ReadFirmwareVersion(version) && GetDataName(dataName, sizeof dataName, 0);
   DisconnectUnit();
+  outcome->serial = ShownSerial();
   if (!read) {
-    std::fprintf(stderr, "orvane-cli: the controller on %s stopped answering\n", ports[0].c_str());
-    return EXIT_TRANSFER_FAILED;
+    std::fprintf(stderr, "orvane-cli: the controller on %s stopped answering\n",
+                 outcome->port.c_str());
+    outcome->code = EXIT_TRANSFER_FAILED;
+    return;
   }
-  const auto serial = static_cast<std::int32_t>(std::uint32_t{InfoData.productSerialExt()} << 16 |
-                                                InfoData.productSerialNum());
-  std::printf("firmware code: %04u\n", static_cast<unsigned>(InfoData.firmwareCode()));
-  // Characters as the monitor shows them: anything but a letter or digit as '_'.
-  std::printf("parameter letter: %c\n", ShownChar(InfoData.firmwareVerPar()));
-  std::printf("revision: %c%c\n", ShownChar(InfoData.firmwareRev(0)),
-              ShownChar(InfoData.firmwareRev(1)));
-  // The controller's own texts may hold any byte: none of them reaches the terminal raw.
-  std::printf("version: %s\n", EscapedText(version).c_str());
-  std::printf("product code: %u\n", static_cast<unsigned>(InfoData.productCode()));
-  std::printf("serial number: %09d\n", serial);
-  std::printf("data-set name: %s\n", EscapedText(dataName).c_str());
+  const Json id = IdentificationOf(version, dataName);
+  outcome->json.update(id);
+  outcome->text = IdentificationText(id, outcome->serial);
+}
+
+}  // namespace
+
+int RunPorts(const CliOptions& options) {
+  Json list = Json::array();
+  std::string text;
+  const device::PortSurvey survey = device::SurveyPorts(ProgramFiles().settingsFolder);
+  for (const device::PortChoice& port : survey.available) {
+    list.push_back(port.label);
+    text += port.label + "\n";
+  }
+  // Those that are there but not the user's to open, with what to do about it.
+  for (const device::DeniedPort& port : survey.denied) {
+    const std::string advice =
+        port.group.empty() ? "ask the administrator" : "join group " + port.group;
+    text += port.label + " (no access: " + advice + ")\n";
+  }
+  WriteStandardOutput(options.json ? JsonLine(list) : text);
   return EXIT_DONE;
+}
+
+int RunInfo(const CliOptions& options) {
+  const std::vector<std::string> ports = TargetPorts(options);
+  if (ports.empty()) return NoPortsCode(options);
+  return RunOnUnits(options, ports, InfoOfUnit);
 }

@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "commands.h"
+#include "core/area_image.h"
 #include "core/bypass_mask.h"
 #include "core/identity.h"
 #include "core/par_file_image.h"
@@ -22,10 +25,12 @@
 #include "history/history_recorder.h"
 #include "history_record.h"
 #include "terminal_progress.h"
+#include "unit_batch.h"
 #include "unit_session.h"
 
 namespace {
 
+// Set once before the units' threads start, read by them.
 std::string backupFolder;
 
 std::string BackupFolder() {
@@ -53,6 +58,16 @@ std::string ConfigNameOf(const std::string& path) {
   return name;
 }
 
+// Where a unit's file goes: -o itself for one unit, SN<serial>.prd in the folder -o for several.
+struct ReadTarget {
+  std::string output;
+  bool folder;
+  device::Existing existing;
+  std::string pathFor(const std::string& serial) const {
+    return folder ? (std::filesystem::path(output) / ("SN" + serial + ".prd")).string() : output;
+  }
+};
+
 // What the unit held before: the backup copy when the bypass flags had it read, otherwise the
 // last read of this unit in the history.
 void TakeBefore(history::Entry& entry, bool fromBackup) {
@@ -66,6 +81,18 @@ void TakeBefore(history::Entry& entry, bool fromBackup) {
   }
 }
 
+// The history is one store for the whole program: the units' threads write to it one at a time.
+std::mutex historyWrites;
+
+void RecordRead(bool done, const std::string& path) {
+  const std::lock_guard<std::mutex> one(historyWrites);
+  history::Entry entry = done ? UnitEntry(history::ACTION_CLI_READ, true, "", "", ALL_AREAS, true)
+                              : UnitEntry(history::ACTION_CLI_READ, false, GENERIC_ERROR_TEXT,
+                                          "an area did not arrive whole", 0, false);
+  if (done && path != "-") history::TakeParFile(entry, path);
+  history::Record(std::move(entry));
+}
+
 void RecordSend(const std::string& path, bool fromBackup, bool secured,
                 device::SendOutcome outcome) {
   const bool done = outcome == device::SendOutcome::Done;
@@ -74,6 +101,7 @@ void RecordSend(const std::string& path, bool fromBackup, bool secured,
                                  "secured"
                       : done   ? ""
                                : "the write of PARAM failed";
+  const std::lock_guard<std::mutex> one(historyWrites);
   history::Entry entry =
       UnitEntry(history::ACTION_CLI_SEND, done, text, cause, secured ? 1u << AREA_PARAM : 0, true);
   TakeBefore(entry, fromBackup);
@@ -81,94 +109,125 @@ void RecordSend(const std::string& path, bool fromBackup, bool secured,
   history::Record(std::move(entry));
 }
 
-}  // namespace
-
-int RunRead(const CliOptions& options) {
-  const std::vector<std::string> ports = PortsOf(options);
-  if (ports.size() != 1 || !FilesOf(options).empty() || options.output.empty()) {
-    std::fputs("orvane-cli: read needs one --port and -o FILE\n", stderr);
-    return EXIT_USAGE;
-  }
-  const std::string& path = options.output;
-  const device::Existing existing =
-      options.force ? device::Existing::Replace : device::Existing::Keep;
-  if (existing == device::Existing::Keep && Exists(path)) {
-    std::fprintf(stderr, "orvane-cli: %s exists; --force replaces it\n", path.c_str());
-    return EXIT_BAD_FILE;
-  }
-  const int connected = ConnectUnit(ports[0]);
-  if (connected != EXIT_DONE) return connected;
-  const bool read = ReadAllAreas(ports[0]);
-  DisconnectUnit();
-  if (!read) {
-    history::Record(UnitEntry(history::ACTION_CLI_READ, false, GENERIC_ERROR_TEXT,
-                              "an area did not arrive whole", 0, false));
-    return EXIT_TRANSFER_FAILED;
-  }
-
-  // As Store writes what a read showed: every bypass flag clear, every checksum of the records
-  // and the mask made anew, header bytes 8 to 13 zero as no file was loaded.
+// As Store writes what a read showed: every bypass flag clear, every checksum of the records
+// and the mask made anew, header bytes 8 to 13 zero as no file was loaded.
+bool WriteReadSet(const std::string& path, device::Existing existing) {
   DeleteByPass();
   UpdateCheckSums();
   std::memset(ParFileImage, 0, sizeof ParFileImage);
   RecordsToParFileImage(ParFileImage);
-  const bool written = device::WriteParFile(path.c_str(), existing);
-  history::Entry entry = UnitEntry(history::ACTION_CLI_READ, true, "", "", ALL_AREAS, true);
-  if (written) history::TakeParFile(entry, path);
-  history::Record(std::move(entry));
-  if (!written) {
-    std::fprintf(stderr, "orvane-cli: %s cannot be written\n", path.c_str());
-    return EXIT_BAD_FILE;
-  }
-  return EXIT_DONE;
+  if (path == "-")
+    return WriteStandardOutput(std::string(ParFileImage, ParFileImage + PARFILE_SIZE));
+  return device::WriteParFile(path.c_str(), existing);
 }
 
-int RunSend(const CliOptions& options) {
-  const std::vector<std::string> ports = PortsOf(options);
-  const std::vector<std::string> files = FilesOf(options);
-  if (ports.size() != 1 || files.size() != 1) {
-    std::fputs("orvane-cli: send needs one FILE and one --port\n", stderr);
-    return EXIT_USAGE;
+void ReadUnit(const ReadTarget& target, UnitOutcome* outcome) {
+  outcome->code = ConnectUnit(outcome->port);
+  if (outcome->code != EXIT_DONE) return;
+  outcome->serial = ShownSerial();
+  const std::string path = target.pathFor(outcome->serial);
+  if (target.folder && target.existing == device::Existing::Keep && Exists(path)) {
+    DisconnectUnit();
+    std::fprintf(stderr, "orvane-cli: %s exists; --force replaces it\n", path.c_str());
+    outcome->code = EXIT_BAD_FILE;
+    return;
   }
-  const std::string& path = files[0];
+  const bool read = ReadAllAreas(outcome->port);
+  DisconnectUnit();
+  if (!read) {
+    RecordRead(false, path);
+    outcome->code = EXIT_TRANSFER_FAILED;
+    return;
+  }
+  const bool written = WriteReadSet(path, target.existing);
+  RecordRead(written, path);
+  if (!written) {
+    std::fprintf(stderr, "orvane-cli: %s cannot be written\n", path.c_str());
+    outcome->code = EXIT_BAD_FILE;
+    return;
+  }
+  outcome->json["file"] = path;
+  ReportTransfer(*outcome, "read", "PARAM, CALIB, INFO",
+                 PARAM_IMAGE_SIZE + CALIB_IMAGE_SIZE + INFO_IMAGE_SIZE);
+}
+
+// The set is loaded on each unit's own thread: the records it is sent from belong to that link.
+void SendUnit(const std::string& path, UnitOutcome* outcome) {
   const int loaded = device::ReadParFile(path.c_str());
   if (loaded != 0) {
     ReportFileRefused(path, loaded);
-    return EXIT_BAD_FILE;
+    outcome->code = EXIT_BAD_FILE;
+    return;
   }
-  backupFolder = options.backupDir.empty() ? ProgramFiles().backupFolder : options.backupDir;
   device::SetBackupFolderSource(BackupFolder);
-  useOldBackup = options.useBackup;
-
-  const int connected = ConnectUnit(ports[0]);
-  if (connected != EXIT_DONE) return connected;
+  outcome->code = ConnectUnit(outcome->port);
+  if (outcome->code != EXIT_DONE) return;
+  outcome->serial = ShownSerial();
   const bool bypass = ActiveByPass(AREA_PARAM);
   char backupPath[BACKUP_PATH_SIZE] = "";
   SetProgressLabel("PARAM");
   const bool secured = device::SecureControllerArea(AREA_PARAM, bypass, backupPath, UseOldBackup);
-  device::SendOutcome outcome = device::SendOutcome::None;
-  if (secured) {
-    outcome = device::SendWithByPass(AREA_PARAM, bypass, backupPath, ConfigNameOf(path).c_str());
-  }
+  device::SendOutcome sent = device::SendOutcome::None;
+  if (secured)
+    sent = device::SendWithByPass(AREA_PARAM, bypass, backupPath, ConfigNameOf(path).c_str());
   EndProgress();
   DisconnectUnit();
-  RecordSend(path, bypass && secured, secured, outcome);
+  RecordSend(path, bypass && secured, secured, sent);
   if (!secured && device::BackupsHeldByAnotherSend()) {
     std::fprintf(stderr, "orvane-cli: Send PARAM Data: Some error occurred... %s\n",
                  device::kBackupHeldText);
-    return EXIT_TRANSFER_FAILED;
+    outcome->code = EXIT_TRANSFER_FAILED;
+    return;
   }
   if (!secured) {
     std::fprintf(stderr,
                  "orvane-cli: Send PARAM Data: Some error occurred... (the controller's values of "
                  "the bypassed fields could not be secured%s)\n",
-                 options.useBackup ? "" : "; --use-backup accepts an earlier backup file");
-    return EXIT_TRANSFER_FAILED;
+                 useOldBackup ? "" : "; --use-backup accepts an earlier backup file");
+    outcome->code = EXIT_TRANSFER_FAILED;
+    return;
   }
-  if (outcome != device::SendOutcome::Done) {
+  if (sent != device::SendOutcome::Done) {
     std::fprintf(stderr, "orvane-cli: Send PARAM Data: Parameters error occurred!%s%s\n",
                  bypass ? " The backup file stays: " : "", bypass ? backupPath : "");
-    return EXIT_TRANSFER_FAILED;
+    outcome->code = EXIT_TRANSFER_FAILED;
+    return;
   }
-  return EXIT_DONE;
+  outcome->json["file"] = path;
+  ReportTransfer(*outcome, "sent", "PARAM", PARAM_IMAGE_SIZE);
+}
+
+}  // namespace
+
+int RunRead(const CliOptions& options) {
+  const std::vector<std::string> ports = TargetPorts(options);
+  if (ports.empty()) return NoPortsCode(options);
+  if (options.output.empty() || (ports.size() > 1 && options.output == "-")) {
+    std::fputs("orvane-cli: read needs -o FILE (or -o FOLDER for several ports)\n", stderr);
+    return EXIT_USAGE;
+  }
+  if (options.output == "-" && options.json) {
+    std::fputs("orvane-cli: -o - and --json cannot share standard output\n", stderr);
+    return EXIT_USAGE;
+  }
+  const ReadTarget target{options.output, ports.size() > 1,
+                          options.force ? device::Existing::Replace : device::Existing::Keep};
+  const int prepared = PrepareOutput(target.output, target.folder, target.existing);
+  if (prepared != EXIT_DONE) return prepared;
+  return RunOnUnits(options, ports, [&](UnitOutcome* o) { ReadUnit(target, o); });
+}
+
+int RunSend(const CliOptions& options) {
+  const std::vector<std::string> files = FilesOf(options);
+  const std::vector<std::string> ports = TargetPorts(options);
+  if (ports.empty()) return NoPortsCode(options);
+  // A file that cannot be sent is told once, before any unit is touched.
+  const int loaded = device::ReadParFile(files[0].c_str());
+  if (loaded != 0) {
+    ReportFileRefused(files[0], loaded);
+    return EXIT_BAD_FILE;
+  }
+  backupFolder = options.backupDir.empty() ? ProgramFiles().backupFolder : options.backupDir;
+  useOldBackup = options.useBackup;
+  return RunOnUnits(options, ports, [&](UnitOutcome* o) { SendUnit(files[0], o); });
 }

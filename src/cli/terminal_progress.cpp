@@ -11,8 +11,10 @@ namespace {
 
 constexpr int kBarWidth = 30;
 
-const char* progressLabel = "";
-bool barShown = false;
+// Per thread, as the transfer hooks: only the thread that installed the bar draws one, and
+// the units' threads of a batch label and end nothing but their own.
+thread_local const char* progressLabel = "";
+thread_local bool barShown = false;
 
 void DrawBar(std::uint32_t done, std::uint32_t total) {
   if (total == 0) return;

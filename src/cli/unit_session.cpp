@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "core/live_records.h"
 #include "core/records.h"
@@ -19,7 +20,8 @@
 
 namespace {
 
-std::string versionText;  // of the unit connected last
+// Of the unit connected last on this thread: each unit of a batch has its own.
+thread_local std::string versionText;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -56,11 +58,17 @@ int ConnectUnit(const std::string& port) {
     return EXIT_USAGE;
   }
   bool usb = false;
+  devlink::PortAccess why = devlink::PortAccess::Refused;
+  std::string refusal;
   std::unique_ptr<devlink::Link> link =
-      device::OpenNamedLink(ProgramFiles().settingsFolder, port, &usb);
+      device::OpenNamedLink(ProgramFiles().settingsFolder, port, &usb, &why, &refusal);
+  if (link == nullptr && !refusal.empty()) {
+    std::fprintf(stderr, "orvane-cli: %s\n", refusal.c_str());
+    return EXIT_NO_LINK;
+  }
   if (link == nullptr) {
-    std::fprintf(stderr, "orvane-cli: cannot open %s: no such link, or in use by another program\n",
-                 port.c_str());
+    std::fprintf(stderr, "orvane-cli: cannot open %s: %s\n", port.c_str(),
+                 device::OpenFailureText(ProgramFiles().settingsFolder, port, usb, why).c_str());
     return EXIT_NO_LINK;
   }
   device::AdoptLink(std::move(link), usb);

@@ -5,9 +5,9 @@
 
 #include "core/utils.h"
 
-std::uint8_t imgParam[PARAM_IMAGE_SIZE];
-std::uint8_t imgCalib[CALIB_IMAGE_SIZE];
-std::uint8_t imgInfo[INFO_IMAGE_SIZE];
+thread_local std::uint8_t imgParam[PARAM_IMAGE_SIZE];
+thread_local std::uint8_t imgCalib[CALIB_IMAGE_SIZE];
+thread_local std::uint8_t imgInfo[INFO_IMAGE_SIZE];
 
 std::uint8_t* ImageOfArea(ParArea area) {
   switch (area) {

@@ -18,9 +18,10 @@ inline constexpr std::size_t CONFIG_NAME_OFFSET = 972;
 inline constexpr std::size_t CONFIG_NAME_FIELD = 32;
 inline constexpr std::size_t CONFIG_NAME_MAX = CONFIG_NAME_FIELD - 1;
 
-extern std::uint8_t imgParam[PARAM_IMAGE_SIZE];
-extern std::uint8_t imgCalib[CALIB_IMAGE_SIZE];
-extern std::uint8_t imgInfo[INFO_IMAGE_SIZE];
+// Per thread, as the records: one link's state each.
+extern thread_local std::uint8_t imgParam[PARAM_IMAGE_SIZE];
+extern thread_local std::uint8_t imgCalib[CALIB_IMAGE_SIZE];
+extern thread_local std::uint8_t imgInfo[INFO_IMAGE_SIZE];
 
 // The transfer image of an area and its length N.
 std::uint8_t* ImageOfArea(ParArea area);

@@ -6,12 +6,12 @@
 
 #include "core/utils.h"
 
-InfoDataRecord InfoData = {};
-std::uint8_t LiveData[LIVE_DATA_SIZE] = {};
-LiveCommandRecord LiveCommand = {};
-ForcedRequestRecord ForcedRequest = {};
-std::uint8_t errListReset = 0;
-std::uint8_t errListCount = 0;
+thread_local InfoDataRecord InfoData = {};
+thread_local std::uint8_t LiveData[LIVE_DATA_SIZE] = {};
+thread_local LiveCommandRecord LiveCommand = {};
+thread_local ForcedRequestRecord ForcedRequest = {};
+thread_local std::uint8_t errListReset = 0;
+thread_local std::uint8_t errListCount = 0;
 
 namespace {
 

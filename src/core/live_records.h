@@ -37,10 +37,11 @@ struct InfoDataRecord {
   std::uint16_t productSerialExt() const;  // offset 14
   std::uint16_t productSerialNum() const;  // offset 16
 };
-extern InfoDataRecord InfoData;
+// Per thread, as the records: one link's state each.
+extern thread_local InfoDataRecord InfoData;
 
 // The live data record (reply to command 6, 62 or 120 bytes).
-extern std::uint8_t LiveData[LIVE_DATA_SIZE];
+extern thread_local std::uint8_t LiveData[LIVE_DATA_SIZE];
 
 // Byte offsets of the LiveData fields.
 namespace LiveField {
@@ -66,7 +67,7 @@ struct LiveCommandRecord {
   std::int8_t pOutLevel;
 };
 static_assert(sizeof(LiveCommandRecord) == LIVE_COMMAND_SIZE);
-extern LiveCommandRecord LiveCommand;
+extern thread_local LiveCommandRecord LiveCommand;
 // All switches off, vOutLevel 2, pOutLevel 0.
 void SetLiveCommandDefaults();
 
@@ -75,10 +76,10 @@ struct ForcedRequestRecord {
   std::uint8_t forcedMode;  // 0 none, 1 reset selected by forcedCode, 2 analog calibration
   std::uint16_t forcedCode;
 };
-extern ForcedRequestRecord ForcedRequest;
-extern std::uint8_t errListReset;
+extern thread_local ForcedRequestRecord ForcedRequest;
+extern thread_local std::uint8_t errListReset;
 // Entries of the controller's error list collected so far (cleared with a list reset).
-extern std::uint8_t errListCount;
+extern thread_local std::uint8_t errListCount;
 // The 3 bytes of ForcedRequest on the wire: mode, code high byte, code low byte.
 void ForcedRequestBytes(std::uint8_t out[FORCED_REQUEST_SIZE]);
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/records.h"
 
@@ -20,7 +21,8 @@ inline constexpr std::size_t PARFILE_SIZE = PARFILE_MASK_OFFSET + BYPASS_MASK_SI
 // Header bytes 14 and 15, low byte first (B5 E0); written, never tested.
 inline constexpr std::uint16_t PARFILE_MAGIC = 0xE0B5;
 
-extern std::uint8_t ParFileImage[PARFILE_SIZE];
+// Per thread, as the records.
+extern thread_local std::uint8_t ParFileImage[PARFILE_SIZE];
 
 // Header bytes 0-3: the firmware code as four digits ("0004"); 4-7: the version letters;
 // 14-15: PARFILE_MAGIC. Bytes 8-13 are left as they are.
@@ -31,6 +33,10 @@ int CheckFileSignature(const std::uint8_t* header);
 // A loaded image: 0 valid; 2 or 3 refused by the header (tested first); -1 PARAM, -2 CALIB,
 // -3 INFO, -4 bypass mask checksum wrong (tested in that order).
 int CheckParFileImage(const std::uint8_t* image);
+// Why CheckParFileImage refuses the image, in words: the firmware code or parameter letter found
+// beside the one expected, or which part's checksum word does not match its bytes. "" for a
+// valid image. The file's own bytes appear as EscapedText shows them.
+std::string ParFileImageFault(const std::uint8_t* image);
 // Copies the four parts of the image, checksum words included, into the records and the mask.
 void ParFileImageToRecords(const std::uint8_t* image);
 // Copies the records and the mask into the image and sets its signature.

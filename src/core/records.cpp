@@ -6,17 +6,17 @@
 
 #include "core/par_table.h"
 
-std::uint8_t ParamRecord[PARAM_RECORD_SIZE];
-std::uint8_t CalibRecord[CALIB_RECORD_SIZE];
-std::uint8_t InfoRecord[INFO_RECORD_SIZE];
-std::uint8_t ByPassMask[BYPASS_MASK_SIZE];
+thread_local std::uint8_t ParamRecord[PARAM_RECORD_SIZE];
+thread_local std::uint8_t CalibRecord[CALIB_RECORD_SIZE];
+thread_local std::uint8_t InfoRecord[INFO_RECORD_SIZE];
+thread_local std::uint8_t ByPassMask[BYPASS_MASK_SIZE];
 
-std::uint8_t refParam[PARAM_RECORD_SIZE];
-std::uint8_t refCalib[CALIB_RECORD_SIZE];
-std::uint8_t refByPass[BYPASS_MASK_SIZE];
+thread_local std::uint8_t refParam[PARAM_RECORD_SIZE];
+thread_local std::uint8_t refCalib[CALIB_RECORD_SIZE];
+thread_local std::uint8_t refByPass[BYPASS_MASK_SIZE];
 
-std::uint8_t bakParam[PARAM_RECORD_SIZE];
-std::uint8_t bakCalib[CALIB_RECORD_SIZE];
+thread_local std::uint8_t bakParam[PARAM_RECORD_SIZE];
+thread_local std::uint8_t bakCalib[CALIB_RECORD_SIZE];
 
 std::uint16_t ParamCheckSum(const std::uint8_t* data, std::uint16_t length) {
   std::uint16_t sum = 0;

@@ -41,7 +41,8 @@ std::string NoFolder() {
   return "";
 }
 
-device::BackupFolderFn folderSource = NoFolder;
+// Per thread, as the link it serves.
+thread_local device::BackupFolderFn folderSource = NoFolder;
 
 std::uint16_t InfoWord(std::string_view field) {
   return GetWordLE(FieldOf(ParTable[RowOfField(field)]));
@@ -62,8 +63,10 @@ std::string MadeBackupFolder() {
   return folder;
 }
 
-int heldLock = -1;
-std::string heldLockPath;
+// The hold of the send under way on this thread's link: several links send at once, each
+// holding its own unit's files.
+thread_local int heldLock = -1;
+thread_local std::string heldLockPath;
 
 // True when `fd` is still the file named `path`: the holder before may have removed the lock file
 // between the open and the lock, and a lock on a file without a name holds nothing.

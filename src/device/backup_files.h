@@ -21,6 +21,7 @@ namespace device {
 
 // The folder the backup files live in, as the front end decides it ("" when there is none).
 using BackupFolderFn = std::string (*)();
+// For the calling thread's sends only, as the link is.
 void SetBackupFolderSource(BackupFolderFn folder);
 
 // Holds the backup files of the unit whose INFO record is loaded for the length of one send: an

@@ -31,8 +31,10 @@ double SteadySeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-ProgressFn progressHook = nullptr;
-ClockFn clockHook = SteadySeconds;
+// Lent per thread, as the link is: a unit worked on another thread reports nowhere unless that
+// thread lends its own.
+thread_local ProgressFn progressHook = nullptr;
+thread_local ClockFn clockHook = SteadySeconds;
 
 void ShowProgress(std::size_t done, std::size_t total) {
   if (progressHook != nullptr)

@@ -22,6 +22,7 @@ namespace device {
 // steady clock of the standard library.
 using ProgressFn = void (*)(std::uint32_t done, std::uint32_t total);
 using ClockFn = double (*)();
+// They serve the calling thread's transfers only, as the link does.
 void SetTransferHooks(ProgressFn progress, ClockFn clock);
 
 // Writes the area's record (for PARAM with `configName`, cut to 31 characters); true when the

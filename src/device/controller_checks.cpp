@@ -9,7 +9,7 @@
 #include "device/frame_exchange.h"
 #include "device/open_link.h"
 
-bool pingShortForm = false;
+thread_local bool pingShortForm = false;
 
 namespace {
 
@@ -18,8 +18,8 @@ constexpr int kPingTries = 2;
 
 // Reply buffers live as long as the program: nothing is allocated per exchange. Replies land
 // here first and reach a record only when they are good.
-std::uint8_t pingReply[LIVE_DATA_SIZE];
-std::uint8_t replyBuffer[frame::kMaxData];
+thread_local std::uint8_t pingReply[LIVE_DATA_SIZE];
+thread_local std::uint8_t replyBuffer[frame::kMaxData];
 
 }  // namespace
 

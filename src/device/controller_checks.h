@@ -7,7 +7,7 @@
 
 #include "core/frame.h"
 
-extern bool pingShortForm;  // the controller answers pings in the 62-byte form
+extern thread_local bool pingShortForm;  // the controller answers pings in the 62-byte form
 
 // Writes "SW %04u par. %c rev. %c%c" into `text` (>= 24 bytes) from the identification record;
 // true for the controller this tool serves.

@@ -8,7 +8,7 @@
 namespace {
 
 // Serves both the frame being sent and the reply, which overwrites it.
-std::uint8_t frameBuffer[frame::kMaxFrame];
+thread_local std::uint8_t frameBuffer[frame::kMaxFrame];
 
 int Reject() {
   PurgeRxBuffer();

@@ -1,4 +1,4 @@
-// Sending a command frame and receiving its reply over the open link, through one static
+// Sending a command frame and receiving its reply over the open link, through one
 // 135-byte frame buffer.
 #pragma once
 

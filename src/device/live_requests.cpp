@@ -7,13 +7,13 @@
 #include "core/live_records.h"
 #include "device/frame_exchange.h"
 
-std::uint8_t liveShortForm = 0;
+thread_local std::uint8_t liveShortForm = 0;
 
 namespace device {
 namespace {
 
 // A short, long or corrupt reply never reaches LiveData with unconverted wire bytes.
-std::uint8_t replyBuffer[frame::kMaxData];
+thread_local std::uint8_t replyBuffer[frame::kMaxData];
 
 }  // namespace
 

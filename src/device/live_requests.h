@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-extern std::uint8_t liveShortForm;  // the next live read expects the 62-byte form
+extern thread_local std::uint8_t liveShortForm;  // the next live read expects the 62-byte form
 
 // Failed live reads tolerated in a row before the monitor gives the record up.
 inline constexpr std::uint8_t kLiveErrTolerance = 6;

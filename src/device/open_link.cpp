@@ -2,8 +2,8 @@
 
 #include <strings.h>
 
-bool fCommOpen = false;
-bool fUsbLink = false;
+thread_local bool fCommOpen = false;
+thread_local bool fUsbLink = false;
 
 namespace device {
 namespace {
@@ -11,29 +11,83 @@ namespace {
 constexpr int kFirstCom = 1;
 constexpr int kLastCom = 255;
 
-std::unique_ptr<devlink::Link> openLink;
+thread_local std::unique_ptr<devlink::Link> openLink;
 
 }  // namespace
 
-std::vector<PortChoice> AvailablePorts(const std::string& projectDir) {
-  std::vector<PortChoice> ports;
-  if (devlink::CurrentUsbDriver().probe(devlink::kUsbDescription))
-    ports.push_back({kUsbLabel, kUsbLinkValue});
+PortSurvey SurveyPorts(const std::string& projectDir) {
+  PortSurvey survey;
+  if (devlink::CurrentUsbDriver().probe(devlink::kUsbDescription)) {
+    survey.available.push_back({kUsbLabel, kUsbLinkValue});
+  } else if (const std::string usb = devlink::CurrentUsbDriver().deniedDevice(); !usb.empty()) {
+    survey.denied.push_back({kUsbLabel, usb, devlink::kUsbGroup});
+  }
   for (int n = kFirstCom; n <= kLastCom; ++n) {
     const std::string device = devlink::SerialDevicePath(projectDir, n);
-    if (device.empty() || !devlink::ProbeSerial(device)) continue;
-    ports.push_back({"COM" + std::to_string(n), n});
+    if (device.empty()) continue;
+    const std::string label = "COM" + std::to_string(n);
+    switch (devlink::ProbeSerialAccess(device)) {
+      case devlink::PortAccess::Free:
+        survey.available.push_back({label, n});
+        break;
+      case devlink::PortAccess::Denied:
+        survey.denied.push_back({label, device, devlink::DeviceGroup(device)});
+        break;
+      default:
+        break;
+    }
   }
-  return ports;
+  return survey;
+}
+
+std::vector<PortChoice> AvailablePorts(const std::string& projectDir) {
+  return SurveyPorts(projectDir).available;
+}
+
+std::string AccessAdvice(const std::string& group) {
+  if (group.empty()) return "ask the administrator for access";
+  return "join the group " + group + ": sudo adduser $USER " + group + ", then log in again";
+}
+
+std::string OpenFailureText(const std::string& projectDir, const std::string& name, bool usb,
+                            devlink::PortAccess why) {
+  if (usb) return "no adapter found, or in use by another program";
+  if (IsNetworkLinkName(name)) return "the server cannot be reached, or did not answer in time";
+  switch (why) {
+    case devlink::PortAccess::Denied:
+      return "permission denied (" +
+             AccessAdvice(devlink::DeviceGroup(SerialDeviceOf(projectDir, name))) + ")";
+    case devlink::PortAccess::InUse:
+      return "in use by another program";
+    case devlink::PortAccess::Missing:
+      return "no such device";
+    default:
+      return "the driver refused it";
+  }
+}
+
+std::string SerialDeviceOf(const std::string& projectDir, const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  return devlink::SerialDevicePath(projectDir, devlink::ComNumber(name));
 }
 
 std::unique_ptr<devlink::Link> OpenNamedLink(const std::string& projectDir, const std::string& name,
-                                             bool* usb) {
+                                             bool* usb, devlink::PortAccess* why,
+                                             std::string* refusal) {
   *usb = name == kUsbLabel || strcasecmp(name.c_str(), "usb") == 0;
   if (*usb) return devlink::CurrentUsbDriver().open(devlink::kUsbDescription);
-  if (name.find('/') != std::string::npos) return devlink::OpenSerial(name);
-  const std::string device = devlink::SerialDevicePath(projectDir, devlink::ComNumber(name));
-  return device.empty() ? nullptr : devlink::OpenSerial(device);
+  if (refusal != nullptr) refusal->clear();
+  if (IsNetworkLinkName(name)) {
+    if (why != nullptr) *why = devlink::PortAccess::Refused;
+    const std::optional<NetworkAddress> address = ParseNetworkAddress(name);
+    return address ? devlink::OpenNetwork(*address, name, refusal) : nullptr;
+  }
+  const std::string device = SerialDeviceOf(projectDir, name);
+  if (device.empty()) {
+    if (why != nullptr) *why = devlink::PortAccess::Missing;
+    return nullptr;
+  }
+  return devlink::OpenSerial(device, devlink::kSerialByteTime, why);
 }
 
 void AdoptLink(std::unique_ptr<devlink::Link> link, bool usb) {

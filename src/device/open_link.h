@@ -7,8 +7,9 @@
 
 #include "link/link.h"
 
-extern bool fCommOpen;  // a link is open
-extern bool fUsbLink;   // the open (or last opened) link is the USB adapter
+// The open link and its state belong to the thread that opened it: one link per thread.
+extern thread_local bool fCommOpen;  // a link is open
+extern thread_local bool fUsbLink;   // the open (or last opened) link is the USB adapter
 
 namespace device {
 
@@ -21,15 +22,44 @@ struct PortChoice {
   int value;
 };
 
+// A serial port that is there but that this user may not open, and the group whose members may
+// ("" when no group may).
+struct DeniedPort {
+  std::string label;
+  std::string device;
+  std::string group;
+};
+
+struct PortSurvey {
+  std::vector<PortChoice> available;
+  std::vector<DeniedPort> denied;
+};
+
 // The links that can be opened now: the adapter when present and free, then every COMn (1..255)
-// whose device exists and is not in use.
+// whose device exists and is not in use; and the ports this user may not open.
+PortSurvey SurveyPorts(const std::string& projectDir);
 std::vector<PortChoice> AvailablePorts(const std::string& projectDir);
 
-// Opens the link an operator names: "V_CAN" or "usb" the adapter, "COMn" the device of COMn, and
-// a path with a '/' that device itself. nullptr when the name is unknown or the link cannot be
-// opened (missing, in use by another program, refused by the driver); *usb tells which kind.
+// What the user can do about a port denied to him, in a few words ("join the group dialout:
+// sudo adduser $USER dialout, then log in again").
+std::string AccessAdvice(const std::string& group);
+
+// Opens the link an operator names: "V_CAN" or "usb" the adapter, "COMn" the device of COMn,
+// "rfc2217://HOST:PORT" or "tcp://HOST:PORT" a serial device server on the network, and any other
+// path with a '/' that device itself. nullptr when the name is unknown or the link cannot be
+// opened (missing, in use by another program, refused by the driver, the server or this user's
+// rights); *usb tells which kind, *why (when given) why a serial port could not be opened. When a
+// server refused or did not answer the line settings, `refusal` (when given) says so in a
+// sentence for the operator; otherwise it is left empty.
 std::unique_ptr<devlink::Link> OpenNamedLink(const std::string& projectDir, const std::string& name,
-                                             bool* usb);
+                                             bool* usb, devlink::PortAccess* why = nullptr,
+                                             std::string* refusal = nullptr);
+// Why the named link could not be opened, in words the operator can act on ("permission denied
+// (join the group dialout: ...)", "in use by another program", "no such device").
+std::string OpenFailureText(const std::string& projectDir, const std::string& name, bool usb,
+                            devlink::PortAccess why);
+// The device a serial link name stands for ("COM7", or a path); "" when it names none.
+std::string SerialDeviceOf(const std::string& projectDir, const std::string& name);
 
 // Makes `link` the open link (a null link leaves it closed).
 void AdoptLink(std::unique_ptr<devlink::Link> link, bool usb);

@@ -2,24 +2,50 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/identity.h"
 #include "core/par_file_image.h"
 #include "core/popup_texts.h"
+#include "core/utils.h"
 
 namespace device {
 namespace {
 
 // The header of the file read last, for the signature text.
-std::uint8_t lastHeader[PARFILE_HEADER_SIZE];
+thread_local std::uint8_t lastHeader[PARFILE_HEADER_SIZE];
+// Why the file read last was refused, and the result it was refused with.
+thread_local LoadFault lastFault;
+thread_local int lastResult = 0;
+
+// What stands between the program and the file's 1194 bytes.
+std::string UnreadableFileCause(const char* path) {
+  const std::string problem = FileProblem(path, PARFILE_SIZE);
+  return problem.empty() ? "the file cannot be read" : problem;
+}
 
 }  // namespace
 
+LoadFault LastLoadFault(int result) {
+  return result == lastResult && result != 0 ? lastFault : LoadFault{};
+}
+
+void ForgetLoadFault() {
+  lastResult = 0;
+  lastFault = {};
+}
+
 int ReadParFileImage(const char* path, std::uint8_t* image) {
   std::memset(image, 0, PARFILE_SIZE);
-  if (!ReadFileBytes(path, image, PARFILE_SIZE)) return -5;
+  if (!ReadFileBytes(path, image, PARFILE_SIZE)) {
+    lastFault = {path, UnreadableFileCause(path)};
+    lastResult = -5;
+    return lastResult;
+  }
   std::memcpy(lastHeader, image, PARFILE_HEADER_SIZE);
-  return CheckParFileImage(image);
+  lastResult = CheckParFileImage(image);
+  lastFault = {path, ParFileImageFault(image)};
+  return lastResult;
 }
 
 int ReadParFile(const char* path) {
@@ -33,9 +59,16 @@ void LoadResultText(int code, char (&text)[LOAD_TEXT_SIZE]) {
   switch (code) {
     case 2:
     case 3: {
-      const std::uint8_t* h = lastHeader;
-      std::snprintf(text, sizeof text, "File not valid!\nSignature error - [%c%c%c%c] %c[%c]-%c%c",
-                    h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]);
+      // The header's own characters; a control byte (a NUL would end the text) escaped.
+      std::string h[8];
+      for (std::size_t i = 0; i < 8; ++i) {
+        const std::uint8_t byte = lastHeader[i];
+        h[i] = byte < 0x20 || byte == 0x7F ? EscapedText(std::string(1, static_cast<char>(byte)))
+                                           : std::string(1, static_cast<char>(byte));
+      }
+      std::snprintf(text, sizeof text, "File not valid!\nSignature error - [%s%s%s%s] %s[%s]-%s%s",
+                    h[0].c_str(), h[1].c_str(), h[2].c_str(), h[3].c_str(), h[4].c_str(),
+                    h[5].c_str(), h[6].c_str(), h[7].c_str());
       break;
     }
     case -1:

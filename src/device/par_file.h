@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "device/file_bytes.h"
 
@@ -20,6 +21,17 @@ int ReadParFileImage(const char* path, std::uint8_t* image);
 // read last); "Some error occurred..." for any code without a text of its own.
 inline constexpr std::size_t LOAD_TEXT_SIZE = 128;
 void LoadResultText(int code, char (&text)[LOAD_TEXT_SIZE]);
+
+// Why the file read last was refused with `result`, as far as the program can tell: its path and
+// the cause (the system's error text, the size found, the code or letter found beside the one
+// expected, the part whose checksum failed). Empty when the last read did not end in `result`.
+struct LoadFault {
+  std::string path;
+  std::string cause;
+};
+LoadFault LastLoadFault(int result);
+// A load that ends before any file is read has no cause to tell.
+void ForgetLoadFault();
 
 // Writes ParFileImage to the file.
 bool WriteParFile(const char* path, Existing existing = Existing::Replace);

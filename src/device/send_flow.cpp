@@ -19,7 +19,8 @@ bool ReadInfoForSerial() {
   return ReadArea(AREA_INFO, false);
 }
 
-bool heldByAnother = false;
+// Per thread, as the send it tells about.
+thread_local bool heldByAnother = false;
 
 // After the INFO read: the serial names the backup files to hold.
 bool HoldBackups() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/network_address.h"
+
 // Not `link`: that would clash with the POSIX function link() that <unistd.h> declares (and
 // that the standard headers pull in).
 namespace devlink {
@@ -54,16 +56,44 @@ std::string SerialDevicePath(const std::string& projectDir, int n);
 // names no COM port (COM0, COM256, a number too long for any integer, COM1x).
 int ComNumber(const std::string& name);
 
-// Opens the device with the fixed settings (19200 8N1, 0.5 s time-outs), locked against other
-// programs. nullptr when it does not exist, cannot be opened or is in use. Reads wait for the
-// bytes still missing by their wire time at `byteTime` a byte: a terminal standing in for a
-// faster line (the USB adapter's, in tests) says so here.
-std::unique_ptr<Link> OpenSerial(const std::string& devicePath,
-                                 std::chrono::nanoseconds byteTime = kSerialByteTime);
+// Whether a device can be opened now, and if not, what stands in the way.
+enum class PortAccess {
+  Free,
+  Missing,  // no such device (or a serial port without hardware behind it)
+  Denied,   // the device is there, but this user may not open it
+  InUse,    // another program holds it
+  Refused,  // the driver refused it, or it is no terminal
+};
 
-// True when the device exists and could be opened and locked right now (it is closed again).
+// Opens the device with the fixed settings (19200 8N1, 0.5 s time-outs), locked against other
+// programs. nullptr when it does not exist, cannot be opened or is in use; then *why (when given)
+// tells which. Reads wait for the bytes still missing by their wire time at `byteTime` a byte: a
+// terminal standing in for a faster line (the USB adapter's, in tests) says so here.
+std::unique_ptr<Link> OpenSerial(const std::string& devicePath,
+                                 std::chrono::nanoseconds byteTime = kSerialByteTime,
+                                 PortAccess* why = nullptr);
+
+// Whether the device exists and could be opened and locked right now (it is closed again).
 // Never waits on a missing device.
+PortAccess ProbeSerialAccess(const std::string& devicePath);
 bool ProbeSerial(const std::string& devicePath);
+
+// ---------------------------------------------------------------- network links
+
+// A refused or silent server is given up within this, name lookup included (at most
+// kLinkTimeoutMs of it), so an open never holds the program for long.
+inline constexpr int kNetworkOpenTimeoutMs = 2500;
+
+// Connects to a serial device server. RFC 2217: the server's line is set as a serial port's
+// (19200 8N1, no flow control) and purged, and the link is refused unless the server confirms
+// every setting. Raw TCP: the connection as it is. nullptr on failure; when the server itself
+// refused or did not answer the settings, `why` (when given) receives a sentence for the operator
+// naming the link by `name`.
+std::unique_ptr<Link> OpenNetwork(const NetworkAddress& address, const std::string& name,
+                                  std::string* why);
+
+// The group that owns the device file, whose members may open it ("dialout"); "" when unknown.
+std::string DeviceGroup(const std::string& devicePath);
 
 // ---------------------------------------------------------------- the USB adapter
 
@@ -78,7 +108,13 @@ class UsbDriver {
   virtual std::unique_ptr<Link> open(const std::string& description) = 0;
   // True when such a device is present and free (probe: open and close).
   virtual bool probe(const std::string& description) = 0;
+  // The device file of an adapter that is present but that this user may not open (its product
+  // string cannot be read then, so any such FTDI device counts); "" when there is none.
+  virtual std::string deniedDevice() { return ""; }
 };
+
+// The group the adapter's udev rule gives its device to; its members may open it.
+inline constexpr const char* kUsbGroup = "plugdev";
 
 // The driver used by the program: libftdi1 unless a test installed another one.
 UsbDriver& CurrentUsbDriver();

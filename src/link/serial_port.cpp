@@ -1,10 +1,15 @@
 // Serial ports through POSIX termios: 19200 8N1, raw, locked against other programs while open.
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <vector>
 
 #include "link/deadline.h"
 #include "link/fd_io.h"
@@ -20,17 +25,48 @@ constexpr speed_t kSerialSpeed = B19200;
 // must never block the probe of 255 ports.
 constexpr int kOpenFlags = O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
 
-// Opens and locks the device; -1 when it is missing, not a terminal or in use. TIOCEXCL keeps
-// other programs from opening the terminal, but a privileged one ignores it; the flock keeps out
-// everyone who asks for the lock, root included.
-int OpenLocked(const char* path) {
+PortAccess AccessOfOpenError(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return PortAccess::Denied;
+    case EBUSY:  // a terminal another program opened with TIOCEXCL
+      return PortAccess::InUse;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return PortAccess::Missing;
+    default:
+      return PortAccess::Refused;
+  }
+}
+
+// Opens and locks the device; -1 when it is missing, not a terminal or in use, and *why says
+// which. TIOCEXCL keeps other programs from opening the terminal, but a privileged one ignores
+// it; the flock keeps out everyone who asks for the lock, root included.
+int OpenLocked(const char* path, PortAccess* why) {
   const int fd = ::open(path, kOpenFlags);
-  if (fd < 0) return -1;
-  if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+  if (fd < 0) {
+    *why = AccessOfOpenError(errno);
+    return -1;
+  }
+  *why = !isatty(fd) ? PortAccess::Refused : PortAccess::InUse;
+  if (*why == PortAccess::Refused || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+      ioctl(fd, TIOCEXCL) != 0) {
     ::close(fd);
     return -1;
   }
+  *why = PortAccess::Free;
   return fd;
+}
+
+// The kernel makes a device node for every serial port it allows for, with or without a UART
+// behind it; a port without one has the type 0 (unknown). It is no port the user could miss.
+bool SerialPortWithoutHardware(const std::string& devicePath) {
+  const std::string name = devicePath.substr(devicePath.rfind('/') + 1);
+  std::ifstream type("/sys/class/tty/" + name + "/type");
+  int value = -1;
+  return type >> value && value == 0;
 }
 
 // The exclusive flag belongs to the terminal, not to our descriptor: a pseudo-terminal whose
@@ -77,24 +113,45 @@ class SerialLink final : public Link {
 
 }  // namespace
 
-std::unique_ptr<Link> OpenSerial(const std::string& devicePath, std::chrono::nanoseconds byteTime) {
-  const int fd = OpenLocked(devicePath.c_str());
-  if (fd < 0) return nullptr;
-  if (!ApplySettings(fd) || tcflush(fd, TCIOFLUSH) != 0) {
+std::unique_ptr<Link> OpenSerial(const std::string& devicePath, std::chrono::nanoseconds byteTime,
+                                 PortAccess* why) {
+  PortAccess access = PortAccess::Free;
+  const int fd = OpenLocked(devicePath.c_str(), &access);
+  if (fd >= 0 && (!ApplySettings(fd) || tcflush(fd, TCIOFLUSH) != 0)) {
     CloseLocked(fd);
-    return nullptr;
+    access = PortAccess::Refused;
   }
-  return std::make_unique<SerialLink>(fd, byteTime);
+  if (why != nullptr) *why = access;
+  return access == PortAccess::Free ? std::make_unique<SerialLink>(fd, byteTime) : nullptr;
+}
+
+PortAccess ProbeSerialAccess(const std::string& devicePath) {
+  // Most of the 255 names have no device: stat answers that without touching any driver.
+  struct stat st {};
+  if (stat(devicePath.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return PortAccess::Missing;
+  PortAccess access = PortAccess::Free;
+  const int fd = OpenLocked(devicePath.c_str(), &access);
+  if (fd >= 0) CloseLocked(fd);
+  if (access == PortAccess::Denied && SerialPortWithoutHardware(devicePath))
+    return PortAccess::Missing;
+  return access;
 }
 
 bool ProbeSerial(const std::string& devicePath) {
-  // Most of the 255 names have no device: stat answers that without touching any driver.
+  return ProbeSerialAccess(devicePath) == PortAccess::Free;
+}
+
+std::string DeviceGroup(const std::string& devicePath) {
   struct stat st {};
-  if (stat(devicePath.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
-  const int fd = OpenLocked(devicePath.c_str());
-  if (fd < 0) return false;
-  CloseLocked(fd);
-  return true;
+  // A group that may not read and write the device is no help to join.
+  if (stat(devicePath.c_str(), &st) != 0 ||
+      (st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP))
+    return "";
+  std::vector<char> buffer(4096);
+  group entry{};
+  group* found = nullptr;
+  if (getgrgid_r(st.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return "";
+  return found->gr_name;
 }
 
 }  // namespace devlink

@@ -1,5 +1,10 @@
 // The USB adapter through libftdi1: found by its product string, 312500 baud 8N2.
 #include <ftdi.h>
+#include <libusb.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "link/deadline.h"
 #include "link/link.h"
@@ -91,6 +96,25 @@ class FtdiDriver final : public UsbDriver {
     return opened;
   }
   bool probe(const std::string& description) override { return open(description) != nullptr; }
+
+  std::string deniedDevice() override {
+    ftdi_context* ftdi = ftdi_new();
+    if (ftdi == nullptr) return "";
+    ftdi_device_list* devices = nullptr;
+    std::string denied;
+    if (ftdi_usb_find_all(ftdi, &devices, 0, 0) > 0) {
+      for (ftdi_device_list* d = devices; d != nullptr && denied.empty(); d = d->next) {
+        char path[64];
+        std::snprintf(path, sizeof path, "/dev/bus/usb/%03u/%03u",
+                      unsigned{libusb_get_bus_number(d->dev)},
+                      unsigned{libusb_get_device_address(d->dev)});
+        if (::access(path, R_OK | W_OK) != 0 && errno == EACCES) denied = path;
+      }
+    }
+    ftdi_list_free(&devices);
+    ftdi_free(ftdi);
+    return denied;
+  }
 };
 
 FtdiDriver ftdiDriver;

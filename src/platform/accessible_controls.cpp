@@ -5,7 +5,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
 #include <QPushButton>
+#include <utility>
 
 #include "platform/loaded_panels.h"
 #include "platform/widgets.h"
@@ -126,6 +129,35 @@ QAccessibleInterface* DimmableControls(const QString&, QObject* object) {
   return nullptr;
 }
 
+// A group is heard by its own title. Qt's interface of a group box without an accessible name
+// takes the name of the group around it, so PARAM's groups, all inside "PARAM Record", would all
+// be heard as "PARAM Record".
+class AccessibleGroup : public QAccessibleWidget {
+ public:
+  AccessibleGroup(QWidget* w, QString title)
+      : QAccessibleWidget(w, QAccessible::Grouping), title_(std::move(title)) {}
+  QString text(QAccessible::Text t) const override {
+    const QString text = QAccessibleWidget::text(t);
+    return t == QAccessible::Name && widget()->accessibleName().isEmpty() ? title_ : text;
+  }
+
+ private:
+  QString title_;
+};
+
+// A group box, and a plain frame the form names (the monitor's "Measurements", ...): a screen
+// reader announces the group's title on entering it.
+QAccessibleInterface* Groups(const QString&, QObject* object) {
+  if (auto* box = qobject_cast<QGroupBox*>(object); box != nullptr && !box->isCheckable()) {
+    QString title = box->title();
+    return new AccessibleGroup(box, title.remove(QLatin1Char('&')));
+  }
+  if (object->metaObject() != &QFrame::staticMetaObject) return nullptr;
+  auto* frame = static_cast<QFrame*>(object);
+  if (frame->accessibleName().isEmpty()) return nullptr;
+  return new AccessibleGroup(frame, frame->accessibleName());
+}
+
 bool IsDimmableInterface(QAccessibleInterface* iface) {
   return dynamic_cast<AccessibleNumeric*>(iface) != nullptr ||
          dynamic_cast<AccessibleToggle*>(iface) != nullptr ||
@@ -144,6 +176,7 @@ void RenewInterface(QWidget* w) {
 
 void InstallAccessibleControls() {
   QAccessible::installFactory(DimmableControls);
+  QAccessible::installFactory(Groups);
 }
 
 void ReportDimmed(Control& c) {

@@ -76,6 +76,9 @@ int CompareWindow(const std::string& summary, const std::string& theirsHeading,
   Ui::CompareWindow form;
   form.setupUi(&dialog);
   form.TMcompareSummary->setText(Q(summary));
+  // The keyboard starts in the table: a screen reader tells the count there, as it enters.
+  form.TABcompareLines->setAccessibleDescription(Q(summary));
+  dialog.setAccessibleDescription(Q(summary));
   form.TABcompareLines->horizontalHeaderItem(kTheirs)->setText(Q(theirsHeading));
   FillLines(form.TABcompareLines, lines);
   KeepGroupsTogether(form.TABcompareLines, lines);

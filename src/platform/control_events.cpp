@@ -188,6 +188,7 @@ bool ControlEvents::stringKey(Control& c, QEvent* event) {
   } else {
     return false;
   }
+  if (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier) vkey |= VAL_SHIFT_MODIFIER;
   return fire(c, EVENT_KEYPRESS, vkey) != 0;
 }
 
@@ -250,3 +251,14 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace ui::detail
+
+namespace ui {
+
+int SetActiveCtrl(int panel, int control) {
+  detail::Control* c = detail::FindControl(panel, control);
+  if (c == nullptr || c->widget.isNull()) return detail::kErrNoControl;
+  c->widget->setFocus(Qt::OtherFocusReason);
+  return 0;
+}
+
+}  // namespace ui

@@ -67,9 +67,29 @@ void ApplyToggle(Control& c, QPalette& pal) {
   SetRoles(pal, {QPalette::ButtonText}, Legible(c.dimmed ? DimmedText() : c.textColor, face));
 }
 
+// A placeholder says what to type; it is meant to look fainter than a value, not to vanish. It is
+// drawn closer to the text colour until it reads at the contrast asked of body text.
+constexpr double kPlaceholderContrast = 4.5;
+
+QColor ReadablePlaceholder(const QColor& placeholder, const QColor& text, const QColor& base) {
+  QColor shown = placeholder;
+  for (double toText = 0.1; Contrast(shown, base) < kPlaceholderContrast && toText <= 1.0;
+       toText += 0.1) {
+    const auto mix = [toText](int from, int to) {
+      return static_cast<int>(std::lround(from + (to - from) * toText));
+    };
+    shown = QColor(mix(placeholder.red(), text.red()), mix(placeholder.green(), text.green()),
+                   mix(placeholder.blue(), text.blue()));
+  }
+  return shown;
+}
+
 void ApplyEntry(Control& c, QPalette& pal) {
   SetRoles(pal, {QPalette::Base}, c.bgColor);
   SetRoles(pal, {QPalette::Text}, Legible(c.dimmed ? DimmedText() : c.textColor, c.bgColor));
+  SetRoles(pal, {QPalette::PlaceholderText},
+           ReadablePlaceholder(QApplication::palette().color(QPalette::PlaceholderText),
+                               pal.color(QPalette::Text), c.bgColor));
   const bool readOnly = c.dimmed || c.formReadOnly;
   if (auto* box = qobject_cast<NumericBox*>(c.widget)) box->setReadOnly(readOnly);
   if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) edit->setReadOnly(readOnly);

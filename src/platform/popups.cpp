@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -28,9 +30,10 @@ QString ExtensionOf(const QString& spec) {
 // The message boxes show their texts as they are: a text may carry bytes from a file or the
 // controller, which must never be read as markup.
 int ShowMessageBox(QMessageBox::Icon icon, const std::string& title, const std::string& text,
-                   QMessageBox::StandardButtons buttons) {
+                   QMessageBox::StandardButtons buttons, const std::string& details = {}) {
   QMessageBox box(icon, Q(title), Q(text), buttons, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
+  box.setDetailedText(Q(details));  // plain text always; none when empty
   return box.exec();
 }
 
@@ -38,6 +41,11 @@ class DialogPopups : public PopupHandler {
  public:
   void message(const std::string& title, const std::string& text) override {
     ShowMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
+  }
+
+  void detailedMessage(const std::string& title, const std::string& text,
+                       const std::string& details) override {
+    ShowMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, details);
   }
 
   int confirm(const std::string& title, const std::string& text) override {
@@ -67,6 +75,17 @@ class DialogPopups : public PopupHandler {
     const QString chosen = dialog.selectedFiles().front();
     path = chosen.toStdString();
     return QFileInfo(chosen).isFile() ? 1 : 2;
+  }
+
+  int prompt(const std::string& title, const std::string& text, std::string& response) override {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(Q(title));
+    dialog.setLabelText(Q(text));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(Q(response));
+    if (dialog.exec() != QDialog::Accepted) return 0;
+    response = dialog.textValue().toStdString();
+    return 1;
   }
 };
 
@@ -102,8 +121,32 @@ int MessagePopup(const char* title, const char* text) {
   return 0;
 }
 
+int MessagePopup(const char* title, const char* text, const std::string& details) {
+  if (details.empty()) return MessagePopup(title, text);
+  gHandler->detailedMessage(title ? title : "", text ? text : "", details);
+  return 0;
+}
+
 int ConfirmPopup(const char* title, const char* text) {
   return gHandler->confirm(title ? title : "", text ? text : "") != 0 ? 1 : 0;
+}
+
+int PopupHandler::prompt(const std::string&, const std::string&, std::string&) {
+  return 0;
+}
+
+int PromptPopup(const char* title, const char* text, char* response, std::size_t size) {
+  if (response == nullptr || size == 0) return detail::kErrBadArgument;
+  std::string typed;
+  const int result = gHandler->prompt(title ? title : "", text ? text : "", typed);
+  if (result != 1) {
+    response[0] = '\0';
+    return 0;
+  }
+  const std::size_t n = std::min(typed.size(), size - 1);
+  std::memcpy(response, typed.data(), n);
+  response[n] = '\0';
+  return 1;
 }
 
 namespace {

@@ -16,4 +16,10 @@ int LoadPanelAndCheckResource(const char* uirFile, int resource);
 // else; at once when that has already happened. Calls run in the order they were asked for.
 int CallAfterFirstPaint(int panel, void (*fn)());
 
+// Tells the desktop whose windows these are, before the first window is made: `name` becomes the
+// window class (WM_CLASS) that a dock matches with the menu entry's StartupWMClass, `desktopId`
+// names that menu entry (the application id on Wayland), and every window carries the program's
+// icon, which is built into the program.
+void IdentifyProgram(const char* name, const char* desktopId);
+
 }  // namespace ui

@@ -37,6 +37,8 @@ enum Event : int {
   EVENT_KEYPRESS,     // Enter or Escape in a string control; event data 1 the key (VAL_..._VKEY)
 };
 enum : int { VAL_ENTER_VKEY = 0x0D, VAL_ESC_VKEY = 0x1B };
+// Added to a key when Shift was held with it.
+enum : int { VAL_SHIFT_MODIFIER = 0x10000 };
 
 // (panel, control, event, callback data, event data 1, event data 2). A non-zero result swallows
 // the event (for EVENT_RIGHT_CLICK the built-in behaviour does not run; for EVENT_KEYPRESS the
@@ -66,6 +68,8 @@ int InstallMainCallback(MainCallback fn, void* callbackData);  // 0 on success
 int LoadPanel(int parent, const char* uirFile, int resource);
 int DisplayPanel(int panel);  // shows it and brings it to the front
 int HidePanel(int panel);
+// Brings the keyboard to a control of the panel shown.
+int SetActiveCtrl(int panel, int control);
 
 enum PanelAttr : int {
   ATTR_TITLE = 1000,    // text
@@ -190,16 +194,32 @@ class PopupHandler {
  public:
   virtual ~PopupHandler() = default;
   virtual void message(const std::string& title, const std::string& text) = 0;
+  // A message with what the program knows of its cause, shown on demand; a handler that shows
+  // no details shows the message alone.
+  virtual void detailedMessage(const std::string& title, const std::string& text,
+                               const std::string& details) {
+    (void)details;
+    message(title, text);
+  }
   virtual int confirm(const std::string& title, const std::string& text) = 0;  // 1 yes, 0 no
   // 0 cancelled, 1 an existing file, 2 a new file, negative on error; the path on 1 and 2.
   virtual int fileSelect(const FileSelectRequest& request, std::string& path) = 0;
+  // 1 with the text the operator typed in `response`, 0 cancelled. A handler that asks no one
+  // cancels.
+  virtual int prompt(const std::string& title, const std::string& text, std::string& response);
 };
 
 // Installs `handler` (not owned) and returns the previous one; nullptr restores the default.
 PopupHandler* SetPopupHandler(PopupHandler* handler);
 
 int MessagePopup(const char* title, const char* text);
+// The message with its cause in details the operator can open ("Show Details..."); without
+// details it is the plain message.
+int MessagePopup(const char* title, const char* text, const std::string& details);
 int ConfirmPopup(const char* title, const char* text);
+// Asks for one line of text; 1 with it in `response` (cut to at most `size` - 1 bytes), 0 when
+// the operator cancelled.
+int PromptPopup(const char* title, const char* text, char* response, std::size_t size);
 // Writes the chosen path into `path` (at most size - 1 characters); result as fileSelect.
 int FileSelectPopup(const FileSelectRequest& request, char* path, std::size_t size);
 

@@ -2,11 +2,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeySequence>
 #include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -97,8 +99,15 @@ class LampAccessible : public QAccessibleWidget {
   QString text(QAccessible::Text t) const override {
     const auto* lamp = static_cast<const Lamp*>(widget());
     if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return lamp->text();
-    if (t == QAccessible::Value) return lamp->isOn() ? QStringLiteral("on") : QStringLiteral("off");
+    if (t == QAccessible::Value) return StateText(lamp);
+    // Some readers speak an indicator's name and skip its value; the description carries both.
+    if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty())
+      return text(QAccessible::Name) + QStringLiteral(": ") + StateText(lamp);
     return QAccessibleWidget::text(t);
+  }
+
+  static QString StateText(const Lamp* lamp) {
+    return lamp->isOn() ? QStringLiteral("on") : QStringLiteral("off");
   }
 
   QAccessible::State state() const override {
@@ -115,6 +124,14 @@ QAccessibleInterface* LampAccessibleFactory(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+void GiveKeyShortcut(QAbstractButton* button) {
+  const QString keys = button->property("keyShortcut").toString();
+  if (keys.isEmpty()) return;
+  auto* shortcut = new QShortcut(QKeySequence(keys), button);
+  shortcut->setContext(Qt::WindowShortcut);
+  QObject::connect(shortcut, &QShortcut::activated, button, [button] { button->animateClick(); });
+}
 
 Lamp::Lamp(QWidget* parent) : QWidget(parent) {
   static const bool accessible = (QAccessible::installFactory(LampAccessibleFactory), true);
@@ -138,6 +155,8 @@ void Lamp::setOn(bool on) {
   changed.checked = true;
   QAccessibleStateChangeEvent event(this, changed);
   QAccessible::updateAccessibility(&event);
+  QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&description);
 }
 
 void Lamp::setOnColor(const QColor& color) {

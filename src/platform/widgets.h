@@ -1,6 +1,7 @@
 // The widget classes the forms use beyond Qt's own.
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QDoubleSpinBox>
 #include <QFont>
@@ -53,6 +54,11 @@ class NumericBox : public QDoubleSpinBox {
 // current text (the name the form gave it, which says what the text is, when it shows none), and
 // the form's name is its description.
 void NameByText(QLabel* label, const QString& formName);
+
+// A command button may have a key of its own besides its underlined letter (Ctrl+O on Load),
+// named by the form's property keyShortcut. A button has one shortcut of its own, its mnemonic,
+// so the key is a shortcut of the button's window that presses it.
+void GiveKeyShortcut(QAbstractButton* button);
 
 // A status lamp with its label drawn beside it; screen readers hear its name and its on/off state.
 class Lamp : public QWidget {

@@ -17,9 +17,12 @@
 
 #include "cli_fixture.h"
 #include "core/live_csv.h"
+#include "ser2net_process.h"
 #include "sim_process.h"
 
 using namespace cli_fixture;
+using testing_support::Ser2netAccepter;
+using testing_support::Ser2netProcess;
 using testing_support::SimProcess;
 
 namespace {
@@ -207,13 +210,13 @@ TEST_F(CliTest, DiffListsExactlyTheChangedFields) {
   const CliRun json = Cli({"diff", "--port", unit.ptyPath(), File("b.prd"), "--json"});
   EXPECT_EQ(json.code, 1) << json.err;
   EXPECT_EQ(json.out,
-            "[\n  {\"area\": \"PARAM\", \"field\": \"vDriverOff\", \"caption\": \"vDriverOff\", "
-            "\"element\": null, \"unit\": \"\", \"a\": \"" +
+            "[{\"area\":\"PARAM\",\"field\":\"vDriverOff\",\"caption\":\"vDriverOff\","
+            "\"element\":null,\"unit\":\"\",\"a\":\"" +
                 before +
-                "\", \"b\": \"7.7\"},\n"
-                "  {\"area\": \"PARAM\", \"field\": \"parChecksum\", \"caption\": \"parChecksum\", "
-                "\"element\": null, \"unit\": \"\", \"a\": \"" +
-                sumA + "\", \"b\": \"" + sumB + "\"}\n]\n");
+                "\",\"b\":\"7.7\"},"
+                "{\"area\":\"PARAM\",\"field\":\"parChecksum\",\"caption\":\"parChecksum\","
+                "\"element\":null,\"unit\":\"\",\"a\":\"" +
+                sumA + "\",\"b\":\"" + sumB + "\"}]\n");
 }
 
 TEST_F(CliTest, InfoShowsTheIdentificationAndASecondProcessOnThePortIsRefused) {
@@ -234,6 +237,38 @@ TEST_F(CliTest, InfoShowsTheIdentificationAndASecondProcessOnThePortIsRefused) {
   EXPECT_NE(second.err.find("in use"), std::string::npos) << second.err;
   const CliRun first = Finish(live, "live");
   EXPECT_EQ(first.code, 0) << first.err;
+}
+
+// Through a serial device server the same files come and go as on the port itself.
+TEST_F(CliTest, ANetworkLinkReadsAndSendsAsThePortItselfDoes) {
+  SimProcess unit;
+  Bytes overNetwork;
+  {
+    Ser2netProcess server(unit.ptyPath(), Ser2netAccepter::Rfc2217);
+    const CliRun read = Cli({"read", "--port", server.linkName(), "-o", File("a.prd")});
+    ASSERT_EQ(read.code, 0) << read.err;
+    overNetwork = FileBytes(File("a.prd"));
+  }
+  ASSERT_EQ(overNetwork.size(), 1194u);
+  EXPECT_EQ(ReadUnit(unit, "b.prd"), overNetwork);
+
+  Bytes changed = overNetwork;
+  changed[kDriverOnAt] = 77;
+  SealPart(changed, kParamAt, kParamSize);
+  WriteBytes(File("c.prd"), changed);
+  {
+    Ser2netProcess raw(unit.ptyPath(), Ser2netAccepter::RawTcp);
+    const CliRun sent = Cli({"send", File("c.prd"), "--port", raw.linkName()});
+    ASSERT_EQ(sent.code, 0) << sent.err;
+  }
+  EXPECT_EQ(ReadUnit(unit, "d.prd"), changed);
+
+  Ser2netProcess telnet(unit.ptyPath(), Ser2netAccepter::Telnet);
+  const std::string link = "rfc2217://127.0.0.1:" + std::to_string(telnet.port());
+  const CliRun refused = Cli({"info", "--port", link});
+  EXPECT_EQ(refused.code, 3);
+  EXPECT_EQ(refused.err, "orvane-cli: The server at " + link +
+                             " refused the line settings (19200 baud, 8N1).\n");
 }
 
 TEST_F(CliTest, LiveRecordsTheMonitorsSpreadsheetLines) {

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <set>
 #include <span>
 #include <string>
@@ -238,36 +239,88 @@ TEST_F(Desktop, ATableIsOneStopAndTheArrowKeysMoveInsideIt) {
   ui::HidePanel(panels.param);
 }
 
-// Alt and the underlined letter press the panel-switch and transfer buttons of the panel shown.
+// Alt and the underlined letter press the buttons of MAIN and of the panel shown; Ctrl+O and
+// Ctrl+S load and save.
 TEST_F(Desktop, AltAndTheUnderlinedLetterPressTheButton) {
   const struct {
     int* panel;
     Qt::Key key;
     int control;
+    Qt::KeyboardModifier modifier = Qt::AltModifier;
   } cases[] = {
       {&panels.main, Qt::Key_P, MainCtl::CBparam},
       {&panels.main, Qt::Key_M, MainCtl::CBlive},
       {&panels.main, Qt::Key_I, MainCtl::CBinfo},
+      {&panels.main, Qt::Key_L, MainCtl::CBload},
+      {&panels.main, Qt::Key_V, MainCtl::CBstore},
+      {&panels.main, Qt::Key_X, MainCtl::CBexit},
+      {&panels.main, Qt::Key_E, MainCtl::TBcom},
+      {&panels.main, Qt::Key_E, MainCtl::TBcom},  // "Close" underlines the same letter
+      {&panels.main, Qt::Key_A, MainCtl::CBrescan},
+      {&panels.main, Qt::Key_O, MainCtl::CBload, Qt::ControlModifier},
+      {&panels.main, Qt::Key_S, MainCtl::CBstore, Qt::ControlModifier},
       {&panels.param, Qt::Key_S, ParamCtl::CBsendParam},
       {&panels.param, Qt::Key_R, ParamCtl::CBreadParam},
-      {&panels.param, Qt::Key_A, ParamCtl::CBsendCalib},
+      {&panels.param, Qt::Key_B, ParamCtl::CBsendCalib},
       {&panels.param, Qt::Key_C, ParamCtl::CBreadCalib},
       {&panels.param, Qt::Key_N, ParamCtl::CBsendInfo},
       {&panels.param, Qt::Key_F, ParamCtl::CBreadInfo},
       {&panels.param, Qt::Key_O, ParamCtl::CBcompare},
       {&panels.param, Qt::Key_W, ParamCtl::CBcompareFile},
+      {&panels.param, Qt::Key_L, MainCtl::CBload},
+      {&panels.param, Qt::Key_O, MainCtl::CBload, Qt::ControlModifier},
+      {&panels.live, Qt::Key_S, LiveCtl::CBrstSystem},
+      {&panels.live, Qt::Key_G, LiveCtl::CBrstGeneration},
+      {&panels.live, Qt::Key_R, LiveCtl::CBrstAlarm},
+      {&panels.live, Qt::Key_F, LiveCtl::CBrstLife},
+      {&panels.live, Qt::Key_O, LiveCtl::CBrstErrorList},
+      {&panels.live, Qt::Key_C, LiveCtl::CBcalAnalog},
+      {&panels.live, Qt::Key_D, LiveCtl::TBrecord},
+      {&panels.live, Qt::Key_U, LiveCtl::CBplot},
+      {&panels.live, Qt::Key_S, MainCtl::CBstore, Qt::ControlModifier},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+    SCOPED_TRACE(QKeySequence(c.key | c.modifier).toString().toStdString());
     if (*c.panel != panels.main) ui::DisplayPanel(*c.panel);
     ui::ProcessSystemEvents();
     gCommits.clear();
-    QTest::keyClick(window, c.key, Qt::AltModifier);
+    QTest::keyClick(window, c.key, c.modifier);
     // A mnemonic presses the button visibly: the click comes when it springs back.
     (void)QTest::qWaitFor([] { return !gCommits.empty(); }, 2000);
     EXPECT_EQ(gCommits, std::vector<int>{c.control});
   }
+  for (const auto& [panel, toggle] : {std::pair{panels.main, int{MainCtl::TBcom}},
+                                      std::pair{panels.live, int{LiveCtl::TBrecord}}})
+    ui::SetCtrlVal(panel, toggle, 0);
+  ui::HidePanel(panels.live);
   ui::HidePanel(panels.param);
+}
+
+// The letters of the mnemonics of one child panel and of MAIN, both in the window at once.
+std::multiset<QChar> MnemonicLetters(std::initializer_list<QWidget*> forms) {
+  std::multiset<QChar> letters;
+  for (QWidget* form : forms) {
+    for (const QWidget* w : form->findChildren<QWidget*>()) {
+      QString text;
+      if (const auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
+      if (const auto* label = qobject_cast<const QLabel*>(w); label && label->buddy())
+        text = label->text();
+      const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+      if (!mnemonic.isEmpty()) letters.insert(QChar(mnemonic[0].key()));
+    }
+  }
+  return letters;
+}
+
+// Two controls with one underlined letter would each only take the focus on Alt and the letter.
+TEST_F(Desktop, NoTwoControlsShownTogetherUnderlineOneLetter) {
+  for (const char* child : {"PARAM", "LIVE"}) {
+    SCOPED_TRACE(child);
+    const std::multiset<QChar> letters = MnemonicLetters({Form("MAIN"), Form(child)});
+    for (const QChar letter : letters) {
+      EXPECT_EQ(letters.count(letter), 1u) << QString(letter).toStdString();
+    }
+  }
 }
 
 TEST_F(Desktop, ScreenReadersHearTheTextsShownAndTheLampsState) {
@@ -354,6 +407,12 @@ TEST(DesktopScheme, ColoursTheProgramSetsStayReadableOnLightAndDarkSchemes) {
     int text = -1;
     ui::GetCtrlAttribute(p.main, MainCtl::TBcom, ui::ATTR_TEXT_COLOR, &text);
     EXPECT_EQ(text, black);
+
+    // The search box's placeholder tells what to type: fainter than a value, but read as text.
+    QWidget* findField = window->findChild<QWidget*>("STRfindField");
+    ASSERT_NE(findField, nullptr);
+    const QPalette find = findField->palette();
+    EXPECT_GE(Contrast(find.color(QPalette::PlaceholderText), find.color(QPalette::Base)), 4.5);
 
     QWidget* paramForm = window->findChild<QWidget*>("PARAM");
     const struct {

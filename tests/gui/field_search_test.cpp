@@ -130,4 +130,30 @@ TEST_F(FieldSearchTest, EnterWalksTheMatchesEscapeClearsAndNothingElseChanges) {
   EXPECT_EQ(std::to_array(ByPassMask), mask);
 }
 
+// The keyboard follows the search to the field: Enter on the only match, Shift+Enter on the match
+// shown among several.
+TEST_F(FieldSearchTest, EnterBringsTheKeyboardToTheMatchedField) {
+  QApplication::setActiveWindow(box->window());
+  const auto focused = [](const char* name) {
+    QWidget* field = ShownWidget(name);
+    QWidget* focus = QApplication::focusWidget();
+    return field != nullptr && focus != nullptr && (focus == field || field->isAncestorOf(focus));
+  };
+  Type("typeinv");
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(focused("NUMtypeInverter"));
+  EXPECT_EQ(CountText(), "match 1 of 1");
+
+  box->setFocus();
+  Key(Qt::Key_Escape);
+  Type("vbus");
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(box->hasFocus()) << "Enter walks through several matches";
+  EXPECT_EQ(CountText(), "match 2 of 8");
+  QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_TRUE(focused("NUMvBusStartGen"));
+  EXPECT_EQ(CountText(), "match 2 of 8");
+  EXPECT_TRUE(InView(kVBus[1]));
+}
+
 }  // namespace

@@ -38,7 +38,7 @@ class HistoryFlowsTest : public ::testing::Test {
     InstallServiceHistory();  // a fresh run as far as the history goes
     // Connected as the operator connects: the unit is known by its identification record.
     ASSERT_TRUE(testing_support::ChoosePort(*Dir(), 7, sim.ptyPath()));
-    ASSERT_TRUE(ConnectQuietly(7));
+    ASSERT_TRUE(ConnectQuietly("COM7"));
     popups.clear();
   }
   void TearDown() override {

@@ -212,7 +212,7 @@ TEST_F(LiveRecordTest, ToggleShowsTheLinesWrittenAndStopsWithTheLink) {
   Tick();
   EXPECT_FALSE(IsRecording());
   EXPECT_FALSE(toggle->isChecked());
-  EXPECT_EQ(toggle->text(), "Record...");
+  EXPECT_EQ(toggle->text(), "Recor&d...");  // "Record..." with its underlined letter
   int dimmed = -1;
   ui::GetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, ui::ATTR_DIMMED, &dimmed);
   EXPECT_EQ(dimmed, 1);  // nothing to record without a link

@@ -204,6 +204,47 @@ TEST_F(LiveTest, SixFailedLiveReadsAreToleratedThenTheRecordsAreCleared) {
   EXPECT_TRUE(fCommOpen);
 }
 
+// Cleared records hold zeros, but nobody may read them as measured: the values go dim under a
+// line that says why, and come back as soon as a record is heard again.
+TEST_F(LiveTest, ClearedRecordsAreShownAsNotMeasured) {
+  const int values[] = {LiveCtl::NUMvAc, LiveCtl::NUMpartHours, LiveCtl::LEDoverLoad,
+                        LiveCtl::TMerrList1, LiveCtl::NUMfirmwareCode};
+  const auto expectMeasured = [&](bool measured, const char* line) {
+    for (int control : values) EXPECT_EQ(Dimmed(control), measured ? 0 : 1) << control;
+    EXPECT_EQ(Dimmed(LiveCtl::NUMvDcBusRead), 0) << "the operator's entry stays live";
+    int shown = -1;
+    ui::GetCtrlAttribute(hLivePanel, LiveCtl::TMnoLiveData, ui::ATTR_VISIBLE, &shown);
+    EXPECT_EQ(shown, measured ? 0 : 1);
+    if (!measured) {
+      EXPECT_EQ(Text(LiveCtl::TMnoLiveData), line);
+    }
+  };
+  SimProcess sim;
+  Sim(sim, "set part-hours 4321");
+  Connect(sim);
+  Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Tick();
+  ASSERT_TRUE(LiveRequest());
+  expectMeasured(true, "");
+
+  Sim(sim, "fault silence@6");
+  for (int failure = 1; failure <= 6; ++failure) ASSERT_TRUE(LiveRequest());
+  expectMeasured(true, "");
+  EXPECT_FALSE(LiveRequest());
+  EXPECT_EQ(Num(LiveCtl::NUMpartHours), 0.0);
+  expectMeasured(false, "No live data - controller not answering");
+
+  Sim(sim, "fault none");
+  ASSERT_TRUE(LiveRequest());
+  expectMeasured(true, "");
+
+  CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+  ASSERT_FALSE(fCommOpen);
+  Tick();
+  EXPECT_EQ(Num(LiveCtl::NUMvAc), 0.0);
+  expectMeasured(false, "No live data - link closed");
+}
+
 TEST_F(LiveTest, ACorruptReplyLeavesTheLastGoodRecord) {
   SimProcess sim;
   Sim(sim, "set part-hours 4321");

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +225,55 @@ TEST_F(ParFilesTest, ABadFileIsRefusedWithItsMessageAndChangesNothing) {
     EXPECT_EQ(ConfigName(), "other");
     EXPECT_STREQ(InitData.lastParFile, good.c_str());
   }
+}
+
+// Each refusal keeps the system's message and title; the cause the program found is in the
+// message's details, the file's own bytes escaped where they are no printable characters.
+TEST_F(ParFilesTest, ARefusedFileTellsItsCauseInTheDetails) {
+  PressStore(2, sets + "/good.prd");
+  const Bytes valid = FileBytes(sets + "/good.prd");
+  ASSERT_EQ(valid.size(), 1194u);
+  const auto hex4 = [](unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", value & 0xFFFFu);
+    return std::string(text);
+  };
+  // The PARAM checksum word, and what the bytes give when the first of them turns into 1.
+  const unsigned stored = valid[986] | valid[987] << 8;
+  const unsigned given = stored - (1u - valid[16]);
+  const auto changed = [&](std::vector<std::pair<std::size_t, std::uint8_t>> changes) {
+    Bytes file = valid;
+    for (const auto& [at, value] : changes) file[at] = value;
+    return file;
+  };
+  const struct {
+    Bytes file;
+    const char* text;
+    std::string cause;
+  } cases[] = {
+      {Bytes{'0', '0', '0', '4', 'p', 'c'}, "Some error occurred...", "6 bytes, not 1194"},
+      {changed({{16, 1}}), "File not valid!\nChecksum error - PARAM",
+       "the checksum of PARAM (file bytes 16 to 987) is " + hex4(stored) + ", its bytes give " +
+           hex4(given)},
+      {changed({{0, 0x01}, {3, '7'}}), "File not valid!\nSignature error - [\\x01007] p[c]-AC",
+       "firmware code found \"\\x01007\", expected \"0004\""},
+      {changed({{5, 0x7F}}), "File not valid!\nSignature error - [0004] p[\\x7F]-AC",
+       "parameter letter found '\\x7F', expected 'c'"},
+  };
+  const std::string bad = sets + "/bad.prd";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cause);
+    WriteBytes(bad, c.file);
+    popups.clear();
+    PressLoad(1, bad);
+    ASSERT_EQ(Messages(), std::vector<std::string>{std::string("Load|") + c.text});
+    EXPECT_EQ(popups.seen().back().details, "File: " + bad + "\n" + c.cause);
+  }
+  const std::string missing = sets + "/missing.prd";
+  popups.clear();
+  PressLoad(1, missing);
+  ASSERT_EQ(Messages(), std::vector<std::string>{"Load|Some error occurred..."});
+  EXPECT_EQ(popups.seen().back().details, "File: " + missing + "\nno such file");
 }
 
 TEST_F(ParFilesTest, OnlyTheFirmwareDigitsAndTheParameterLetterAreTested) {

@@ -180,7 +180,7 @@ TEST_F(Platform, TheFormsCarryTheTextsOfTheSystem) {
     const auto* label = qobject_cast<QLabel*>(w);
     EXPECT_EQ(Shown(button ? button->text() : label->text()).toStdString(), c.text) << c.name;
   }
-  EXPECT_EQ(Widget("MAIN", "TBcom")->property("onText").toString(), "Close");
+  EXPECT_EQ(Shown(Widget("MAIN", "TBcom")->property("onText").toString()), "Close");
   EXPECT_EQ(Widget("LIVE", "TBactive60HzOut")->property("onText").toString(), "60 Hz");
   EXPECT_EQ(Widget("LIVE", "LEDoverSpeed")->property("text").toString(), "Over Speed");
   EXPECT_EQ(Widget("LIVE", "LEDisExtGenOn")->property("text").toString(), "External Gen.ON");
@@ -258,12 +258,12 @@ TEST_F(Platform, TheProgramsWritesNeverFireACallbackButTheOperatorsActionsDo) {
   int on = 0;
   ui::GetCtrlVal(hMain, MainCtl::TBcom, &on);
   EXPECT_EQ(on, 1);
-  EXPECT_EQ(static_cast<QAbstractButton*>(Widget("MAIN", "TBcom"))->text(), "Close");
+  EXPECT_EQ(Shown(static_cast<QAbstractButton*>(Widget("MAIN", "TBcom"))->text()), "Close");
   const std::vector<Fired> expected = {{hMain, MainCtl::CBrescan, ui::EVENT_COMMIT},
                                        {hMain, MainCtl::TBcom, ui::EVENT_COMMIT}};
   EXPECT_EQ(Commits(), expected);
   ui::SetCtrlVal(hMain, MainCtl::TBcom, 0);
-  EXPECT_EQ(static_cast<QAbstractButton*>(Widget("MAIN", "TBcom"))->text(), "Open");
+  EXPECT_EQ(Shown(static_cast<QAbstractButton*>(Widget("MAIN", "TBcom"))->text()), "Open");
 }
 
 TEST_F(Platform, AnEditedNumericCommitsOnlyWhenItsValueChanged) {

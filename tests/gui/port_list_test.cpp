@@ -85,7 +85,10 @@ TEST_F(PortList, ALinkedPortIsListedUnderItsNumberInOrder) {
   const std::vector<Item> items = RingItems();
   ASSERT_TRUE(Listed(7));
   ASSERT_TRUE(Listed(200));
-  for (std::size_t i = 0; i < items.size(); ++i) {
+  // The local links; the ring's end belongs to the network links and "Network link...".
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items.back(), (Item{"Network link...", kNetworkPromptValue}));
+  for (std::size_t i = 0; i + 1 < items.size(); ++i) {
     EXPECT_EQ(items[i].label, "COM" + std::to_string(items[i].value));
     if (i > 0) {
       EXPECT_LT(items[i - 1].value, items[i].value);

@@ -26,10 +26,14 @@
 #include "project_dir.h"
 #include "recording_popups.h"
 #include "screen.h"
+#include "start_files.h"
 
 namespace fs = std::filesystem;
 using testing_support::ProjectDir;
 using testing_support::RecordingPopups;
+using testing_support::SettingsNaming;
+using testing_support::WriteBytes;
+using testing_support::ZeroParFile;
 
 namespace {
 
@@ -39,30 +43,6 @@ constexpr int kNotQuit = 99;
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-}
-
-// A valid parameter file: header "0004pcAC", every record zero with its checksum word FF FF.
-std::vector<std::uint8_t> ZeroParFile() {
-  std::vector<std::uint8_t> file(1194, 0);
-  const char header[] = "0004pcAC";
-  std::copy(header, header + 8, file.begin());
-  for (std::size_t checksumAt : {986u, 1046u, 1062u, 1192u}) {
-    file[checksumAt] = 0xFF;
-    file[checksumAt + 1] = 0xFF;
-  }
-  return file;
-}
-
-// velkaris.ini: comPort 0, then the path, zero-filled to 260 bytes.
-std::vector<std::uint8_t> SettingsNaming(const std::string& lastParFile) {
-  std::vector<std::uint8_t> file(262, 0);
-  std::copy(lastParFile.begin(), lastParFile.end(), file.begin() + 2);
-  return file;
 }
 
 QWidget* VisibleWindowTitled(const char* title) {

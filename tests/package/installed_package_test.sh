@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks what it installs, and runs the installed tool the way a normal
-# user would: the program's folder read-only, a fresh home, orvane-sim as the controller. The
-# operator is played by a Qt plugin loaded into the real program (operator_plugin.cpp).
+# Builds the Debian package, checks what it installs and what lintian says of it, and runs the
+# installed tool the way a normal user would: the program's folder read-only, a fresh home,
+# orvane-sim as the controller, a .prd file opened from the file manager. The operator is played
+# by a Qt plugin loaded into the real program (operator_plugin.cpp).
 #
-# usage: installed_package_test.sh BUILD_DIR PLUGIN_DIR VERSION
+# usage: installed_package_test.sh BUILD_DIR PLUGIN_DIR VERSION README
 set -euo pipefail
 build=$1
 plugins=$2
 version=$3
+readme=$4
+app_id=com.velkaris.orvane_user
+mime_type=application/x-orvane-parameters
 
 work=$(mktemp -d /tmp/orvane-package-XXXXXX)
 sim=""
@@ -29,8 +33,20 @@ deb="$work/pkg/orvane-user_${version}_amd64.deb"
 [[ -f "$deb" ]] || fail "no $deb; made: $(ls "$work/pkg")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libftdi1-2 qt6-qpa-plugins libc6; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libftdi1-2 qt6-qpa-plugins libc6 udev \
+  "default-logind | logind"; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+done
+
+# lintian: no error and no warning; an information tag that stays is named in the README.
+status=0
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.txt" 2>&1 || status=$?
+echo "--- lintian:"
+cat "$work/lintian.txt"
+[[ $status == 0 ]] || fail "lintian ended with $status"
+if grep -E '^[EW]: ' "$work/lintian.txt"; then fail "lintian reports errors or warnings"; fi
+for tag in $(sed -n 's/^I: [^ ]*: \([^ ]*\).*/\1/p' "$work/lintian.txt" | sort -u); do
+  grep -qF "$tag" "$readme" || fail "lintian's $tag is not named in the README"
 done
 
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/files"
@@ -39,10 +55,17 @@ expected=(
   ./usr/bin/orvane-sim
   ./usr/bin/orvane-cli
   ./usr/share/orvane-user/screen.uir
-  ./usr/share/applications/com.velkaris.orvane_user.desktop
-  ./usr/share/metainfo/com.velkaris.orvane_user.metainfo.xml
+  ./usr/share/applications/$app_id.desktop
+  ./usr/share/metainfo/$app_id.metainfo.xml
+  ./usr/share/mime/packages/orvane-user.xml
   ./usr/share/icons/hicolor/scalable/apps/orvane-user.svg
   ./usr/lib/udev/rules.d/60-orvane-user.rules
+  ./usr/share/doc/orvane-user/copyright
+  ./usr/share/doc/orvane-user/changelog.gz
+  ./usr/share/man/man1/orvane-user.1.gz
+  ./usr/share/man/man1/orvane-cli.1.gz
+  ./usr/share/man/man1/orvane-sim.1.gz
+  ./usr/share/bash-completion/completions/orvane-cli
 )
 for size in 16 24 32 48 64 128 256; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/orvane-user.png")
@@ -54,18 +77,48 @@ if grep -q '^\./usr/bin/.*/' "$work/files"; then fail "the package puts a folder
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-desktop-file-validate "$root/usr/share/applications/com.velkaris.orvane_user.desktop" ||
-  fail "desktop entry not valid"
-if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$root/usr/share/metainfo/com.velkaris.orvane_user.metainfo.xml" ||
-    fail "metainfo not valid"
-fi
-grep -q 'ATTRS{idVendor}=="0403"' "$root/usr/lib/udev/rules.d/60-orvane-user.rules" ||
-  fail "the udev rule does not name the adapter's vendor"
-grep -q 'GROUP="plugdev"' "$root/usr/lib/udev/rules.d/60-orvane-user.rules" ||
-  fail "the udev rule does not give the adapter to plugdev"
+desktop="$root/usr/share/applications/$app_id.desktop"
+metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
+desktop-file-validate "$desktop" || fail "desktop entry not valid"
+appstreamcli validate --no-net "$metainfo" || fail "metainfo not valid"
+grep -qxF "Exec=orvane-user %f" "$desktop" || fail "the menu entry does not pass the file on"
+grep -qxF "MimeType=$mime_type;" "$desktop" || fail "the menu entry does not take .prd files"
+grep -qF "<release version=\"$version\" date=\"" "$metainfo" || fail "metainfo has no $version release"
+grep -qF "<binary>orvane-cli</binary>" "$metainfo" || fail "metainfo does not provide orvane-cli"
+grep -q "<project_license>..*</project_license>" "$metainfo" || fail "metainfo names no licence"
+grep -q "<url type=\"homepage\">https://" "$metainfo" || fail "metainfo names no project address"
+# The screenshot named is one the screenshot tests make.
+screenshot=$(sed -n 's|.*<image type="source">.*/\([^/<]*\)</image>.*|\1|p' "$metainfo")
+[[ -n "$screenshot" && -f "$build/screenshots/$screenshot" ]] ||
+  fail "metainfo's screenshot '$screenshot' is not one of $build/screenshots"
+
+rule="$root/usr/lib/udev/rules.d/60-orvane-user.rules"
+for match in 'ATTR{idVendor}=="0403"' 'ATTR{product}=="USB LNK_210 Velkaris"' 'TAG+="uaccess"' \
+  'GROUP="plugdev"' 'MODE="0660"'; do
+  grep -v '^#' "$rule" | grep -qF "$match" || fail "the udev rule lacks $match"
+done
+
+# --version and --help answer without a window, with no display to open one on.
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb)
+[[ "$("${no_display[@]}" "$root/usr/bin/orvane-user" --version)" == "orvane-user $version" ]] ||
+  fail "orvane-user --version says $("${no_display[@]}" "$root/usr/bin/orvane-user" --version 2>&1)"
+"${no_display[@]}" "$root/usr/bin/orvane-user" --help | grep -q '^usage: orvane-user' ||
+  fail "orvane-user --help does not answer"
+status=0
+"${no_display[@]}" "$root/usr/bin/orvane-user" --bogus 2>"$work/usage.txt" || status=$?
+[[ $status == 2 && "$(cat "$work/usage.txt")" == usage:* ]] ||
+  fail "an unknown argument ended with $status: $(cat "$work/usage.txt")"
 [[ "$("$root/usr/bin/orvane-sim" --version)" == "orvane-sim $version" ]] ||
   fail "orvane-sim --version says $("$root/usr/bin/orvane-sim" --version)"
+
+# What the package's triggers do on a real system (update-mime-database, update-desktop-database),
+# done in a data folder of the test's own.
+xdg="$work/xdg"
+mkdir -p "$xdg/mime/packages" "$xdg/applications"
+cp "$root/usr/share/mime/packages/orvane-user.xml" "$xdg/mime/packages/"
+cp "$desktop" "$xdg/applications/"
+XDG_DATA_HOME="$xdg" update-mime-database "$xdg/mime" || fail "update-mime-database refused the MIME type"
+update-desktop-database "$xdg/applications" || fail "update-desktop-database failed"
 
 # --- the installed tool, as a normal user
 chmod -R a-w "$root/usr"
@@ -74,18 +127,36 @@ config="$home/.config/orvane-user"
 mkdir -p "$config/ports"
 # The simulator answers as COM7; COM5 names it too, so the ring has a first item that is not the
 # chosen one and the choice can be seen to come back.
-"$root/usr/bin/orvane-sim" --link "$config/ports/com7" --serial 0:1234 \
-  --fault silence-after-block:2 </dev/null >"$work/sim.out" 2>&1 &
-sim=$!
-for _ in $(seq 100); do grep -q '^ready' "$work/sim.out" && break; sleep 0.1; done
-grep -q '^ready' "$work/sim.out" || fail "the simulator did not start: $(cat "$work/sim.out")"
+start_sim() {  # [ARGS]: orvane-sim as COM7, until stopped
+  [[ -n "$sim" ]] && kill "$sim" && wait "$sim" 2>/dev/null
+  "$root/usr/bin/orvane-sim" --link "$config/ports/com7" --serial 0:1234 "$@" \
+    </dev/null >"$work/sim.out" 2>&1 &
+  sim=$!
+  for _ in $(seq 100); do grep -q '^ready' "$work/sim.out" && break; sleep 0.1; done
+  grep -q '^ready' "$work/sim.out" || fail "the simulator did not start: $(cat "$work/sim.out")"
+}
+
+start_sim --fault silence-after-block:2
 ln -s "$(readlink "$config/ports/com7")" "$config/ports/com5"
 
-run_tool() {  # PLAN REPORT
+# The completion of orvane-cli as bash runs it: the commands, a command's options, and after
+# --port the links the installed program finds free now.
+complete_words() {  # WORD...: the line typed so far, the last word being completed
+  env -u XDG_CONFIG_HOME HOME="$home" bash -c 'source "$1"; shift; COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1)); _orvane_cli; printf "%s\n" "${COMPREPLY[@]}"' _ \
+    "$root/usr/share/bash-completion/completions/orvane-cli" "$root/usr/bin/orvane-cli" "$@"
+}
+[[ $(complete_words re) == read ]] || fail "completion of 're': $(complete_words re)"
+[[ $(complete_words read --fo) == --force ]] || fail "completion of 'read --fo': $(complete_words read --fo)"
+ports_completed=$(complete_words info --port CO | tr '\n' ' ')
+[[ " $ports_completed" == *" COM5 "* && " $ports_completed" == *" COM7 "* ]] ||
+  fail "completion of 'info --port CO': $ports_completed"
+
+run_tool() {  # PLAN REPORT [ARGUMENT]
   env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
     QT_PLUGIN_PATH="$plugins" QT_QPA_GENERIC_PLUGINS=orvaneoperator \
     ORVANE_OPERATOR_PLAN="$1" ORVANE_OPERATOR_REPORT="$2" \
-    timeout 120 "$root/usr/bin/orvane-user" || fail "orvane-user ended with $? ($1)"
+    timeout 120 "$root/usr/bin/orvane-user" ${3:+"$3"} || fail "orvane-user ended with $? ($1)"
   echo "--- $1:"
   cat "$2"
 }
@@ -105,6 +176,55 @@ grep -qxF "popup Send PARAM Data|Parameters error occurred!" "$work/second.txt" 
   fail "the send did not fail as the simulator made it"
 backup="$home/.local/share/orvane-user/dati/P_SN000001234.tmp"
 [[ -f "$backup" && $(stat -c %s "$backup") == 972 ]] || fail "no 972-byte backup $backup"
+
+# --- a set stored from the controller, known to the desktop, opened as the file manager opens it
+start_sim --serial 0:4321
+sets="$home/Documents"
+mkdir -p "$sets"
+run_tool "store:$sets/unitA.prd" "$work/store.txt"
+grep -qxF "popup Receive PARAM Data|Done!" "$work/store.txt" || fail "PARAM was not read for Store"
+[[ $(stat -c %s "$sets/unitA.prd" 2>/dev/null) == 1194 ]] || fail "Store made no 1194-byte file: $(find "$home" -name "*.prd*")"
+grep -qxF "field NUMproductSerialNum 4321" "$work/store.txt" || fail "INFO was not read for Store"
+grep -qxF "field NUMproductSerialNum 4321" "$work/first.txt" && fail "the defaults hold the serial"
+stored_fields=$(grep '^field ' "$work/store.txt" | tail -2)
+# The serial in the file itself: INFO bytes 10-11 (file offset 1058), low byte first.
+[[ $(od -An -tu2 -j1058 -N2 "$sets/unitA.prd" | tr -d ' ') == 4321 ]] ||
+  fail "the stored file holds serial $(od -An -tu2 -j1058 -N2 "$sets/unitA.prd")"
+
+cp "$sets/unitA.prd" "$sets/unitA-no-extension"
+for file in unitA.prd unitA-no-extension; do
+  type=$(XDG_DATA_HOME="$xdg" xdg-mime query filetype "$sets/$file")
+  [[ "$type" == "$mime_type" ]] || fail "xdg-mime takes $file for '$type'"
+done
+handler=$(XDG_DATA_HOME="$xdg" xdg-mime query default "$mime_type")
+[[ "$handler" == "$app_id.desktop" ]] || fail "a .prd opens with '$handler'"
+
+# The remembered file is unitA; the one handed over must win, and become the remembered one.
+cp "$sets/unitA.prd" "$sets/unitB.prd"
+run_tool note "$work/opened.txt" "$sets/unitB.prd"
+grep -qxF "config unitB" "$work/opened.txt" || fail "the file handed over was not loaded"
+opened_fields=$(grep '^field ' "$work/opened.txt" | tail -2)
+[[ "$opened_fields" == "$stored_fields" ]] ||
+  fail "the panel does not hold the file's values: $opened_fields"
+if grep -q '^popup' "$work/opened.txt"; then fail "opening a good file showed a popup"; fi
+grep -qaF "$sets/unitB.prd" "$ini" || fail "$ini does not remember the file opened"
+
+# The window as a dock sees it: the class the menu entry names, and the icon.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
+    "$1" & tool=$!
+    for _ in $(seq 150); do
+      xprop -name "Orvane_USER 0004 pc-AC" WM_CLASS >"$2" 2>/dev/null && break
+      sleep 0.2
+    done
+    xprop -name "Orvane_USER 0004 pc-AC" _NET_WM_ICON 2>/dev/null | grep -o "Icon ([0-9]* x [0-9]*)" >>"$2"
+    kill $tool; wait $tool' _ "$root/usr/bin/orvane-user" "$work/window.txt" || true
+echo "--- window:"
+cat "$work/window.txt"
+grep -qxF "WM_CLASS(STRING) = \"orvane-user\", \"$wm_class\"" "$work/window.txt" ||
+  fail "the window's class does not match StartupWMClass=$wm_class"
+grep -qxF "Icon (128 x 128)" "$work/window.txt" || fail "the window carries no icon"
 
 leftovers=$(find "$root" -newer "$deb" ! -type d)
 [[ -z "$leftovers" ]] || fail "written into the installed tree: $leftovers"

@@ -4,16 +4,26 @@
 // exit - and writes what it saw, one line each, to the file named by ORVANE_OPERATOR_REPORT.
 //
 // ORVANE_OPERATOR_PLAN names what to do:
-//   choose-COMn  note the ring's choice and the logo's tooltip, choose COMn in the ring, exit
+//   choose-COMn  note the ring's choice, the logo's tooltip, the configuration name and two
+//                fields of the parameter panel, choose COMn in the ring, exit
 //   send-bypass  note them, connect, read PARAM, mark NUMvDriverOn for the bypass, send PARAM,
 //                exit without saving
+//   store:PATH   note them, connect, read PARAM and INFO, note them again, store the set as
+//                PATH, exit
+//   note         note them, note them again three seconds later, exit
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGenericPlugin>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -34,6 +44,7 @@ class Operator : public QObject {
  public:
   explicit Operator(const QString& plan) {
     steps_.push_back([this] { return noteRing(); });
+    steps_.push_back([] { return noteSet(); });
     if (plan.startsWith(QLatin1String("choose-"))) {
       const QString port = plan.mid(7);
       steps_.push_back([this, port] { return choose(port); });
@@ -47,6 +58,22 @@ class Operator : public QObject {
       steps_.push_back([] { return isEnabled("CBreadParam"); });
       steps_.push_back([] { return markForBypass("NUMvDriverOn"); });
       steps_.push_back([this] { return pressAndAwaitPopup("CBsendParam"); });
+    } else if (plan == QLatin1String("note")) {
+      // Noted again well after start-up: the first note may come while a slow start-up is
+      // still showing the file it loaded.
+      steps_.push_back([this] { return elapsedMs_ - firstSeenMs_ >= 3000 && noteSet(); });
+    } else if (plan.startsWith(QLatin1String("store:"))) {
+      storeAs_ = plan.mid(6);
+      steps_.push_back([] { return press("TBcom"); });
+      steps_.push_back([] { return isChecked("TBcom"); });
+      steps_.push_back([] { return press("CBparam"); });
+      steps_.push_back([this] { return pressAndAwaitPopup("CBreadParam"); });
+      steps_.push_back([] { return isEnabled("CBreadParam"); });
+      steps_.push_back([this] { return pressAndAwaitPopup("CBreadInfo"); });
+      steps_.push_back([] { return isEnabled("CBreadInfo"); });
+      steps_.push_back([] { return noteSet(); });
+      steps_.push_back([] { return press("CBstore"); });
+      steps_.push_back([this] { return stored_; });
     }
     steps_.push_back([this] { return pressExitUntilTheEnd(); });
     connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
@@ -65,8 +92,21 @@ class Operator : public QObject {
     }
   }
 
-  // Every popup is noted; a question is answered yes, a message acknowledged.
+  // Every popup is noted; a question is answered yes, a message acknowledged, a file dialog
+  // given the file of the plan.
   bool answerPopup() {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      // Typed as an operator types it: the folder, then the name in the dialog's name box.
+      dialog->setDirectory(QFileInfo(storeAs_).path());
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        name->setText(QFileInfo(storeAs_).fileName());
+      }
+      report(QStringLiteral("file dialog %1: %2")
+                 .arg(dialog->windowTitle(), dialog->selectedFiles().join(QLatin1Char(','))));
+      static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its accept() protected
+      stored_ = true;
+      return true;
+    }
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return false;
     report(QStringLiteral("popup %1|%2").arg(box->windowTitle(), box->text()));
@@ -84,6 +124,24 @@ class Operator : public QObject {
     if (elapsedMs_ - firstSeenMs_ < 1000) return false;
     report(QStringLiteral("ring %1").arg(ring->currentText()));
     if (QWidget* logo = Shown("PIClogo")) report(QStringLiteral("logo %1").arg(logo->toolTip()));
+    return true;
+  }
+
+  // The set the panels hold: the configuration name and two parameters, one of PARAM and one of
+  // INFO (the parameter panel is built, though not shown, right after MAIN).
+  static bool noteSet() {
+    auto* name = qobject_cast<QLabel*>(Shown("TMparName"));
+    if (name == nullptr) return false;
+    QStringList lines = {QStringLiteral("config %1").arg(name->text())};
+    for (const char* field : {"NUMvDriverOn", "NUMproductSerialNum"}) {
+      QDoubleSpinBox* box = nullptr;
+      for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() == QLatin1String(field)) box = qobject_cast<QDoubleSpinBox*>(w);
+      }
+      if (box == nullptr) return false;
+      lines << QStringLiteral("field %1 %2").arg(QLatin1String(field)).arg(box->value());
+    }
+    for (const QString& line : lines) report(line);
     return true;
   }
 
@@ -165,6 +223,8 @@ class Operator : public QObject {
   int lastExitMs_ = -1000;
   int firstSeenMs_ = -1;
   bool pressed_ = false;
+  QString storeAs_;
+  bool stored_ = false;
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/ui.h"
 #include "project_dir.h"
 #include "screen.h"
+#include "screenshot_file.h"
 #include "sim_process.h"
 
 namespace {
@@ -29,13 +30,7 @@ constexpr int kComPort = 7;
 constexpr int kRunMs = 12000;  // thirty records: curves worth looking at
 
 bool Save(const QPixmap& picture, const QString& folder, const char* name) {
-  const QString path = QDir(folder).filePath(QString::fromLatin1(name));
-  if (picture.width() == 0 || picture.height() == 0 || !picture.save(path)) {
-    std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s: %dx%d\n", qPrintable(path), picture.width(), picture.height());
-  return true;
+  return testing_support::SavePicture(picture, folder, QString::fromLatin1(name));
 }
 
 QWidget* WindowTitled(const QString& part) {

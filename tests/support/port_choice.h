@@ -12,4 +12,7 @@ namespace testing_support {
 // shows COMn. Needs the MAIN panel loaded.
 bool ChoosePort(const ProjectDir& dir, int n, const std::string& device);
 
+// The name of the group that owns a device file ("?" when it has none).
+std::string GroupOf(const std::string& device);
+
 }  // namespace testing_support

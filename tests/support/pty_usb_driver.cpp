@@ -53,4 +53,8 @@ bool PtyUsbDriver::probe(const std::string& description) {
   return description == product_ && devlink::ProbeSerial(ptyPath_);
 }
 
+std::string PtyUsbDriver::deniedDevice() {
+  return devlink::ProbeSerialAccess(ptyPath_) == devlink::PortAccess::Denied ? ptyPath_ : "";
+}
+
 }  // namespace testing_support

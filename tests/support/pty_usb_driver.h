@@ -26,6 +26,8 @@ class PtyUsbDriver : public devlink::UsbDriver {
 
   std::unique_ptr<devlink::Link> open(const std::string& description) override;
   bool probe(const std::string& description) override;
+  // The pseudo-terminal, when this user may not open it.
+  std::string deniedDevice() override;
 
   // Purges asked of links opened since the last reset (not counting the purge at open).
   const UsbPurges& purges() const { return *purges_; }

@@ -12,6 +12,11 @@ void RecordingPopups::message(const std::string& title, const std::string& text)
   seen_.push_back({Popup::Message, title, text, {}});
 }
 
+void RecordingPopups::detailedMessage(const std::string& title, const std::string& text,
+                                      const std::string& details) {
+  seen_.push_back({Popup::Message, title, text, {}, details});
+}
+
 int RecordingPopups::confirm(const std::string& title, const std::string& text) {
   seen_.push_back({Popup::Confirm, title, text, {}});
   if (confirms_.empty()) return 0;
@@ -27,6 +32,15 @@ int RecordingPopups::fileSelect(const ui::FileSelectRequest& request, std::strin
   files_.pop_front();
   path = answer.path;
   return answer.result;
+}
+
+int RecordingPopups::prompt(const std::string& title, const std::string& text,
+                            std::string& response) {
+  seen_.push_back({Popup::Prompt, title, text, {}});
+  if (prompts_.empty()) return 0;
+  response = prompts_.front();
+  prompts_.pop_front();
+  return 1;
 }
 
 }  // namespace testing_support

@@ -22,9 +22,9 @@ void PrintTo(const Layer& layer, std::ostream* os) {
   *os << layer.folder;
 }
 
-// As the libraries link: core and link stand alone, device drives the controller over both, the
-// service history keeps what device did, the platform (Qt) shows core's records, and the two
-// front ends sit on top.
+// As the libraries link: core stands alone, link moves bytes (speaking core's pure protocols where
+// a server needs them), device drives the controller over both, the service history keeps what
+// device did, the platform (Qt) shows core's records, and the two front ends sit on top.
 const std::vector<std::string> kLayerFolders = {"core",     "link", "device", "history",
                                                 "platform", "app",  "cli"};
 
@@ -69,7 +69,7 @@ TEST_P(Layers, IncludeNothingAboveThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Src, Layers,
-    testing::Values(Layer{"core", {"core"}}, Layer{"link", {"link"}},
+    testing::Values(Layer{"core", {"core"}}, Layer{"link", {"core", "link"}},
                     Layer{"device", {"core", "link", "device"}},
                     Layer{"history", {"core", "link", "device", "history"}},
                     Layer{"platform", {"core", "platform"}},

@@ -25,13 +25,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, UserSettingsParse,
                                          ParseCase{"\x01\xff=\n==\n", false}));
 
 TEST(UserSettings, WritesOneLinePerSettingAndReadsItBack) {
-  EXPECT_EQ(FormatUserSettings({.autoReconnect = true, .historyServer = ""}), "autoReconnect=1\n");
-  EXPECT_EQ(FormatUserSettings({.autoReconnect = false, .historyServer = ""}), "autoReconnect=0\n");
-  EXPECT_TRUE(ParseUserSettings(FormatUserSettings({.autoReconnect = true, .historyServer = ""}))
-                  .autoReconnect);
-  const UserSettings team{.autoReconnect = false, .historyServer = "host='db' user='tech'"};
+  UserSettings on;
+  on.autoReconnect = true;
+  EXPECT_EQ(FormatUserSettings(on), "autoReconnect=1\n");
+  EXPECT_EQ(FormatUserSettings(UserSettings{}), "autoReconnect=0\n");
+  EXPECT_TRUE(ParseUserSettings(FormatUserSettings(on)).autoReconnect);
+  UserSettings team;
+  team.historyServer = "host='db' user='tech'";
   EXPECT_EQ(FormatUserSettings(team), "autoReconnect=0\nhistoryServer=host='db' user='tech'\n");
   EXPECT_EQ(ParseUserSettings(FormatUserSettings(team)).historyServer, team.historyServer);
+}
+
+TEST(UserSettings, KeepsTheNetworkLinksValidOnceEachAndTheChoiceAmongThem) {
+  const UserSettings read = ParseUserSettings(
+      "networkLink=rfc2217://site-7:3001\n"
+      "networkLink=tcp://10.0.0.5:4001\n"
+      "networkLink=rfc2217://site-7:3001\n"  // again
+      "networkLink=tcp://bad host:1\n"
+      "networkLink=/dev/ttyS0\n"
+      "chosenNetworkLink=tcp://10.0.0.5:4001\n");
+  EXPECT_EQ(read.networkLinks,
+            (std::vector<std::string>{"rfc2217://site-7:3001", "tcp://10.0.0.5:4001"}));
+  EXPECT_EQ(read.chosenNetworkLink, "tcp://10.0.0.5:4001");
+  EXPECT_EQ(FormatUserSettings(read),
+            "autoReconnect=0\n"
+            "networkLink=rfc2217://site-7:3001\n"
+            "networkLink=tcp://10.0.0.5:4001\n"
+            "chosenNetworkLink=tcp://10.0.0.5:4001\n");
+  // A choice that is not among the links is no choice.
+  EXPECT_EQ(ParseUserSettings("chosenNetworkLink=tcp://h:1\n").chosenNetworkLink, "");
+}
+
+TEST(UserSettings, TheLatestNetworkLinkComesFirstAndTheOldestGoes) {
+  UserSettings settings;
+  for (int port = 1; port <= 6; ++port)
+    RememberNetworkLink(settings, "tcp://h:" + std::to_string(port));
+  RememberNetworkLink(settings, "tcp://h:4");
+  EXPECT_EQ(settings.networkLinks, (std::vector<std::string>{"tcp://h:4", "tcp://h:6", "tcp://h:5",
+                                                             "tcp://h:3", "tcp://h:2"}));
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// The program as the desktop sees it: window class, menu entry and icon.
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QIcon>
+
+#include "platform/start_up.h"
+
+namespace ui {
+
+namespace {
+
+// The icon as rendered for the desktop's icon theme, one picture a size (icons/<N>x<N>/apps/).
+QIcon BuiltInIcon(const QString& name) {
+  QIcon icon;
+  QDirIterator sizes(QStringLiteral(":/icons"), QDir::Dirs | QDir::NoDotAndDotDot);
+  while (sizes.hasNext())
+    icon.addFile(sizes.next() + QStringLiteral("/apps/") + name + QStringLiteral(".png"));
+  return icon;
+}
+
+}  // namespace
+
+void IdentifyProgram(const char* name, const char* desktopId) {
+  const QString program = QString::fromUtf8(name);
+  // The window class is this name whatever the executable is called (a copy, a link).
+  QCoreApplication::setApplicationName(program);
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopId));
+  QGuiApplication::setWindowIcon(BuiltInIcon(program));
+}
+
+}  // namespace ui
