@@ -127,6 +127,13 @@ class Operator : public QObject {
     return true;
   }
 
+  static bool OnPanel(const QWidget* w, const char* panel) {
+    for (; w != nullptr; w = w->parentWidget()) {
+      if (w->objectName() == QLatin1String(panel)) return true;
+    }
+    return false;
+  }
+
   // The set the panels hold: the configuration name and two parameters, one of PARAM and one of
   // INFO (the parameter panel is built, though not shown, right after MAIN).
   static bool noteSet() {
@@ -135,8 +142,10 @@ class Operator : public QObject {
     QStringList lines = {QStringLiteral("config %1").arg(name->text())};
     for (const char* field : {"NUMvDriverOn", "NUMproductSerialNum"}) {
       QDoubleSpinBox* box = nullptr;
+      // LIVE shows the unit's serial too: the one of the parameter set is PARAM's.
       for (QWidget* w : QApplication::allWidgets()) {
-        if (w->objectName() == QLatin1String(field)) box = qobject_cast<QDoubleSpinBox*>(w);
+        if (w->objectName() == QLatin1String(field) && OnPanel(w, "PARAM"))
+          box = qobject_cast<QDoubleSpinBox*>(w);
       }
       if (box == nullptr) return false;
       lines << QStringLiteral("field %1 %2").arg(QLatin1String(field)).arg(box->value());
