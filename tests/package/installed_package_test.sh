@@ -10,6 +10,7 @@ build=$1
 plugins=$2
 version=$3
 readme=$4
+sanitized=${5:-OFF}  # a sanitizer build: its package is never shipped
 app_id=com.velkaris.orvane_user
 mime_type=application/x-orvane-parameters
 
@@ -38,16 +39,21 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 libftdi1-2 qt6-qpa-plugins l
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
-# lintian: no error and no warning; an information tag that stays is named in the README.
-status=0
-lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.txt" 2>&1 || status=$?
-echo "--- lintian:"
-cat "$work/lintian.txt"
-[[ $status == 0 ]] || fail "lintian ended with $status"
-if grep -E '^[EW]: ' "$work/lintian.txt"; then fail "lintian reports errors or warnings"; fi
-for tag in $(sed -n 's/^I: [^ ]*: \([^ ]*\).*/\1/p' "$work/lintian.txt" | sort -u); do
-  grep -qF "$tag" "$readme" || fail "lintian's $tag is not named in the README"
-done
+# lintian: no error and no warning; an information tag that stays is named in the README. Only
+# for the package we ship: a sanitizer build leaves out the hardening flags on purpose.
+if [[ "$sanitized" == ON ]]; then
+  echo "--- lintian: not run on a sanitizer build's package"
+else
+  status=0
+  lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.txt" 2>&1 || status=$?
+  echo "--- lintian:"
+  cat "$work/lintian.txt"
+  [[ $status == 0 ]] || fail "lintian ended with $status"
+  if grep -E '^[EW]: ' "$work/lintian.txt"; then fail "lintian reports errors or warnings"; fi
+  for tag in $(sed -n 's/^I: [^ ]*: \([^ ]*\).*/\1/p' "$work/lintian.txt" | sort -u); do
+    grep -qF "$tag" "$readme" || fail "lintian's $tag is not named in the README"
+  done
+fi
 
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/files"
 expected=(
