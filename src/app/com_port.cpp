@@ -54,11 +54,9 @@ std::unique_ptr<devlink::Link> OpenSelected(int* value, bool* usb, std::string* 
   devlink::PortAccess why = devlink::PortAccess::Refused;
   std::unique_ptr<devlink::Link> link = OpenByName(label, usb, &why, refusal);
   if (link == nullptr) {
-    const std::string device = *usb || IsNetworkLinkValue(*value)
-                                   ? ""
-                                   : " (" + device::SerialDeviceOf(PortsBase(), label) + ")";
-    *failure =
-        "Link: " + label + device + "\n" + device::OpenFailureText(PortsBase(), label, *usb, why);
+    const std::string device = *usb ? "" : device::SerialDeviceOf(PortsBase(), label);
+    *failure = "Link: " + label + (device.empty() ? "" : " (" + device + ")") + "\n" +
+               device::OpenFailureText(PortsBase(), label, *usb, why);
   }
   return link;
 }

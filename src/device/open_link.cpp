@@ -67,6 +67,7 @@ std::string OpenFailureText(const std::string& projectDir, const std::string& na
 }
 
 std::string SerialDeviceOf(const std::string& projectDir, const std::string& name) {
+  if (IsNetworkLinkName(name)) return "";
   if (name.find('/') != std::string::npos) return name;
   return devlink::SerialDevicePath(projectDir, devlink::ComNumber(name));
 }

@@ -58,7 +58,8 @@ std::unique_ptr<devlink::Link> OpenNamedLink(const std::string& projectDir, cons
 // (join the group dialout: ...)", "in use by another program", "no such device").
 std::string OpenFailureText(const std::string& projectDir, const std::string& name, bool usb,
                             devlink::PortAccess why);
-// The device a serial link name stands for ("COM7", or a path); "" when it names none.
+// The device a serial link name stands for ("COM7", or a path); "" when it names none (a
+// network link, an unknown COM number).
 std::string SerialDeviceOf(const std::string& projectDir, const std::string& name);
 
 // Makes `link` the open link (a null link leaves it closed).
