@@ -64,7 +64,7 @@ class WindowShown : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("CompareWindow")) {
-      at = ui::Timer();
+      at = platform::Timer();
       QMetaObject::invokeMethod(watched, "reject", Qt::QueuedConnection);
     }
     return false;
@@ -74,30 +74,30 @@ class WindowShown : public QObject {
 // Seconds from the start of DoCompare until its window shows; -1 when the compare failed.
 double TimeCompareUntilItsWindow() {
   WindowShown shown;
-  const double start = ui::Timer();
+  const double start = platform::Timer();
   return DoCompare() == 1 && shown.at >= 0 ? shown.at - start : -1;
 }
 
 // Seconds to build and show the window of a compare without differences.
 double TimeEmptyWindow() {
   WindowShown shown;
-  std::vector<ui::CompareLine> lines;
-  const double start = ui::Timer();
-  ui::CompareWindow("No differences", "Controller", lines);
+  std::vector<platform::CompareLine> lines;
+  const double start = platform::Timer();
+  platform::CompareWindow("No differences", "Controller", lines);
   return shown.at >= 0 ? shown.at - start : -1;
 }
 
 // Seconds of the operator's Read Param and Read Calib, each up to its closing message.
 double TimeReadFlows() {
-  const double start = ui::Timer();
+  const double start = platform::Timer();
   const bool read = DoReadParam() == 1 && DoReadCalib() == 1;
-  return read ? ui::Timer() - start : -1;
+  return read ? platform::Timer() - start : -1;
 }
 
 double TimeReads() {
-  const double start = ui::Timer();
+  const double start = platform::Timer();
   const bool read = RequestPar(AREA_PARAM, false) && RequestPar(AREA_CALIB, false);
-  return read ? ui::Timer() - start : -1;
+  return read ? platform::Timer() - start : -1;
 }
 
 void CompareAgainstReads(benchmark::State& state) {

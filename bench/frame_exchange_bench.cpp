@@ -87,12 +87,12 @@ void Exchange(benchmark::State& state, Request (*make)()) {
   times.reserve(static_cast<std::size_t>(state.max_iterations));
   for (auto _ : state) {
     std::uint8_t length = 0;
-    const double start = ui::Timer();
+    const double start = platform::Timer();
     const bool done =
         TxCommand(kCode, request.command, request.data, request.length) &&
         RxResponse(kCode, request.command, reply, request.replyLength, &length) == 0 &&
         length == request.replyLength;
-    const double elapsed = ui::Timer() - start;
+    const double elapsed = platform::Timer() - start;
     if (!done) {
       state.SkipWithError("the exchange failed");
       return;
@@ -129,18 +129,18 @@ BENCHMARK_CAPTURE(Exchange, WriteBlock, WriteBlock)
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (ui::InitRunTime(argc, argv) != 0) return 1;
+  if (platform::InitRunTime(argc, argv) != 0) return 1;
   ProjectDir dir;
   projectDir = &dir;
   RegisterCallbacks();
   const bool loaded = LoadMainPanel();
   if (loaded) {
     // No timer ticks: their polls would put frames of their own on the wire.
-    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+    platform::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
   }
-  ui::CloseRunTime();
+  platform::CloseRunTime();
   return loaded ? 0 : 1;
 }

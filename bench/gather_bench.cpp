@@ -20,16 +20,16 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 void GatherAll(benchmark::State& state) {
   // Every flag set, so that every row that may be bypassed is recoloured as well.
   std::memset(ByPassMask, 1, 128);
-  ui::DisplayPanel(hParamPanel);
+  platform::DisplayPanel(hParamPanel);
   if (!ScatterAllPanels()) {
     state.SkipWithError("the PARAM panel cannot be scattered");
     return;
   }
   double total = 0;
   for (auto _ : state) {
-    const double start = ui::Timer();
+    const double start = platform::Timer();
     const bool done = GatherAllPanels();
-    const double elapsed = ui::Timer() - start;
+    const double elapsed = platform::Timer() - start;
     if (!done) {
       state.SkipWithError("the gather failed");
       return;

@@ -62,9 +62,9 @@ void SendWithHistory(benchmark::State& state) {
   std::vector<double> ratios, records;
   for (auto _ : state) {
     session.sim.clearReceivedFrames();
-    const double start = ui::Timer();
+    const double start = platform::Timer();
     const bool done = SendPar(AREA_PARAM);
-    const double elapsed = ui::Timer() - start;
+    const double elapsed = platform::Timer() - start;
     const double recordStart = Seconds();
     if (withHistory) RecordSend(AREA_PARAM, true, false, device::SendOutcome::Done);
     records.push_back(Seconds() - recordStart);

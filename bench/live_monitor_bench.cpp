@@ -206,11 +206,11 @@ PhaseFigures RunPhase(const char* phase, double seconds, QTimer* mainTimer) {
   TickTimer tickTimer(figures);
   mainTimer->installEventFilter(&tickTimer);
   QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer,
-                     [] { ui::QuitUserInterface(0); });
+                     [] { platform::QuitUserInterface(0); });
   const bool shownBefore = MainWindowShown();
   const ProcessUsage before = ProcessUsage::Now();
   const Clock::time_point start = Clock::now();
-  ui::RunUserInterface();
+  platform::RunUserInterface();
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const ProcessUsage used = ProcessUsage::Now() - before;
   mainTimer->removeEventFilter(&tickTimer);
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (ui::InitRunTime(argc, argv) != 0) return 1;
+  if (platform::InitRunTime(argc, argv) != 0) return 1;
   testing_support::ProjectDir dir;
   testing_support::SimProcess sim({"--baud", std::to_string(kBaud)});
   const bool opened = bench_support::OpenMonitor(dir, sim.ptyPath());
@@ -261,6 +261,6 @@ int main(int argc, char** argv) {
                    cpuFactor <= kCpuFactorTarget && alone.p99Ratio <= kRatioTarget &&
                    watched.p99Ratio <= kRatioTarget;
   std::printf("%s\n", met ? "targets met" : "TARGETS MISSED");
-  ui::CloseRunTime();
+  platform::CloseRunTime();
   return met ? 0 : 2;
 }

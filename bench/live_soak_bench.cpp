@@ -32,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kDefaultMinutes = 120;
 constexpr double kDefaultSampleSeconds = 60;
-constexpr double kSettledMinute = ui::kPlotMaxMinutes + 5;
+constexpr double kSettledMinute = platform::kPlotMaxMinutes + 5;
 constexpr double kMinVerdictMinutes = kSettledMinute + 5;
 constexpr double kGrowthTargetMiB = 2.0;
 
@@ -69,7 +69,7 @@ class Soak {
                 IsRecording() ? "" : " (STOPPED)");
     for (const int curve : bench_support::kWatchedCurves) {
       int count = -1;
-      ui::GetPlotPointCount(hLivePlot, curve, &count);
+      platform::GetPlotPointCount(hLivePlot, curve, &count);
       std::printf(" %d", count);
     }
     std::printf("\n");
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (ui::InitRunTime(argc, argv) != 0) return 1;
+  if (platform::InitRunTime(argc, argv) != 0) return 1;
   testing_support::ProjectDir dir;
   testing_support::SimProcess sim({"--baud", "19200"});
   const std::string recordPath = dir.file("soak.csv");
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The whole window drawn: every kept sample is a drawn point.
-  ui::SetPlotMinutes(hLivePlot, ui::kPlotMaxMinutes);
+  platform::SetPlotMinutes(hLivePlot, platform::kPlotMaxMinutes);
 
   const Clock::time_point start = Clock::now();
   Soak soak(recordPath, start);
@@ -130,9 +130,9 @@ int main(int argc, char** argv) {
   sampler.start(static_cast<int>(sampleSeconds * 1000));
   QTimer::singleShot(static_cast<int>(minutes * 60 * 1000), Qt::PreciseTimer, [&soak] {
     soak.take();
-    ui::QuitUserInterface(0);
+    platform::QuitUserInterface(0);
   });
-  ui::RunUserInterface();
+  platform::RunUserInterface();
   sampler.stop();
   const bool stillRecording = IsRecording();
   const bool linkOpen = fCommOpen;
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     std::printf(
         "RSS growth from minute %.1f (window full since minute %d) to the end: %.2f MiB "
         "(target < %.1f)\n",
-        from, ui::kPlotMaxMinutes, growth, kGrowthTargetMiB);
+        from, platform::kPlotMaxMinutes, growth, kGrowthTargetMiB);
     met = met && growth < kGrowthTargetMiB;
     std::printf("%s\n", met ? "target met" : "TARGET MISSED");
   } else {
@@ -156,6 +156,6 @@ int main(int argc, char** argv) {
         kMinVerdictMinutes);
     met = false;
   }
-  ui::CloseRunTime();
+  platform::CloseRunTime();
   return met ? 0 : 2;
 }

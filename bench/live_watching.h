@@ -31,10 +31,10 @@ inline constexpr int kMainTickMs = 200;
 inline bool OpenMonitor(testing_support::ProjectDir& dir, const std::string& ptyPath) {
   dir.linkPort(kMonitorComPort, ptyPath);
   if (StartUp() != 0) return false;
-  ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, kMonitorComPort);
-  CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+  platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, kMonitorComPort);
+  CommOnOff(hMainPanel, MainCtl::TBcom, platform::EVENT_COMMIT, nullptr, 0, 0);
   if (!fCommOpen) return false;
-  Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Live(hMainPanel, MainCtl::CBlive, platform::EVENT_COMMIT, nullptr, 0, 0);
   return true;
 }
 
@@ -59,14 +59,14 @@ inline bool MainWindowShown() {
 }
 
 // Answers the recorder's file dialog with a file in the scratch folder.
-class RecordFileAnswer : public ui::PopupHandler {
+class RecordFileAnswer : public platform::PopupHandler {
  public:
   explicit RecordFileAnswer(std::string path) : path_(std::move(path)) {}
   void message(const std::string& title, const std::string& text) override {
     std::fprintf(stderr, "popup %s: %s\n", title.c_str(), text.c_str());
   }
   int confirm(const std::string&, const std::string&) override { return 0; }
-  int fileSelect(const ui::FileSelectRequest&, std::string& path) override {
+  int fileSelect(const platform::FileSelectRequest&, std::string& path) override {
     path = path_;
     return 2;
   }
@@ -82,13 +82,13 @@ inline constexpr int kWatchedCurves[] = {0, 1, 3, 7};
 // A recording to a file and the curves window with the four measurements ticked.
 inline bool StartWatching(const std::string& recordPath) {
   RecordFileAnswer answer(recordPath);
-  ui::PopupHandler* previous = ui::SetPopupHandler(&answer);
-  ui::SetCtrlVal(hLivePanel, LiveCtl::TBrecord, 1);
-  Record(hLivePanel, LiveCtl::TBrecord, ui::EVENT_COMMIT, nullptr, 0, 0);
-  ui::SetPopupHandler(previous);
-  Plot(hLivePanel, LiveCtl::CBplot, ui::EVENT_COMMIT, nullptr, 0, 0);
-  for (const int curve : kWatchedCurves) ui::SetPlotCurveShown(hLivePlot, curve, true);
-  return IsRecording() && ui::IsPlotVisible(hLivePlot);
+  platform::PopupHandler* previous = platform::SetPopupHandler(&answer);
+  platform::SetCtrlVal(hLivePanel, LiveCtl::TBrecord, 1);
+  Record(hLivePanel, LiveCtl::TBrecord, platform::EVENT_COMMIT, nullptr, 0, 0);
+  platform::SetPopupHandler(previous);
+  Plot(hLivePanel, LiveCtl::CBplot, platform::EVENT_COMMIT, nullptr, 0, 0);
+  for (const int curve : kWatchedCurves) platform::SetPlotCurveShown(hLivePlot, curve, true);
+  return IsRecording() && platform::IsPlotVisible(hLivePlot);
 }
 
 }  // namespace bench_support

@@ -25,20 +25,20 @@ void Painted() {
 
 void ParamBuilt() {
   if (hParamPanel > 0) ReportLine("param");
-  ui::QuitUserInterface(0);
+  platform::QuitUserInterface(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (ui::InitRunTime(argc, argv) != 0) return -1;
+  if (platform::InitRunTime(argc, argv) != 0) return -1;
   int started = ShowMainFirst();
   if (started == 0) {
-    ui::CallAfterFirstPaint(hMainPanel, Painted);
+    platform::CallAfterFirstPaint(hMainPanel, Painted);
     started = FinishStartUpAfterFirstPaint();
-    ui::CallAfterFirstPaint(hMainPanel, ParamBuilt);
+    platform::CallAfterFirstPaint(hMainPanel, ParamBuilt);
   }
-  if (started == 0) ui::RunUserInterface();
-  ui::CloseRunTime();
+  if (started == 0) platform::RunUserInterface();
+  platform::CloseRunTime();
   return started;
 }

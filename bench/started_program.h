@@ -20,12 +20,12 @@ namespace bench_support {
 inline int RunOnTheStartedProgram(int argc, char** argv,
                                   testing_support::ProjectDir** projectDir = nullptr) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (ui::InitRunTime(argc, argv) != 0) return 1;
+  if (platform::InitRunTime(argc, argv) != 0) return 1;
   testing_support::ProjectDir dir;
   if (projectDir != nullptr) *projectDir = &dir;
   const bool started = StartUp() == 0;
   if (started) {
-    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+    platform::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -34,7 +34,7 @@ inline int RunOnTheStartedProgram(int argc, char** argv,
   if (projectDir != nullptr) *projectDir = nullptr;
   // The windows go while the run-time still stands: left to the exit handlers, they would be
   // torn down after the platform plugin.
-  ui::CloseRunTime();
+  platform::CloseRunTime();
   return started ? 0 : 1;
 }
 

@@ -106,9 +106,9 @@ void Transfer(benchmark::State& state, bool send) {
     QMetaObject::invokeMethod(
         qApp, [&markerRan] { markerRan = true; }, Qt::QueuedConnection);
     const double cpuStart = ThreadCpuSeconds();
-    const double start = ui::Timer();
+    const double start = platform::Timer();
     const bool done = send ? SendPar(AREA_PARAM) : RequestPar(AREA_PARAM, false);
-    const double elapsed = ui::Timer() - start;
+    const double elapsed = platform::Timer() - start;
     const double cpu = ThreadCpuSeconds() - cpuStart;
     if (!done) {
       state.SkipWithError("the transfer failed");

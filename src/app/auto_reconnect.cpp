@@ -24,8 +24,9 @@ double reconnectPeriod = kReconnectPeriod;
 // Beside velkaris.ini: the program's folder of a portable copy, or the user's configuration
 // folder.
 bool UserSettingsPath(char* path, std::size_t size) {
-  const std::string dir = ui::GetFileLocations().settingsFolder;
-  return !dir.empty() && ui::MakePathname(dir.c_str(), USER_SETTINGS_FILE_NAME, path, size) >= 0;
+  const std::string dir = platform::GetFileLocations().settingsFolder;
+  return !dir.empty() &&
+         platform::MakePathname(dir.c_str(), USER_SETTINGS_FILE_NAME, path, size) >= 0;
 }
 
 }  // namespace
@@ -33,25 +34,28 @@ bool UserSettingsPath(char* path, std::size_t size) {
 void ReadUserSettings() {
   char path[kPathSize];
   std::string text;
-  if (UserSettingsPath(path, sizeof path) && ui::FileToText(path, text, kMaxSettingsSize) == 0)
+  if (UserSettingsPath(path, sizeof path) &&
+      platform::FileToText(path, text, kMaxSettingsSize) == 0)
     userSettings = ParseUserSettings(text);
   else
     userSettings = {};
-  ui::SetCtrlVal(hMainPanel, MainCtl::TBautoReconnect, userSettings.autoReconnect ? 1 : 0);
+  platform::SetCtrlVal(hMainPanel, MainCtl::TBautoReconnect, userSettings.autoReconnect ? 1 : 0);
 }
 
 void WriteUserSettings() {
   char path[kPathSize];
   if (!UserSettingsPath(path, sizeof path)) return;
-  ui::MakeFolder(ui::GetFileLocations().settingsFolder);  // may not exist yet on a first run
+  platform::MakeFolder(
+      platform::GetFileLocations().settingsFolder);  // may not exist yet on a first run
   const std::string text = FormatUserSettings(userSettings);
-  ui::ArrayToFile(path, text.data(), text.size());  // a failure keeps the old file; nothing to tell
+  platform::ArrayToFile(path, text.data(),
+                        text.size());  // a failure keeps the old file; nothing to tell
 }
 
 int AutoReconnect(int panel, int control, int event, void*, int, int) {
-  if (event != ui::EVENT_COMMIT) return 0;
+  if (event != platform::EVENT_COMMIT) return 0;
   int on = 0;
-  ui::GetCtrlVal(panel, control, &on);
+  platform::GetCtrlVal(panel, control, &on);
   userSettings.autoReconnect = on != 0;
   if (!userSettings.autoReconnect) CancelReconnect();
   WriteUserSettings();
@@ -66,7 +70,7 @@ void ArmReconnect() {
   if (!userSettings.autoReconnect) return;
   reconnectPending = true;
   reconnectLink = LastOpenedLink();
-  nextAttempt = ui::Timer() + reconnectPeriod;
+  nextAttempt = platform::Timer() + reconnectPeriod;
 }
 
 void CancelReconnect() {
@@ -83,8 +87,8 @@ void SuperviseReconnect() {
     reconnectPending = false;
     return;
   }
-  if (ui::Timer() < nextAttempt) return;
+  if (platform::Timer() < nextAttempt) return;
   if (ConnectQuietly(reconnectLink)) reconnectPending = false;
   // Counted from the end of the attempt: one on a silent line can take a second by itself.
-  nextAttempt = ui::Timer() + reconnectPeriod;
+  nextAttempt = platform::Timer() + reconnectPeriod;
 }

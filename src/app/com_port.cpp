@@ -24,7 +24,7 @@ std::string lastOpened;
 // The operator's ports/ links sit beside velkaris.ini: the program's folder of a portable copy,
 // where an installed copy's user could not make them.
 std::string PortsBase() {
-  return ui::GetFileLocations().settingsFolder;
+  return platform::GetFileLocations().settingsFolder;
 }
 
 std::unique_ptr<devlink::Link> OpenByName(const std::string& name, bool* usb,
@@ -39,15 +39,16 @@ std::unique_ptr<devlink::Link> OpenByName(const std::string& name, bool* usb,
 std::unique_ptr<devlink::Link> OpenSelected(int* value, bool* usb, std::string* refusal,
                                             std::string* failure) {
   int index = -1;
-  if (ui::GetCtrlIndex(hMainPanel, MainCtl::RINGport, &index) < 0 || index < 0) return nullptr;
-  if (ui::GetValueFromIndex(hMainPanel, MainCtl::RINGport, index, value) < 0) return nullptr;
+  if (platform::GetCtrlIndex(hMainPanel, MainCtl::RINGport, &index) < 0 || index < 0)
+    return nullptr;
+  if (platform::GetValueFromIndex(hMainPanel, MainCtl::RINGport, index, value) < 0) return nullptr;
   const bool network = IsNetworkLinkValue(*value);
   if (!network) InitData.comPort = static_cast<std::int16_t>(*value);
   std::string label = device::kUsbLabel;
   if (*value != device::kUsbLinkValue) {
     char text[kRingLabelSize] = {};
     if ((*value <= 0 || *value == kNetworkPromptValue) ||
-        ui::GetLabelFromIndex(hMainPanel, MainCtl::RINGport, index, text, sizeof text) < 0)
+        platform::GetLabelFromIndex(hMainPanel, MainCtl::RINGport, index, text, sizeof text) < 0)
       return nullptr;
     label = text;
   }
@@ -77,17 +78,18 @@ void ShowDeniedPorts(const std::vector<device::DeniedPort>& denied) {
     text += (text.empty() ? "" : "\n") + std::string("No access to ") + labels + ": " +
             device::AccessAdvice(port.group) + ".";
   }
-  ui::SetCtrlVal(hMainPanel, MainCtl::TMportAccess, text.c_str());
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::TMportAccess, ui::ATTR_VISIBLE, text.empty() ? 0 : 1);
+  platform::SetCtrlVal(hMainPanel, MainCtl::TMportAccess, text.c_str());
+  platform::SetCtrlAttribute(hMainPanel, MainCtl::TMportAccess, platform::ATTR_VISIBLE,
+                             text.empty() ? 0 : 1);
 }
 
 }  // namespace
 
 void InitPortList() {
   const device::PortSurvey survey = device::SurveyPorts(PortsBase());
-  ui::ClearListCtrl(hMainPanel, MainCtl::RINGport);
+  platform::ClearListCtrl(hMainPanel, MainCtl::RINGport);
   for (const device::PortChoice& port : survey.available)
-    ui::InsertListItem(hMainPanel, MainCtl::RINGport, -1, port.label.c_str(), port.value);
+    platform::InsertListItem(hMainPanel, MainCtl::RINGport, -1, port.label.c_str(), port.value);
   ShowDeniedPorts(survey.denied);
   AppendNetworkItems();
   SelectRememberedLink();
@@ -106,9 +108,9 @@ void OpenCommPort() {
   }
   fCommOpen = false;
   if (refusal.empty()) {
-    ui::MessagePopup(kCannotConnectTitle, kCannotConnectText, failure);
+    platform::MessagePopup(kCannotConnectTitle, kCannotConnectText, failure);
   } else {
-    ui::MessagePopup(kRefusedTitle, refusal.c_str());
+    platform::MessagePopup(kRefusedTitle, refusal.c_str());
   }
   if (!IsNetworkLinkValue(value)) InitData.comPort = 0;
 }
@@ -131,9 +133,9 @@ void CloseCommPort() {
 }
 
 int SetComPort(int panel, int control, int event, void*, int, int) {
-  if (event != ui::EVENT_COMMIT) return 0;
+  if (event != platform::EVENT_COMMIT) return 0;
   int value = 0;
-  const bool read = ui::GetCtrlVal(panel, control, &value) >= 0;
+  const bool read = platform::GetCtrlVal(panel, control, &value) >= 0;
   // A network link lives in the per-user settings; comPort keeps naming a local link.
   if (read && value >= kNetworkPromptValue) {
     ChooseNetworkItem(value);
@@ -147,6 +149,6 @@ int SetComPort(int panel, int control, int event, void*, int, int) {
 }
 
 int Rescan(int, int, int event, void*, int, int) {
-  if (event == ui::EVENT_COMMIT && !fCommOpen) InitPortList();
+  if (event == platform::EVENT_COMMIT && !fCommOpen) InitPortList();
   return 0;
 }

@@ -46,11 +46,11 @@ std::string Summary(const std::vector<FieldDifference>& differences) {
   return summary;
 }
 
-std::vector<ui::CompareLine> LinesOf(const std::vector<FieldDifference>& differences) {
-  std::vector<ui::CompareLine> lines;
+std::vector<platform::CompareLine> LinesOf(const std::vector<FieldDifference>& differences) {
+  std::vector<platform::CompareLine> lines;
   for (const FieldDifference& d : differences) {
     const DifferenceLine shown = DifferenceLineOf(d);
-    ui::CompareLine line;
+    platform::CompareLine line;
     line.area = shown.area;
     line.field = shown.caption;
     line.element = shown.element;
@@ -67,7 +67,7 @@ std::vector<ui::CompareLine> LinesOf(const std::vector<FieldDifference>& differe
 
 // Each listed field that may carry a flag ends with the flag its tick shows; nothing else changes.
 void SetTickedFlags(const std::vector<FieldDifference>& differences,
-                    const std::vector<ui::CompareLine>& lines) {
+                    const std::vector<platform::CompareLine>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!lines[i].tickable) continue;
     const ParDescriptor& row = ParTable[differences[i].row];
@@ -81,8 +81,8 @@ void SetTickedFlags(const std::vector<FieldDifference>& differences,
 void ShowDifferences(const ParSet& theirs, const char* theirsHeading) {
   const ParSet panel{ParamRecord, CalibRecord, InfoRecord, ByPassMask};
   const std::vector<FieldDifference> differences = CompareParSets(panel, theirs);
-  std::vector<ui::CompareLine> lines = LinesOf(differences);
-  if (ui::CompareWindow(Summary(differences), theirsHeading, lines) == 1) {
+  std::vector<platform::CompareLine> lines = LinesOf(differences);
+  if (platform::CompareWindow(Summary(differences), theirsHeading, lines) == 1) {
     SetTickedFlags(differences, lines);
   }
 }
@@ -113,19 +113,19 @@ const char* ReadControllerAreas() {
 
 std::uint8_t DoCompare() {
   if (!fCommOpen) {
-    ui::MessagePopup(kTitle, kLinkClosedText);
+    platform::MessagePopup(kTitle, kLinkClosedText);
     return 0;
   }
   // Marked as a read, so the poll stays off the wire and the read buttons stay dimmed meanwhile.
   fReadBusy = true;
-  ui::SetCtrlAttribute(hParamPanel, ParamCtl::CBcompare, ui::ATTR_DIMMED, 1);
+  platform::SetCtrlAttribute(hParamPanel, ParamCtl::CBcompare, platform::ATTR_DIMMED, 1);
   const int cursor = ShowWaitCursor();
-  ui::ProcessDrawEvents();
+  platform::ProcessDrawEvents();
   const char* failure = ReadControllerAreas();
-  ui::SetMouseCursor(cursor);
+  platform::SetMouseCursor(cursor);
   SetProgressBar(0, 0);
   if (failure != nullptr) {
-    ui::MessagePopup(kTitle, failure);
+    platform::MessagePopup(kTitle, failure);
   } else {
     ShowDifferences({bakParam, bakCalib, nullptr, nullptr}, "Controller");
   }

@@ -36,7 +36,7 @@ int lastPanelSeen = -1;
 char versionText[device::VERSION_TEXT_SIZE];
 
 void ShowVersion(bool known) {
-  ui::SetCtrlVal(hMainPanel, MainCtl::TMversion, known ? versionText : kNoVersionText);
+  platform::SetCtrlVal(hMainPanel, MainCtl::TMversion, known ? versionText : kNoVersionText);
 }
 
 // Steps 4 to 8 of a connect on the open link: it stays open only for a controller this tool
@@ -54,7 +54,7 @@ void VerifyOpenLink(bool quiet) {
       return;
     case device::ConnectCheck::WrongController:
       CloseCommPort();
-      if (!quiet) ui::MessagePopup(TextOfBytes(revision).c_str(), kWrongRevisionText);
+      if (!quiet) platform::MessagePopup(TextOfBytes(revision).c_str(), kWrongRevisionText);
       return;
     case device::ConnectCheck::NoVersion:
       ShowVersion(false);
@@ -103,9 +103,11 @@ void CountTick(bool ok) {
 // green face; closed the plain face. The text stays black in both, so the state text can be
 // read (on a black face it could not).
 void ShowLinkState() {
-  ui::SetCtrlVal(hMainPanel, MainCtl::TBcom, fCommOpen ? 1 : 0);
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::TBcom, ui::ATTR_ON_COLOR, ui::MakeColor(0, 255, 0));
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::TBcom, ui::ATTR_TEXT_COLOR, ui::MakeColor(0, 0, 0));
+  platform::SetCtrlVal(hMainPanel, MainCtl::TBcom, fCommOpen ? 1 : 0);
+  platform::SetCtrlAttribute(hMainPanel, MainCtl::TBcom, platform::ATTR_ON_COLOR,
+                             platform::MakeColor(0, 255, 0));
+  platform::SetCtrlAttribute(hMainPanel, MainCtl::TBcom, platform::ATTR_TEXT_COLOR,
+                             platform::MakeColor(0, 0, 0));
 }
 
 }  // namespace
@@ -115,7 +117,7 @@ const char* ControllerVersionText() {
 }
 
 int CommOnOff(int, int, int event, void*, int, int) {
-  if (CheckfBusy() || event != ui::EVENT_COMMIT) return 0;
+  if (CheckfBusy() || event != platform::EVENT_COMMIT) return 0;
   GatherAllPanels();  // the records follow the panel; a failure does not stop the connect
   CancelReconnect();  // the operator has taken the link in hand
   if (fCommOpen) {
@@ -127,7 +129,7 @@ int CommOnOff(int, int, int event, void*, int, int) {
 }
 
 int MainTimer(int, int, int event, void*, int, int) {
-  if (CheckfBusy() || event != ui::EVENT_TIMER_TICK) return 0;
+  if (CheckfBusy() || event != platform::EVENT_TIMER_TICK) return 0;
   if (lastPanelSeen != hCurrPanel) {
     lastPanelSeen = hCurrPanel;
     fLiveRefresh = true;

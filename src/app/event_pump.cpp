@@ -21,7 +21,7 @@ double lastDrawTime = kNeverDrawn;
 // instead of starting a second operation in the middle of this one.
 void DispatchPendingEvents() {
   fBusy = true;
-  ui::ProcessSystemEvents();
+  platform::ProcessSystemEvents();
   fBusy = false;
 }
 
@@ -36,21 +36,21 @@ void ProcessMyEvents(bool force) {
     DispatchPendingEvents();
     return;
   }
-  if (ui::Timer() - lastDispatchTime >= kEventPumpPeriod) {
+  if (platform::Timer() - lastDispatchTime >= kEventPumpPeriod) {
     DispatchPendingEvents();
     // Read again: the dispatch itself may have taken a while.
-    lastDispatchTime = ui::Timer();
-  } else if (ui::Timer() - lastDrawTime >= kDrawPeriod) {
+    lastDispatchTime = platform::Timer();
+  } else if (platform::Timer() - lastDrawTime >= kDrawPeriod) {
     // In between, what is pending waits for the next turn: drawn more often, a progress bar
     // would cost a fast transfer more than its blocks take on the wire.
-    ui::ProcessDrawEvents();
-    lastDrawTime = ui::Timer();
+    platform::ProcessDrawEvents();
+    lastDrawTime = platform::Timer();
   }
 }
 
 void SetProgressBar(std::uint32_t done, std::uint32_t total) {
   if (total == 0) {
-    ui::SetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, ui::ATTR_VISIBLE, 0);
+    platform::SetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, platform::ATTR_VISIBLE, 0);
     ProcessMyEvents(true);
     return;
   }
@@ -60,7 +60,7 @@ void SetProgressBar(std::uint32_t done, std::uint32_t total) {
     // stopping for a full dispatch, and a longer one still lets the operator in once a second.
     // And the bar is first drawn one draw period into a transfer, which is too soon for the eye
     // to miss, so a shorter transfer spends nothing on drawing but its end.
-    const double start = ui::Timer();
+    const double start = platform::Timer();
     lastDispatchTime = start;
     lastDrawTime = start;
   }
@@ -68,14 +68,14 @@ void SetProgressBar(std::uint32_t done, std::uint32_t total) {
   if (done >= total) lastDrawTime = kNeverDrawn;
   // 64-bit so that done * 100 cannot wrap; the integer division truncates, never rounds up.
   const auto percent = static_cast<int>(std::uint64_t{done} * 100 / total);
-  ui::SetCtrlVal(hMainPanel, MainCtl::NSprogressBar, percent);
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, ui::ATTR_VISIBLE, 1);
+  platform::SetCtrlVal(hMainPanel, MainCtl::NSprogressBar, percent);
+  platform::SetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, platform::ATTR_VISIBLE, 1);
   ProcessMyEvents(false);
 }
 
 int ShowWaitCursor() {
-  int cursor = ui::VAL_DEFAULT_CURSOR;
-  ui::GetMouseCursor(&cursor);
-  ui::SetMouseCursor(ui::VAL_HOUR_GLASS_CURSOR);
+  int cursor = platform::VAL_DEFAULT_CURSOR;
+  platform::GetMouseCursor(&cursor);
+  platform::SetMouseCursor(platform::VAL_HOUR_GLASS_CURSOR);
   return cursor;
 }

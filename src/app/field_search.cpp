@@ -28,16 +28,17 @@ std::string Lower(std::string text) {
 
 std::string CaptionOf(int control) {
   char text[kTextSize] = "";
-  ui::GetCtrlAttribute(hParamPanel, control, ui::ATTR_LABEL_TEXT, text, sizeof text);
+  platform::GetCtrlAttribute(hParamPanel, control, platform::ATTR_LABEL_TEXT, text, sizeof text);
   return text;
 }
 
 void Highlight(bool on) {
-  for (int control : matches) ui::SetCtrlAttribute(hParamPanel, control, ui::ATTR_HIGHLIGHTED, on);
+  for (int control : matches)
+    platform::SetCtrlAttribute(hParamPanel, control, platform::ATTR_HIGHLIGHTED, on);
 }
 
 void ShowCount(const char* text) {
-  ui::SetCtrlVal(hParamPanel, ParamCtl::TMfindCount, text);
+  platform::SetCtrlVal(hParamPanel, ParamCtl::TMfindCount, text);
 }
 
 void ShowCurrent() {
@@ -71,7 +72,7 @@ void FindFields(const char* text) {
 
 // The keyboard goes to the match shown, so the operator can read or mark the field at once.
 void GoToField() {
-  if (!matches.empty()) ui::SetActiveCtrl(hParamPanel, matches[current]);  // not examined
+  if (!matches.empty()) platform::SetActiveCtrl(hParamPanel, matches[current]);  // not examined
 }
 
 void FindNextField() {
@@ -83,14 +84,14 @@ void FindNextField() {
 }  // namespace
 
 int DoFindEvent(int event, int key) {
-  if (event == ui::EVENT_VAL_CHANGED) {
+  if (event == platform::EVENT_VAL_CHANGED) {
     char text[kTextSize] = "";
-    ui::GetCtrlVal(hParamPanel, ParamCtl::STRfindField, text, sizeof text);
+    platform::GetCtrlVal(hParamPanel, ParamCtl::STRfindField, text, sizeof text);
     FindFields(text);
     return 0;
   }
-  if (event != ui::EVENT_KEYPRESS) return 0;
-  if (key == ui::VAL_ENTER_VKEY) {
+  if (event != platform::EVENT_KEYPRESS) return 0;
+  if (key == platform::VAL_ENTER_VKEY) {
     // With one match there is nothing to walk through: Enter goes to it.
     if (matches.size() == 1) {
       GoToField();
@@ -99,12 +100,12 @@ int DoFindEvent(int event, int key) {
     }
     return 1;
   }
-  if (key == (int{ui::VAL_ENTER_VKEY} | ui::VAL_SHIFT_MODIFIER)) {
+  if (key == (int{platform::VAL_ENTER_VKEY} | platform::VAL_SHIFT_MODIFIER)) {
     GoToField();
     return 1;
   }
-  if ((key & ~ui::VAL_SHIFT_MODIFIER) == ui::VAL_ESC_VKEY) {
-    ui::SetCtrlVal(hParamPanel, ParamCtl::STRfindField, "");
+  if ((key & ~platform::VAL_SHIFT_MODIFIER) == platform::VAL_ESC_VKEY) {
+    platform::SetCtrlVal(hParamPanel, ParamCtl::STRfindField, "");
     FindFields("");
     return 1;
   }

@@ -35,7 +35,7 @@ double MeasureShown(const LiveMeasure& row, double busVoltage) {
       return vDcBusFilt;
     case LiveValue::BusCorrCalc: {
       double reference = 0.0;
-      ui::GetCtrlVal(hLivePanel, LiveCtl::NUMvDcBusRead, &reference);
+      platform::GetCtrlVal(hLivePanel, LiveCtl::NUMvDcBusRead, &reference);
       return reference - vDcBusFilt;
     }
     default:
@@ -48,7 +48,7 @@ void ShowMeasurements() {
   for (const LiveMeasure& row : kLiveMeasures) {
     const double value = MeasureShown(row, busVoltage);
     if (std::string_view(row.field) == "vDcBus") busVoltage = value;
-    ui::SetCtrlVal(hLivePanel, LiveControlOf(row.field), value);
+    platform::SetCtrlVal(hLivePanel, LiveControlOf(row.field), value);
   }
 }
 
@@ -59,43 +59,47 @@ void ShowErrList() {
   CollectErrList(LiveData[LiveField::errListPos], &errListCount, lines);
   for (int i = 0; i < ERR_LIST_LINES; ++i) {
     if (lines[i] == ErrLine::Blank)
-      ui::SetCtrlVal(hLivePanel, kErrListLines[i], ERR_LIST_BLANK_TEXT);
-    if (lines[i] == ErrLine::Entry) ui::SetCtrlVal(hLivePanel, kErrListLines[i], entry);
+      platform::SetCtrlVal(hLivePanel, kErrListLines[i], ERR_LIST_BLANK_TEXT);
+    if (lines[i] == ErrLine::Entry) platform::SetCtrlVal(hLivePanel, kErrListLines[i], entry);
   }
 }
 
 void ShowLamps() {
   for (const LiveLamp& lamp : kLiveLamps)
-    ui::SetCtrlVal(hLivePanel, LiveControlOf(lamp.field), LampState(lamp, LiveData));
+    platform::SetCtrlVal(hLivePanel, LiveControlOf(lamp.field), LampState(lamp, LiveData));
 }
 
 void ShowChar(int control, char c) {
   const char text[2] = {ShownChar(c), '\0'};
-  ui::SetCtrlVal(hLivePanel, control, text);
+  platform::SetCtrlVal(hLivePanel, control, text);
 }
 
 void ShowCharPair(int control, char first, char second) {
   char text[4];
   FormatCharPair(first, second, text);
-  ui::SetCtrlVal(hLivePanel, control, text);
+  platform::SetCtrlVal(hLivePanel, control, text);
 }
 
 void ShowIdentification() {
   const InfoDataRecord& info = InfoData;
-  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMfirmwareCode, static_cast<double>(info.firmwareCode()));
+  platform::SetCtrlVal(hLivePanel, LiveCtl::NUMfirmwareCode,
+                       static_cast<double>(info.firmwareCode()));
   ShowCharPair(LiveCtl::STRfirmwareRev, info.firmwareRev(0), info.firmwareRev(1));
   ShowChar(LiveCtl::STRfirmwareVerIO, info.firmwareVerIO());
   ShowChar(LiveCtl::STRfirmwareVerPar, info.firmwareVerPar());
-  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMproductCode, static_cast<double>(info.productCode()));
-  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMproductVer, static_cast<double>(info.productVer()));
+  platform::SetCtrlVal(hLivePanel, LiveCtl::NUMproductCode,
+                       static_cast<double>(info.productCode()));
+  platform::SetCtrlVal(hLivePanel, LiveCtl::NUMproductVer, static_cast<double>(info.productVer()));
   ShowCharPair(LiveCtl::NUMproductRev, info.productDevRev(), info.productNumRev());
-  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMproductDay, static_cast<double>(info.productDay()));
-  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMproductMonth, static_cast<double>(info.productMonth()));
-  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMproductYear, static_cast<double>(info.productYear()));
-  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMproductSerialExt,
-                 static_cast<double>(info.productSerialExt()));
-  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMproductSerialNum,
-                 static_cast<double>(info.productSerialNum()));
+  platform::SetCtrlVal(hLivePanel, LiveCtl::NUMproductDay, static_cast<double>(info.productDay()));
+  platform::SetCtrlVal(hLivePanel, LiveCtl::NUMproductMonth,
+                       static_cast<double>(info.productMonth()));
+  platform::SetCtrlVal(hLivePanel, LiveCtl::NUMproductYear,
+                       static_cast<double>(info.productYear()));
+  platform::SetCtrlVal(hLivePanel, LiveCtl::NUMproductSerialExt,
+                       static_cast<double>(info.productSerialExt()));
+  platform::SetCtrlVal(hLivePanel, LiveCtl::NUMproductSerialNum,
+                       static_cast<double>(info.productSerialNum()));
 }
 
 constexpr int kIdentification[] = {
@@ -106,9 +110,9 @@ constexpr int kIdentification[] = {
 
 void DimForcedButtons() {
   for (int control : kOfferedButtons)
-    ui::SetCtrlAttribute(hLivePanel, control, ui::ATTR_DIMMED, fCommOpen ? 0 : 1);
+    platform::SetCtrlAttribute(hLivePanel, control, platform::ATTR_DIMMED, fCommOpen ? 0 : 1);
   for (int control : kWithheldButtons)
-    ui::SetCtrlAttribute(hLivePanel, control, ui::ATTR_DIMMED, 1);
+    platform::SetCtrlAttribute(hLivePanel, control, platform::ATTR_DIMMED, 1);
 }
 
 }  // namespace
@@ -128,15 +132,17 @@ void ShowLiveDataState(LiveDataState state) {
   shown = std::pair{hLivePanel, state};
   const int dimmed = state == LiveDataState::Heard ? 0 : 1;
   for (const LiveMeasure& row : kLiveMeasures)
-    ui::SetCtrlAttribute(hLivePanel, LiveControlOf(row.field), ui::ATTR_DIMMED, dimmed);
+    platform::SetCtrlAttribute(hLivePanel, LiveControlOf(row.field), platform::ATTR_DIMMED, dimmed);
   for (int control : kErrListLines)
-    ui::SetCtrlAttribute(hLivePanel, control, ui::ATTR_DIMMED, dimmed);
+    platform::SetCtrlAttribute(hLivePanel, control, platform::ATTR_DIMMED, dimmed);
   for (const LiveLamp& lamp : kLiveLamps)
-    ui::SetCtrlAttribute(hLivePanel, LiveControlOf(lamp.field), ui::ATTR_DIMMED, dimmed);
+    platform::SetCtrlAttribute(hLivePanel, LiveControlOf(lamp.field), platform::ATTR_DIMMED,
+                               dimmed);
   for (int control : kIdentification)
-    ui::SetCtrlAttribute(hLivePanel, control, ui::ATTR_DIMMED, dimmed);
-  ui::SetCtrlVal(hLivePanel, LiveCtl::TMnoLiveData,
-                 state == LiveDataState::NotAnswering ? "No live data - controller not answering"
-                                                      : "No live data - link closed");
-  ui::SetCtrlAttribute(hLivePanel, LiveCtl::TMnoLiveData, ui::ATTR_VISIBLE, dimmed);
+    platform::SetCtrlAttribute(hLivePanel, control, platform::ATTR_DIMMED, dimmed);
+  platform::SetCtrlVal(hLivePanel, LiveCtl::TMnoLiveData,
+                       state == LiveDataState::NotAnswering
+                           ? "No live data - controller not answering"
+                           : "No live data - link closed");
+  platform::SetCtrlAttribute(hLivePanel, LiveCtl::TMnoLiveData, platform::ATTR_VISIBLE, dimmed);
 }

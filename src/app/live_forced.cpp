@@ -33,7 +33,7 @@ constexpr ForcedFunction kForcedFunctions[] = {
 }  // namespace
 
 int SetForcedFunction(int, int control, int event, void*, int, int) {
-  if (CheckfBusy() || event != ui::EVENT_COMMIT) return 0;
+  if (CheckfBusy() || event != platform::EVENT_COMMIT) return 0;
   ForcedRequest = {};  // a control outside the table withdraws the request
   for (const ForcedFunction& f : kForcedFunctions) {
     if (f.control != control) continue;
@@ -44,7 +44,7 @@ int SetForcedFunction(int, int control, int event, void*, int, int) {
 }
 
 int TestOneShotOutput(int, int, int event, void*, int, int) {
-  if (CheckfBusy() || event != ui::EVENT_COMMIT) return 0;
-  ui::MessagePopup(kOneShotTitle, fCommOpen ? GENERIC_ERROR_TEXT : kCommErrorText);
+  if (CheckfBusy() || event != platform::EVENT_COMMIT) return 0;
+  platform::MessagePopup(kOneShotTitle, fCommOpen ? GENERIC_ERROR_TEXT : kCommErrorText);
   return 0;
 }

@@ -23,8 +23,8 @@ bool ShownAtFirst(std::string_view field) {
   return false;
 }
 
-std::vector<ui::PlotCurve> MeasurementCurves() {
-  std::vector<ui::PlotCurve> curves;
+std::vector<platform::PlotCurve> MeasurementCurves() {
+  std::vector<platform::PlotCurve> curves;
   for (int i = 0; i < LIVE_MEASURES; ++i)
     curves.push_back({LiveColumnTitle(i), ShownAtFirst(kLiveMeasures[i].field)});
   return curves;
@@ -33,9 +33,9 @@ std::vector<ui::PlotCurve> MeasurementCurves() {
 }  // namespace
 
 int Plot(int, int, int event, void*, int, int) {
-  if (CheckfBusy() || event != ui::EVENT_COMMIT) return 0;
-  if (hLivePlot <= 0) hLivePlot = ui::NewPlot(kTitle, MeasurementCurves());
-  if (hLivePlot > 0) ui::DisplayPlot(hLivePlot);
+  if (CheckfBusy() || event != platform::EVENT_COMMIT) return 0;
+  if (hLivePlot <= 0) hLivePlot = platform::NewPlot(kTitle, MeasurementCurves());
+  if (hLivePlot > 0) platform::DisplayPlot(hLivePlot);
   return 0;
 }
 
@@ -46,10 +46,10 @@ bool IsPlotting() {
 void PlotLiveShown(const LiveShown& shown, std::chrono::system_clock::time_point when) {
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
-  ui::PlotSample(hLivePlot, ms, shown.measures, LIVE_MEASURES);
+  platform::PlotSample(hLivePlot, ms, shown.measures, LIVE_MEASURES);
 }
 
 void DiscardLivePlot() {
-  if (hLivePlot > 0) ui::DiscardPlot(hLivePlot);
+  if (hLivePlot > 0) platform::DiscardPlot(hLivePlot);
   hLivePlot = 0;
 }

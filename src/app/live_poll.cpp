@@ -39,16 +39,18 @@ constexpr Switch kSwitches[] = {
 };
 
 void ShowLiveCommand() {
-  ui::SetCtrlVal(hLivePanel, LiveCtl::RINGvOutLevel, static_cast<double>(LiveCommand.vOutLevel));
-  ui::SetCtrlVal(hLivePanel, LiveCtl::RINGpOutLevel, static_cast<double>(LiveCommand.pOutLevel));
+  platform::SetCtrlVal(hLivePanel, LiveCtl::RINGvOutLevel,
+                       static_cast<double>(LiveCommand.vOutLevel));
+  platform::SetCtrlVal(hLivePanel, LiveCtl::RINGpOutLevel,
+                       static_cast<double>(LiveCommand.pOutLevel));
   for (const Switch& s : kSwitches)
-    ui::SetCtrlVal(hLivePanel, s.control, int{LiveCommand.*s.field});
+    platform::SetCtrlVal(hLivePanel, s.control, int{LiveCommand.*s.field});
 }
 
 // A ring value truncated toward zero to 16 bits, its low byte kept.
 std::int8_t LevelOf(int control) {
   double value = 0.0;
-  ui::GetCtrlVal(hLivePanel, control, &value);
+  platform::GetCtrlVal(hLivePanel, control, &value);
   const auto level = static_cast<std::int16_t>(value);
   return static_cast<std::int8_t>(static_cast<std::uint8_t>(level & 0xFF));
 }
@@ -58,7 +60,7 @@ void GatherLivPanel() {
   LiveCommand.pOutLevel = LevelOf(LiveCtl::RINGpOutLevel);
   for (const Switch& s : kSwitches) {
     int value = 0;
-    ui::GetCtrlVal(hLivePanel, s.control, &value);
+    platform::GetCtrlVal(hLivePanel, s.control, &value);
     LiveCommand.*s.field = static_cast<std::uint8_t>(value & 0xFF);
   }
   if (!fCommOpen) {
@@ -66,19 +68,20 @@ void GatherLivPanel() {
     ShowLiveCommand();
   }
   const int dimmed = fCommOpen ? 0 : 1;
-  for (int control : kRings) ui::SetCtrlAttribute(hLivePanel, control, ui::ATTR_DIMMED, dimmed);
+  for (int control : kRings)
+    platform::SetCtrlAttribute(hLivePanel, control, platform::ATTR_DIMMED, dimmed);
   for (const Switch& s : kSwitches)
-    ui::SetCtrlAttribute(hLivePanel, s.control, ui::ATTR_DIMMED, dimmed);
+    platform::SetCtrlAttribute(hLivePanel, s.control, platform::ATTR_DIMMED, dimmed);
 }
 
 bool ShowDataName() {
   if (!fCommOpen) {
-    ui::SetCtrlVal(hLivePanel, LiveCtl::TMparData, "");
+    platform::SetCtrlVal(hLivePanel, LiveCtl::TMparData, "");
     return false;
   }
   char name[kDataNameSize];
   if (!GetDataName(name, sizeof name, 0)) return false;
-  ui::SetCtrlVal(hLivePanel, LiveCtl::TMparData, name);
+  platform::SetCtrlVal(hLivePanel, LiveCtl::TMparData, name);
   return true;
 }
 
@@ -116,11 +119,11 @@ bool LiveStep() {
 }  // namespace
 
 bool InitLivPanel(int parent) {
-  const int panel = ui::LoadPanel(parent, kPanelFile, screen::LIVE);
+  const int panel = platform::LoadPanel(parent, kPanelFile, screen::LIVE);
   if (panel < 0) return false;
   hLivePanel = panel;
-  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMsizeofLiveData, static_cast<double>(LIVE_DATA_SIZE));
-  ui::SetCtrlVal(hLivePanel, LiveCtl::NUMsizeofInfoData, static_cast<double>(INFO_DATA_SIZE));
+  platform::SetCtrlVal(hLivePanel, LiveCtl::NUMsizeofLiveData, static_cast<double>(LIVE_DATA_SIZE));
+  platform::SetCtrlVal(hLivePanel, LiveCtl::NUMsizeofInfoData, static_cast<double>(INFO_DATA_SIZE));
   SetLiveCommandDefaults();
   ShowLiveCommand();
   ShowLiveDataState(LiveDataState::LinkClosed);

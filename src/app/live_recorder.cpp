@@ -54,22 +54,23 @@ void ShowRecordState() {
   shownState = state;
   char onText[kTextSize];
   std::snprintf(onText, sizeof onText, "Stop (%zu lines)", state.lines);
-  ui::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, ui::ATTR_ON_TEXT, onText);
-  ui::SetCtrlVal(hLivePanel, LiveCtl::TBrecord, state.on ? 1 : 0);
-  ui::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, ui::ATTR_DIMMED, state.dimmed ? 1 : 0);
+  platform::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, platform::ATTR_ON_TEXT, onText);
+  platform::SetCtrlVal(hLivePanel, LiveCtl::TBrecord, state.on ? 1 : 0);
+  platform::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, platform::ATTR_DIMMED,
+                             state.dimmed ? 1 : 0);
 }
 
 // The operator chooses the file; it starts with the header line.
 void StartRecording() {
-  ui::FileSelectRequest request;
+  platform::FileSelectRequest request;
   request.fileSpec = DefaultFileName();
   request.title = kTitle;
-  request.button = ui::VAL_SAVE_BUTTON;
+  request.button = platform::VAL_SAVE_BUTTON;
   request.allowMakeDirectory = true;
   char path[kPathSize];
-  if (ui::FileSelectPopup(request, path, sizeof path) <= 0) return;
+  if (platform::FileSelectPopup(request, path, sizeof path) <= 0) return;
   if (!recordFile.open(path)) {
-    ui::MessagePopup(kTitle, kCreateFailedText);
+    platform::MessagePopup(kTitle, kCreateFailedText);
     return;
   }
   recordFile.append(LiveCsvHeader());
@@ -78,9 +79,9 @@ void StartRecording() {
 }  // namespace
 
 int Record(int panel, int control, int event, void*, int, int) {
-  if (CheckfBusy() || event != ui::EVENT_COMMIT) return 0;
+  if (CheckfBusy() || event != platform::EVENT_COMMIT) return 0;
   int on = 0;
-  ui::GetCtrlVal(panel, control, &on);
+  platform::GetCtrlVal(panel, control, &on);
   if (on && !recordFile.isOpen() && fCommOpen) StartRecording();
   if (!on) StopRecording();
   toggleShownOnce = false;  // the click changed the toggle: show the state again
@@ -103,7 +104,7 @@ void SuperviseRecording() {
   ShowRecordState();
   // Last, once the recording is over: the popup lets ticks through while it is open.
   if (error != device::LineFileError::None)
-    ui::MessagePopup(kTitle, device::LineFileErrorText(error));
+    platform::MessagePopup(kTitle, device::LineFileErrorText(error));
 }
 
 void StopRecording() {

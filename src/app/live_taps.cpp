@@ -23,7 +23,7 @@ std::vector<std::string> ShownErrLines() {
   const int count = errListCount < ERR_LIST_LINES ? errListCount : ERR_LIST_LINES;
   for (int i = 0; i < count; ++i) {
     char text[ERR_LIST_TEXT_SIZE] = "";
-    ui::GetCtrlVal(hLivePanel, kErrListLines[i], text, sizeof text);
+    platform::GetCtrlVal(hLivePanel, kErrListLines[i], text, sizeof text);
     lines.emplace_back(text);
   }
   return lines;
@@ -37,7 +37,7 @@ void TapLiveRecord() {
   if (!recording && !plotting) return;
   const auto now = std::chrono::system_clock::now();
   double busRead = 0.0;
-  ui::GetCtrlVal(hLivePanel, LiveCtl::NUMvDcBusRead, &busRead);
+  platform::GetCtrlVal(hLivePanel, LiveCtl::NUMvDcBusRead, &busRead);
   LiveShown shown = LiveShownFromRecord(LiveData, vDcBusFilt, busRead, LiveCommand);
   if (recording) {
     shown.errLines = ShownErrLines();

@@ -24,10 +24,10 @@ int ValueOf(std::size_t remembered) {
 // The index of the first network item, or the item count when there is none.
 int FirstNetworkIndex() {
   int count = 0;
-  ui::GetNumListItems(hMainPanel, MainCtl::RINGport, &count);
+  platform::GetNumListItems(hMainPanel, MainCtl::RINGport, &count);
   for (int i = 0; i < count; ++i) {
     int value = 0;
-    ui::GetValueFromIndex(hMainPanel, MainCtl::RINGport, i, &value);
+    platform::GetValueFromIndex(hMainPanel, MainCtl::RINGport, i, &value);
     if (value >= kNetworkPromptValue) return i;
   }
   return count;
@@ -35,7 +35,7 @@ int FirstNetworkIndex() {
 
 // The remembered links may have changed order: their items are built again.
 void RebuildNetworkItems() {
-  ui::DeleteListItem(hMainPanel, MainCtl::RINGport, FirstNetworkIndex(), -1);
+  platform::DeleteListItem(hMainPanel, MainCtl::RINGport, FirstNetworkIndex(), -1);
   AppendNetworkItems();
 }
 
@@ -47,7 +47,7 @@ std::string Trimmed(const std::string& text) {
 
 void AskForNetworkLink() {
   char typed[kRingLabelSize] = "";
-  if (ui::PromptPopup(kPromptTitle, kPromptText, typed, sizeof typed) != 1 ||
+  if (platform::PromptPopup(kPromptTitle, kPromptText, typed, sizeof typed) != 1 ||
       Trimmed(typed).empty()) {
     SelectRememberedLink();
     return;
@@ -56,7 +56,7 @@ void AskForNetworkLink() {
   if (!ParseNetworkAddress(link)) {
     const std::string text =
         "Not a network link: " + link + "\nWrite rfc2217://HOST:PORT or tcp://HOST:PORT.";
-    ui::MessagePopup(kPromptTitle, text.c_str());
+    platform::MessagePopup(kPromptTitle, text.c_str());
     SelectRememberedLink();
     return;
   }
@@ -66,7 +66,7 @@ void AskForNetworkLink() {
   if (!fCommOpen) userSettings.chosenNetworkLink = link;
   WriteUserSettings();
   RebuildNetworkItems();
-  ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, ValueOf(0));
+  platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, ValueOf(0));
 }
 
 }  // namespace
@@ -77,24 +77,24 @@ bool IsNetworkLinkValue(int value) {
 
 void AppendNetworkItems() {
   for (std::size_t i = 0; i < userSettings.networkLinks.size(); ++i) {
-    ui::InsertListItem(hMainPanel, MainCtl::RINGport, -1, userSettings.networkLinks[i].c_str(),
-                       ValueOf(i));
+    platform::InsertListItem(hMainPanel, MainCtl::RINGport, -1,
+                             userSettings.networkLinks[i].c_str(), ValueOf(i));
   }
-  ui::InsertListItem(hMainPanel, MainCtl::RINGport, -1, kPromptLabel, kNetworkPromptValue);
+  platform::InsertListItem(hMainPanel, MainCtl::RINGport, -1, kPromptLabel, kNetworkPromptValue);
 }
 
 void SelectRememberedLink() {
-  ui::SetCtrlIndex(hMainPanel, MainCtl::RINGport, 0);
+  platform::SetCtrlIndex(hMainPanel, MainCtl::RINGport, 0);
   const auto& links = userSettings.networkLinks;
   for (std::size_t i = 0; i < links.size(); ++i) {
     if (links[i] == userSettings.chosenNetworkLink) {
-      ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, ValueOf(i));
+      platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, ValueOf(i));
       return;
     }
   }
   // A hand-made settings file must not pick a network item by its value.
   if (InitData.comPort < kNetworkPromptValue)
-    ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, static_cast<int>(InitData.comPort));
+    platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, static_cast<int>(InitData.comPort));
 }
 
 void ChooseNetworkItem(int value) {

@@ -17,19 +17,19 @@ constexpr const char* kQuitTitle = "Quit Application";
 
 // MAIN is never hidden; PARAM and LIVE are never in front together.
 void BringToFront(int panel) {
-  if (hCurrPanel != hMainPanel) ui::HidePanel(hCurrPanel);
+  if (hCurrPanel != hMainPanel) platform::HidePanel(hCurrPanel);
   hCurrPanel = panel;
-  if (panel != hMainPanel) ui::DisplayPanel(panel);
+  if (panel != hMainPanel) platform::DisplayPanel(panel);
 }
 
 // The switch has already happened; the operator only learns that the records may not hold
 // what the panel showed.
 void ReportPanelChange(bool gathered) {
-  if (!gathered) ui::MessagePopup(kPanelChangeTitle, GENERIC_ERROR_TEXT);
+  if (!gathered) platform::MessagePopup(kPanelChangeTitle, GENERIC_ERROR_TEXT);
 }
 
 bool IsCommit(int event) {
-  return event == ui::EVENT_COMMIT;
+  return event == platform::EVENT_COMMIT;
 }
 
 }  // namespace
@@ -37,34 +37,35 @@ bool IsCommit(int event) {
 bool LoadMainPanel() {
   // The whole resource is checked before MAIN shows, so a broken PARAM or LIVE form still ends
   // the program before any window, although those panels are built only after MAIN's first paint.
-  hMainPanel = ui::LoadPanelAndCheckResource(kPanelFile, screen::MAIN);
+  hMainPanel = platform::LoadPanelAndCheckResource(kPanelFile, screen::MAIN);
   if (hMainPanel <= 0) return false;
   // The progress bar shows only while a transfer drives it.
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, ui::ATTR_VISIBLE, 0);
+  platform::SetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, platform::ATTR_VISIBLE, 0);
   return true;
 }
 
 void ShowConfigName(const char* name) {
-  ui::SetCtrlVal(hMainPanel, MainCtl::TMparName, name != nullptr ? name : "");
+  platform::SetCtrlVal(hMainPanel, MainCtl::TMparName, name != nullptr ? name : "");
 }
 
 void GetConfigName(char* name, std::size_t size) {
   if (name == nullptr || size == 0) return;
   name[0] = '\0';
-  ui::GetCtrlVal(hMainPanel, MainCtl::TMparName, name, size);
+  platform::GetCtrlVal(hMainPanel, MainCtl::TMparName, name, size);
 }
 
 bool ScrollToShowCtrl(int panel, int control) {
   int top = 0, left = 0, height = 0, width = 0;
-  if (ui::GetCtrlBoundingRect(panel, control, &top, &left, &height, &width) < 0) return false;
+  if (platform::GetCtrlBoundingRect(panel, control, &top, &left, &height, &width) < 0) return false;
   int offset = 0;
-  if (ui::GetPanelAttribute(panel, ui::ATTR_VSCROLL_OFFSET, &offset) < 0) return false;
-  if (offset > top) return ui::SetPanelAttribute(panel, ui::ATTR_VSCROLL_OFFSET, top) >= 0;
+  if (platform::GetPanelAttribute(panel, platform::ATTR_VSCROLL_OFFSET, &offset) < 0) return false;
+  if (offset > top)
+    return platform::SetPanelAttribute(panel, platform::ATTR_VSCROLL_OFFSET, top) >= 0;
   int visible = 0;
-  if (ui::GetPanelAttribute(panel, ui::ATTR_HEIGHT, &visible) < 0) return false;
+  if (platform::GetPanelAttribute(panel, platform::ATTR_HEIGHT, &visible) < 0) return false;
   const int bottom = top + height;
   if (bottom > offset + visible &&
-      ui::SetPanelAttribute(panel, ui::ATTR_VSCROLL_OFFSET, bottom - visible) < 0) {
+      platform::SetPanelAttribute(panel, platform::ATTR_VSCROLL_OFFSET, bottom - visible) < 0) {
     return false;
   }
   return true;
@@ -99,23 +100,23 @@ int Exit(int, int, int event, void*, int, int) {
   if (!GatherAllPanels()) {
     // The records cannot be compared with what was saved; the operator is told and the program
     // ends all the same, as it would have without the failure.
-    ui::MessagePopup(kQuitTitle, GENERIC_ERROR_TEXT);
-    ui::QuitUserInterface(0);
+    platform::MessagePopup(kQuitTitle, GENERIC_ERROR_TEXT);
+    platform::QuitUserInterface(0);
     return 0;
   }
   if (!DiscardNewData()) return 1;
-  ui::QuitUserInterface(0);
+  platform::QuitUserInterface(0);
   return 0;
 }
 
 int DlgGenericPanel(int panel, int event, void* callbackData, int, int) {
-  if (CheckfBusy() || event != ui::EVENT_CLOSE) return 0;
+  if (CheckfBusy() || event != platform::EVENT_CLOSE) return 0;
   // A refusal simply leaves the program running.
-  Exit(panel, MainCtl::CBexit, ui::EVENT_COMMIT, callbackData, 0, 0);
+  Exit(panel, MainCtl::CBexit, platform::EVENT_COMMIT, callbackData, 0, 0);
   return 0;
 }
 
 int MainCallBack(int, int, int event, void* callbackData, int, int) {
-  if (CheckfBusy() || event != ui::EVENT_END_TASK) return 0;
-  return Exit(hMainPanel, MainCtl::CBexit, ui::EVENT_COMMIT, callbackData, 0, 0) != 0 ? 1 : 0;
+  if (CheckfBusy() || event != platform::EVENT_END_TASK) return 0;
+  return Exit(hMainPanel, MainCtl::CBexit, platform::EVENT_COMMIT, callbackData, 0, 0) != 0 ? 1 : 0;
 }

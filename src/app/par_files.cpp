@@ -63,33 +63,33 @@ void AdoptFile(const char* path) {
 
 // 0 cancelled, 1 a file was chosen, -5 the dialog failed.
 int ChooseFileToLoad(char* path, std::size_t size) {
-  ui::FileSelectRequest request;
+  platform::FileSelectRequest request;
   if (InitData.lastParFile[0] != '\0') {
     char spec[LAST_PAR_FILE_SIZE + kExtensionRoom];
     std::snprintf(spec, sizeof spec, "%s", InitData.lastParFile);
     request.fileSpec = ForcePrdExtension(spec);
   } else {
-    request.defaultDirectory = ui::GetDocumentsDir();
+    request.defaultDirectory = platform::GetDocumentsDir();
     request.fileSpec = kWildcardSpec;
   }
   request.title = "Load parameters data";
-  request.button = ui::VAL_LOAD_BUTTON;
+  request.button = platform::VAL_LOAD_BUTTON;
   request.restrictExtension = true;
   request.allowMakeDirectory = false;
-  const int result = ui::FileSelectPopup(request, path, size);
+  const int result = platform::FileSelectPopup(request, path, size);
   return result == 0 ? 0 : result == 1 ? 1 : -5;
 }
 
 // 0 cancelled, 1 a file was chosen, -1 the dialog failed.
 int ChooseFileToStore(char* path, std::size_t size) {
-  ui::FileSelectRequest request;
+  platform::FileSelectRequest request;
   char drive[LAST_PAR_FILE_SIZE] = "";
   char dir[LAST_PAR_FILE_SIZE] = "";
   if (InitData.lastParFile[0] != '\0' &&
-      ui::SplitPath(InitData.lastParFile, drive, dir, nullptr, LAST_PAR_FILE_SIZE) >= 0) {
+      platform::SplitPath(InitData.lastParFile, drive, dir, nullptr, LAST_PAR_FILE_SIZE) >= 0) {
     request.defaultDirectory = std::string(drive) + dir;
   } else {
-    request.defaultDirectory = ui::GetDocumentsDir();
+    request.defaultDirectory = platform::GetDocumentsDir();
   }
   // The name is the controller's data-set name: a proposal in the chosen folder, never a path.
   char name[256 + kExtensionRoom];
@@ -97,10 +97,10 @@ int ChooseFileToStore(char* path, std::size_t size) {
   std::snprintf(name, 256, "%s", PlainFileName(name).c_str());
   request.fileSpec = name[0] != '\0' ? SetFileExtension(name, kExtension) : kWildcardSpec;
   request.title = "Store parameters data";
-  request.button = ui::VAL_SAVE_BUTTON;
+  request.button = platform::VAL_SAVE_BUTTON;
   request.restrictExtension = true;
   request.allowMakeDirectory = true;
-  const int result = ui::FileSelectPopup(request, path, size);
+  const int result = platform::FileSelectPopup(request, path, size);
   return result == 0 ? 0 : (result == 1 || result == 2) ? 1 : -1;
 }
 
@@ -111,7 +111,7 @@ void ShowParFileMessage(const char* title, int code) {
   device::LoadResultText(code, text);
   const device::LoadFault fault = device::LastLoadFault(code);
   const std::string details = fault.cause.empty() ? "" : "File: " + fault.path + "\n" + fault.cause;
-  ui::MessagePopup(title, TextOfBytes(text).c_str(), details);
+  platform::MessagePopup(title, TextOfBytes(text).c_str(), details);
 }
 
 int LoadPar(bool interactive) {
@@ -144,7 +144,7 @@ void ShowLoadOutcome(int code, bool shown) {
   if (code != 0) {
     ShowParFileMessage("Load", code);
   } else if (!shown) {
-    ui::MessagePopup("Load", GENERIC_ERROR_TEXT);
+    platform::MessagePopup("Load", GENERIC_ERROR_TEXT);
   }
 }
 
@@ -171,31 +171,31 @@ int StorePar() {
 }
 
 int Load(int, int, int event, void*, int, int) {
-  if (CheckfBusy() || event != ui::EVENT_COMMIT) return 0;
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::CBload, ui::ATTR_DIMMED, 1);
-  ui::ProcessDrawEvents();
+  if (CheckfBusy() || event != platform::EVENT_COMMIT) return 0;
+  platform::SetCtrlAttribute(hMainPanel, MainCtl::CBload, platform::ATTR_DIMMED, 1);
+  platform::ProcessDrawEvents();
   const int cursor = ShowWaitCursor();
-  ui::ProcessDrawEvents();
+  platform::ProcessDrawEvents();
   GatherAllPanels();  // the records keep what the panel shows if nothing replaces them
   const int code = LoadPar(true);
   const bool shown = code != 0 || ScatterAllPanels();
-  ui::SetMouseCursor(cursor);
+  platform::SetMouseCursor(cursor);
   ShowLoadOutcome(code, shown);
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::CBload, ui::ATTR_DIMMED, 0);
+  platform::SetCtrlAttribute(hMainPanel, MainCtl::CBload, platform::ATTR_DIMMED, 0);
   return 0;
 }
 
 int Store(int, int, int event, void*, int, int) {
-  if (CheckfBusy() || event != ui::EVENT_COMMIT) return 0;
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::CBstore, ui::ATTR_DIMMED, 1);
-  ui::ProcessDrawEvents();
+  if (CheckfBusy() || event != platform::EVENT_COMMIT) return 0;
+  platform::SetCtrlAttribute(hMainPanel, MainCtl::CBstore, platform::ATTR_DIMMED, 1);
+  platform::ProcessDrawEvents();
   bool stored = false;
   if (GatherAllPanels()) {
     const int cursor = ShowWaitCursor();
     stored = StorePar() == 1 && ScatterAllPanels();
-    ui::SetMouseCursor(cursor);
+    platform::SetMouseCursor(cursor);
   }
-  if (!stored) ui::MessagePopup("Store", GENERIC_ERROR_TEXT);
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::CBstore, ui::ATTR_DIMMED, 0);
+  if (!stored) platform::MessagePopup("Store", GENERIC_ERROR_TEXT);
+  platform::SetCtrlAttribute(hMainPanel, MainCtl::CBstore, platform::ATTR_DIMMED, 0);
   return 0;
 }

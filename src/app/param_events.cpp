@@ -56,28 +56,28 @@ bool ParTimer() {
   const bool sendDimmed = !fCommOpen || fSendBusy || noName;
   const bool readDimmed = !fCommOpen || fReadBusy;
   for (int button : {ParamCtl::CBsendParam, ParamCtl::CBsendCalib, ParamCtl::CBsendInfo})
-    ui::SetCtrlAttribute(hParamPanel, button, ui::ATTR_DIMMED, sendDimmed ? 1 : 0);
+    platform::SetCtrlAttribute(hParamPanel, button, platform::ATTR_DIMMED, sendDimmed ? 1 : 0);
   for (int button :
        {ParamCtl::CBreadParam, ParamCtl::CBreadCalib, ParamCtl::CBreadInfo, ParamCtl::CBcompare})
-    ui::SetCtrlAttribute(hParamPanel, button, ui::ATTR_DIMMED, readDimmed ? 1 : 0);
+    platform::SetCtrlAttribute(hParamPanel, button, platform::ATTR_DIMMED, readDimmed ? 1 : 0);
   return Ping();
 }
 
 int DoPrmEvent(int panel, int control, int event, void*, int eventData1, int) {
   if (CheckfBusy()) return 0;
   switch (event) {
-    case ui::EVENT_COMMIT:
+    case platform::EVENT_COMMIT:
       DoCommit(control);
       return 0;
-    case ui::EVENT_RIGHT_CLICK:
+    case platform::EVENT_RIGHT_CLICK:
       return 1;
-    case ui::EVENT_RIGHT_DOUBLE_CLICK:
+    case platform::EVENT_RIGHT_DOUBLE_CLICK:
       return ToggleByPass(control) ? 1 : 0;
-    case ui::EVENT_GOT_FOCUS:
+    case platform::EVENT_GOT_FOCUS:
       ScrollToShowCtrl(panel, control);
       return 0;
-    case ui::EVENT_VAL_CHANGED:
-    case ui::EVENT_KEYPRESS:
+    case platform::EVENT_VAL_CHANGED:
+    case platform::EVENT_KEYPRESS:
       return control == ParamCtl::STRfindField ? DoFindEvent(event, eventData1) : 0;
     default:
       return 0;

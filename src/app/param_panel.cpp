@@ -36,8 +36,8 @@ DisplayClass ClassOfKind(std::uint8_t kind, std::uint8_t count) {
   return DisplayClassOf(row);
 }
 
-ui::Rect CellsOf(const ParDescriptor& row) {
-  return ui::MakeRect(1, 1, row.count, 1);
+platform::Rect CellsOf(const ParDescriptor& row) {
+  return platform::MakeRect(1, 1, row.count, 1);
 }
 
 // Reads the colour of the first row of `cls`, the way that class draws its background.
@@ -47,12 +47,15 @@ bool ReadClassColor(DisplayClass cls) {
     int* color = &DefBkgColor[ClassIndex(cls)];
     switch (cls) {
       case DisplayClass::Toggle:
-        return ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_OFF_COLOR, color) >= 0;
+        return platform::GetCtrlAttribute(hParamPanel, ControlOf(row), platform::ATTR_OFF_COLOR,
+                                          color) >= 0;
       case DisplayClass::Table:
-        return ui::GetTableCellAttribute(hParamPanel, ControlOf(row), ui::MakePoint(1, 1),
-                                         ui::ATTR_TEXT_BGCOLOR, color) >= 0;
+        return platform::GetTableCellAttribute(hParamPanel, ControlOf(row),
+                                               platform::MakePoint(1, 1),
+                                               platform::ATTR_TEXT_BGCOLOR, color) >= 0;
       default:
-        return ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_TEXT_BGCOLOR, color) >= 0;
+        return platform::GetCtrlAttribute(hParamPanel, ControlOf(row), platform::ATTR_TEXT_BGCOLOR,
+                                          color) >= 0;
     }
   }
   return true;
@@ -60,35 +63,43 @@ bool ReadClassColor(DisplayClass cls) {
 
 bool FormatString(const ParDescriptor& row) {
   const int n = row.count == 0 ? 1 : row.count;
-  return ui::SetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_MAX_ENTRY_LENGTH, n) >= 0 &&
-         ui::SetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_MAX_ENTRY_CHARS, n) >= 0;
+  return platform::SetCtrlAttribute(hParamPanel, ControlOf(row), platform::ATTR_MAX_ENTRY_LENGTH,
+                                    n) >= 0 &&
+         platform::SetCtrlAttribute(hParamPanel, ControlOf(row), platform::ATTR_MAX_ENTRY_CHARS,
+                                    n) >= 0;
 }
 
 bool FormatScalar(const ParDescriptor& row) {
   const int c = ControlOf(row);
-  if (ui::SetCtrlAttribute(hParamPanel, c, ui::ATTR_DATA_TYPE, ui::VAL_DOUBLE) < 0) return false;
+  if (platform::SetCtrlAttribute(hParamPanel, c, platform::ATTR_DATA_TYPE, platform::VAL_DOUBLE) <
+      0)
+    return false;
   if (row.kind == PAR_RING) return true;
-  return ui::SetCtrlAttribute(hParamPanel, c, ui::ATTR_FORMAT, ui::VAL_FLOATING_PT_FORMAT) >= 0 &&
-         ui::SetCtrlAttribute(hParamPanel, c, ui::ATTR_PRECISION, row.decimals) >= 0 &&
-         ui::SetCtrlAttribute(hParamPanel, c, ui::ATTR_MIN_VALUE, row.min) >= 0 &&
-         ui::SetCtrlAttribute(hParamPanel, c, ui::ATTR_MAX_VALUE, row.max) >= 0;
+  return platform::SetCtrlAttribute(hParamPanel, c, platform::ATTR_FORMAT,
+                                    platform::VAL_FLOATING_PT_FORMAT) >= 0 &&
+         platform::SetCtrlAttribute(hParamPanel, c, platform::ATTR_PRECISION, row.decimals) >= 0 &&
+         platform::SetCtrlAttribute(hParamPanel, c, platform::ATTR_MIN_VALUE, row.min) >= 0 &&
+         platform::SetCtrlAttribute(hParamPanel, c, platform::ATTR_MAX_VALUE, row.max) >= 0;
 }
 
 bool FormatTable(const ParDescriptor& row) {
   const int c = ControlOf(row);
   int rows = 0;
-  ui::GetNumTableRows(hParamPanel, c, &rows);  // only the count is used
+  platform::GetNumTableRows(hParamPanel, c, &rows);  // only the count is used
   if (rows < row.count) return false;
-  if (rows > row.count && ui::DeleteTableRows(hParamPanel, c, row.count + 1, -1) < 0) return false;
-  const ui::Rect cells = CellsOf(row);
-  return ui::SetTableCellRangeAttribute(hParamPanel, c, cells, ui::ATTR_DATA_TYPE,
-                                        ui::VAL_DOUBLE) >= 0 &&
-         ui::SetTableCellRangeAttribute(hParamPanel, c, cells, ui::ATTR_FORMAT,
-                                        ui::VAL_FLOATING_PT_FORMAT) >= 0 &&
-         ui::SetTableCellRangeAttribute(hParamPanel, c, cells, ui::ATTR_PRECISION, row.decimals) >=
-             0 &&
-         ui::SetTableCellRangeAttribute(hParamPanel, c, cells, ui::ATTR_MIN_VALUE, row.min) >= 0 &&
-         ui::SetTableCellRangeAttribute(hParamPanel, c, cells, ui::ATTR_MAX_VALUE, row.max) >= 0;
+  if (rows > row.count && platform::DeleteTableRows(hParamPanel, c, row.count + 1, -1) < 0)
+    return false;
+  const platform::Rect cells = CellsOf(row);
+  return platform::SetTableCellRangeAttribute(hParamPanel, c, cells, platform::ATTR_DATA_TYPE,
+                                              platform::VAL_DOUBLE) >= 0 &&
+         platform::SetTableCellRangeAttribute(hParamPanel, c, cells, platform::ATTR_FORMAT,
+                                              platform::VAL_FLOATING_PT_FORMAT) >= 0 &&
+         platform::SetTableCellRangeAttribute(hParamPanel, c, cells, platform::ATTR_PRECISION,
+                                              row.decimals) >= 0 &&
+         platform::SetTableCellRangeAttribute(hParamPanel, c, cells, platform::ATTR_MIN_VALUE,
+                                              row.min) >= 0 &&
+         platform::SetTableCellRangeAttribute(hParamPanel, c, cells, platform::ATTR_MAX_VALUE,
+                                              row.max) >= 0;
 }
 
 bool FormatRow(const ParDescriptor& row) {
@@ -111,13 +122,13 @@ void ScatterString(const ParDescriptor& row) {
   const std::size_t n = row.count == 0 ? 1 : row.count;
   char text[kMaxElements + 1] = {};
   for (std::size_t i = 0; i < n && field[i] != 0; ++i) text[i] = static_cast<char>(field[i]);
-  ui::SetCtrlVal(hParamPanel, ControlOf(row), text);  // not examined
+  platform::SetCtrlVal(hParamPanel, ControlOf(row), text);  // not examined
 }
 
 bool ScatterTable(const ParDescriptor& row) {
   double values[kMaxElements];
   for (int k = 0; k < row.count; ++k) values[k] = StoredToDisplayed(row, k);
-  return ui::SetTableCellRangeVals(hParamPanel, ControlOf(row), CellsOf(row), values) >= 0;
+  return platform::SetTableCellRangeVals(hParamPanel, ControlOf(row), CellsOf(row), values) >= 0;
 }
 
 void UnknownItemLabel(int value, char (&label)[32]) {
@@ -127,17 +138,17 @@ void UnknownItemLabel(int value, char (&label)[32]) {
 // Removes the items that ScatterRing added for bytes no longer shown.
 void DropUnknownItems(int control) {
   int count = 0;
-  if (ui::GetNumListItems(hParamPanel, control, &count) < 0) return;
+  if (platform::GetNumListItems(hParamPanel, control, &count) < 0) return;
   for (int i = count - 1; i >= 0; --i) {
     int value = 0;
     char label[32] = "";
     char unknown[32];
-    if (ui::GetValueFromIndex(hParamPanel, control, i, &value) < 0 ||
-        ui::GetLabelFromIndex(hParamPanel, control, i, label, sizeof label) < 0) {
+    if (platform::GetValueFromIndex(hParamPanel, control, i, &value) < 0 ||
+        platform::GetLabelFromIndex(hParamPanel, control, i, label, sizeof label) < 0) {
       continue;
     }
     UnknownItemLabel(value, unknown);
-    if (std::strcmp(label, unknown) == 0) ui::DeleteListItem(hParamPanel, control, i, 1);
+    if (std::strcmp(label, unknown) == 0) platform::DeleteListItem(hParamPanel, control, i, 1);
   }
 }
 
@@ -147,11 +158,12 @@ void DropUnknownItems(int control) {
 bool ScatterRing(const ParDescriptor& row) {
   const double value = StoredToDisplayed(row, 0);
   DropUnknownItems(ControlOf(row));
-  if (ui::SetCtrlVal(hParamPanel, ControlOf(row), value) >= 0) return true;
+  if (platform::SetCtrlVal(hParamPanel, ControlOf(row), value) >= 0) return true;
   char label[32];
   UnknownItemLabel(static_cast<int>(value), label);
-  return ui::InsertListItem(hParamPanel, ControlOf(row), -1, label, static_cast<int>(value)) >= 0 &&
-         ui::SetCtrlVal(hParamPanel, ControlOf(row), value) >= 0;
+  return platform::InsertListItem(hParamPanel, ControlOf(row), -1, label,
+                                  static_cast<int>(value)) >= 0 &&
+         platform::SetCtrlVal(hParamPanel, ControlOf(row), value) >= 0;
 }
 
 bool ScatterRow(const ParDescriptor& row, std::uint8_t flag) {
@@ -161,20 +173,21 @@ bool ScatterRow(const ParDescriptor& row, std::uint8_t flag) {
       ScatterString(row);
       return true;
     case DisplayClass::Toggle:
-      return ui::SetCtrlVal(hParamPanel, ControlOf(row), static_cast<int>(FieldOf(row)[0])) >= 0;
+      return platform::SetCtrlVal(hParamPanel, ControlOf(row), static_cast<int>(FieldOf(row)[0])) >=
+             0;
     case DisplayClass::Table:
       return ScatterTable(row);
     case DisplayClass::Ring:
       return ScatterRing(row);
     default:
-      return ui::SetCtrlVal(hParamPanel, ControlOf(row), StoredToDisplayed(row, 0)) >= 0;
+      return platform::SetCtrlVal(hParamPanel, ControlOf(row), StoredToDisplayed(row, 0)) >= 0;
   }
 }
 
 // A text that cannot be read leaves the field as it was rather than taking undefined bytes.
 void GatherString(const ParDescriptor& row) {
   char text[kMaxElements + 1] = {};
-  if (ui::GetCtrlVal(hParamPanel, ControlOf(row), text, sizeof text) < 0) return;
+  if (platform::GetCtrlVal(hParamPanel, ControlOf(row), text, sizeof text) < 0) return;
   std::uint8_t* field = FieldOf(row);
   if (row.count == 0) {
     field[0] = static_cast<std::uint8_t>(text[0]);
@@ -192,20 +205,20 @@ bool GatherRow(const ParDescriptor& row) {
       return true;
     case DisplayClass::Toggle: {
       int value = 0;
-      if (ui::GetCtrlVal(hParamPanel, ControlOf(row), &value) < 0) return false;
+      if (platform::GetCtrlVal(hParamPanel, ControlOf(row), &value) < 0) return false;
       FieldOf(row)[0] = static_cast<std::uint8_t>(value & 0xFF);
       return true;
     }
     case DisplayClass::Table: {
       double values[kMaxElements];
-      if (ui::GetTableCellRangeVals(hParamPanel, ControlOf(row), CellsOf(row), values) < 0)
+      if (platform::GetTableCellRangeVals(hParamPanel, ControlOf(row), CellsOf(row), values) < 0)
         return false;
       for (int k = 0; k < row.count; ++k) DisplayedToStored(row, k, values[k]);
       return true;
     }
     default: {
       double value = 0.0;
-      if (ui::GetCtrlVal(hParamPanel, ControlOf(row), &value) < 0) return false;
+      if (platform::GetCtrlVal(hParamPanel, ControlOf(row), &value) < 0) return false;
       DisplayedToStored(row, 0, value);
       return true;
     }
@@ -215,7 +228,7 @@ bool GatherRow(const ParDescriptor& row) {
 }  // namespace
 
 bool InitParPanel(int parent) {
-  const int panel = ui::LoadPanel(parent, "screen.uir", screen::PARAM);
+  const int panel = platform::LoadPanel(parent, "screen.uir", screen::PARAM);
   if (panel < 0) return false;
   hParamPanel = panel;
   if (!ReadDefBkgColor()) return false;
@@ -244,7 +257,7 @@ bool InitByPassColor() {
       {DisplayClass::Table, 190, 220, 240},
   };
   for (const Made& made : kColors) {
-    const int color = ui::MakeColor(made.red, made.green, made.blue);
+    const int color = platform::MakeColor(made.red, made.green, made.blue);
     if (color < 0) return false;
     ByPassColor[ClassIndex(made.cls)] = color;
   }
@@ -253,28 +266,32 @@ bool InitByPassColor() {
 
 void SetVisibleControl() {
   for (const ParDescriptor& row : ParTable) {
-    if (!row.editable) ui::SetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_DIMMED, 1);
+    if (!row.editable)
+      platform::SetCtrlAttribute(hParamPanel, ControlOf(row), platform::ATTR_DIMMED, 1);
   }
-  ui::SetCtrlAttribute(hParamPanel, ParamCtl::CBsendCalib, ui::ATTR_VISIBLE, 0);
-  ui::SetCtrlAttribute(hParamPanel, ParamCtl::CBsendInfo, ui::ATTR_VISIBLE, 0);
+  platform::SetCtrlAttribute(hParamPanel, ParamCtl::CBsendCalib, platform::ATTR_VISIBLE, 0);
+  platform::SetCtrlAttribute(hParamPanel, ParamCtl::CBsendInfo, platform::ATTR_VISIBLE, 0);
 }
 
 bool SetByPassColor(std::uint8_t bypassed, int control, std::uint8_t count, std::uint8_t kind) {
   // The mark is a colour: told in words too, to a screen reader and to whoever does not know
   // what the colour means.
-  ui::SetCtrlAttribute(hParamPanel, control, ui::ATTR_TOOLTIP_TEXT,
-                       bypassed ? kByPassMarkText : "");  // not examined
+  platform::SetCtrlAttribute(hParamPanel, control, platform::ATTR_TOOLTIP_TEXT,
+                             bypassed ? kByPassMarkText : "");  // not examined
   const DisplayClass cls = ClassOfKind(kind, count);
   const int color = bypassed ? ByPassColor[ClassIndex(cls)] : DefBkgColor[ClassIndex(cls)];
   switch (cls) {
     case DisplayClass::Toggle:
-      return ui::SetCtrlAttribute(hParamPanel, control, ui::ATTR_OFF_COLOR, color) >= 0 &&
-             ui::SetCtrlAttribute(hParamPanel, control, ui::ATTR_ON_COLOR, color) >= 0;
+      return platform::SetCtrlAttribute(hParamPanel, control, platform::ATTR_OFF_COLOR, color) >=
+                 0 &&
+             platform::SetCtrlAttribute(hParamPanel, control, platform::ATTR_ON_COLOR, color) >= 0;
     case DisplayClass::Table:
-      return ui::SetTableCellRangeAttribute(hParamPanel, control, ui::MakeRect(1, 1, count, 1),
-                                            ui::ATTR_TEXT_BGCOLOR, color) >= 0;
+      return platform::SetTableCellRangeAttribute(hParamPanel, control,
+                                                  platform::MakeRect(1, 1, count, 1),
+                                                  platform::ATTR_TEXT_BGCOLOR, color) >= 0;
     default:
-      return ui::SetCtrlAttribute(hParamPanel, control, ui::ATTR_TEXT_BGCOLOR, color) >= 0;
+      return platform::SetCtrlAttribute(hParamPanel, control, platform::ATTR_TEXT_BGCOLOR, color) >=
+             0;
   }
 }
 

@@ -53,13 +53,13 @@ constexpr ReadFlow kReadCalib = {AREA_CALIB, ParamCtl::CBreadCalib, true, "Recei
 constexpr ReadFlow kReadInfo = {AREA_INFO, ParamCtl::CBreadInfo, false, "Receive INFO Data"};
 
 void DimButton(int button) {
-  ui::SetCtrlAttribute(hParamPanel, button, ui::ATTR_DIMMED, 1);
+  platform::SetCtrlAttribute(hParamPanel, button, platform::ATTR_DIMMED, 1);
 }
 
 // A backup file stands in for the controller's damaged area only if the operator agrees.
 bool AskUseBackup(std::uint16_t area) {
   const char* title = area == AREA_PARAM ? "Parameters error!" : "Calibrations error!";
-  return ui::ConfirmPopup(title, kBackupQuestion) == 1;
+  return platform::ConfirmPopup(title, kBackupQuestion) == 1;
 }
 
 Outcome SendArea(const SendFlow& flow, bool bypass, const char* path) {
@@ -75,9 +75,9 @@ Outcome SendArea(const SendFlow& flow, bool bypass, const char* path) {
 void ReportSend(Outcome outcome, const char* title) {
   if (outcome == Outcome::Done) {
     fLiveRefresh = true;
-    ui::MessagePopup(title, kDoneText);
+    platform::MessagePopup(title, kDoneText);
   } else if (outcome == Outcome::Error) {
-    ui::MessagePopup(title, kSendErrorText);
+    platform::MessagePopup(title, kSendErrorText);
   }
 }
 
@@ -86,17 +86,17 @@ std::uint8_t RunSend(const SendFlow& flow) {
   fReadBusy = true;
   DimButton(flow.button);
   const int cursor = ShowWaitCursor();
-  ui::ProcessDrawEvents();
+  platform::ProcessDrawEvents();
 
   char path[BACKUP_PATH_SIZE] = "";
   const bool linked = fCommOpen;  // a unit to record the send under
   const bool bypass = fCommOpen && ActiveByPass(flow.area);
   if (!device::SecureControllerArea(flow.area, bypass, path, AskUseBackup)) {
-    ui::SetMouseCursor(cursor);
+    platform::SetMouseCursor(cursor);
     const std::string text = device::BackupsHeldByAnotherSend()
                                  ? std::string(GENERIC_ERROR_TEXT) + "\n" + device::kBackupHeldText
                                  : GENERIC_ERROR_TEXT;
-    ui::MessagePopup(flow.title, text.c_str());
+    platform::MessagePopup(flow.title, text.c_str());
     if (linked) RecordSend(flow.area, false, false, Outcome::None);
     fReadBusy = false;
     fSendBusy = false;
@@ -106,7 +106,7 @@ std::uint8_t RunSend(const SendFlow& flow) {
 
   fReadBusy = false;
   const Outcome outcome = SendArea(flow, bypass, path);
-  ui::SetMouseCursor(cursor);
+  platform::SetMouseCursor(cursor);
   ReportSend(outcome, flow.title);
   if (linked) RecordSend(flow.area, true, bypass, outcome);
   SetProgressBar(0, 0);
@@ -117,9 +117,9 @@ std::uint8_t RunSend(const SendFlow& flow) {
 std::uint8_t RunRead(const ReadFlow& flow) {
   fReadBusy = true;
   DimButton(flow.button);
-  ui::ProcessDrawEvents();
+  platform::ProcessDrawEvents();
   const int cursor = ShowWaitCursor();
-  ui::ProcessDrawEvents();
+  platform::ProcessDrawEvents();
 
   bool done = false;
   const bool linked = fCommOpen;
@@ -129,11 +129,11 @@ std::uint8_t RunRead(const ReadFlow& flow) {
   }
   if (done) {
     ScatterAllPanels();  // not examined
-    ui::SetMouseCursor(cursor);
-    ui::MessagePopup(flow.title, kDoneText);
+    platform::SetMouseCursor(cursor);
+    platform::MessagePopup(flow.title, kDoneText);
   } else {
-    ui::SetMouseCursor(cursor);
-    ui::MessagePopup(flow.title, GENERIC_ERROR_TEXT);
+    platform::SetMouseCursor(cursor);
+    platform::MessagePopup(flow.title, GENERIC_ERROR_TEXT);
   }
   if (linked) RecordRead(flow.area, done, done ? "" : "the area did not arrive whole");
   SetProgressBar(0, 0);
@@ -155,14 +155,14 @@ std::uint8_t DoSendInfo() {
   constexpr const char* kTitle = "Send INFO Data";
   fSendBusy = true;
   DimButton(ParamCtl::CBsendInfo);
-  ui::ProcessDrawEvents();
+  platform::ProcessDrawEvents();
 
   Outcome outcome = Outcome::None;
   const bool linked = fCommOpen;
   if (GatherAllPanels()) {
     const int cursor = ShowWaitCursor();
     outcome = !fCommOpen ? Outcome::Error : SendPar(AREA_INFO) ? Outcome::Done : Outcome::Error;
-    ui::SetMouseCursor(cursor);
+    platform::SetMouseCursor(cursor);
   }
   ReportSend(outcome, kTitle);
   if (linked) RecordSend(AREA_INFO, true, false, outcome);

@@ -30,7 +30,7 @@ void Keep(history::Entry entry) {
 }
 
 void ReportPopup(const std::string& text) {
-  ui::MessagePopup(history::HISTORY_TITLE, text.c_str());
+  platform::MessagePopup(history::HISTORY_TITLE, text.c_str());
 }
 
 // The configuration name goes with PARAM, so it names the unit's data set only then.
@@ -56,14 +56,14 @@ void TakeLastRead(history::Entry& entry) {
 }  // namespace
 
 void InstallServiceHistory() {
-  history::SetHistoryFile(history::HistoryFileBeside(ui::GetFileLocations().backupFolder),
+  history::SetHistoryFile(history::HistoryFileBeside(platform::GetFileLocations().backupFolder),
                           ReportPopup);
   if (userSettings.historyServer.empty()) return;
   const history::ServerAddress server = history::CleanServerAddress(userSettings.historyServer);
   if (!server.passwordRemoved) return;
   userSettings.historyServer = server.conninfo;
   WriteUserSettings();
-  ui::MessagePopup(history::HISTORY_TITLE, history::PASSWORD_REMOVED_TEXT);
+  platform::MessagePopup(history::HISTORY_TITLE, history::PASSWORD_REMOVED_TEXT);
 }
 
 void RecordRead(std::uint16_t area, bool done, const char* cause) {

@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kPathSize = 1024;
 
 bool InitFilePath(const std::string& folder, char* path, std::size_t size) {
-  return !folder.empty() && ui::MakePathname(folder.c_str(), INIT_FILE_NAME, path, size) >= 0;
+  return !folder.empty() && platform::MakePathname(folder.c_str(), INIT_FILE_NAME, path, size) >= 0;
 }
 
 // A run that cannot keep its settings says so once, not at every change of the link.
@@ -30,7 +30,7 @@ void TellNotSaved(const std::string& folder) {
   } else {
     std::snprintf(text, sizeof text, "Settings not saved!\n%s cannot be written.", folder.c_str());
   }
-  ui::MessagePopup("Settings", text);
+  platform::MessagePopup("Settings", text);
 }
 
 void SetDefaults() {
@@ -45,8 +45,8 @@ void ReadInitFile() {
   std::uint8_t bytes[INIT_FILE_SIZE];
   // The record is the file's first 262 bytes: a longer file keeps its choices, a shorter one
   // cannot hold them.
-  if (!InitFilePath(ui::GetFileLocations().settingsFolder, path, sizeof path) ||
-      ui::FileToArray(path, bytes, INIT_FILE_SIZE) != 0) {
+  if (!InitFilePath(platform::GetFileLocations().settingsFolder, path, sizeof path) ||
+      platform::FileToArray(path, bytes, INIT_FILE_SIZE) != 0) {
     SetDefaults();
     return;
   }
@@ -63,9 +63,9 @@ void WriteInitFile() {
   bytes[1] = static_cast<std::uint8_t>(port >> 8);
   std::memcpy(bytes + 2, InitData.lastParFile, LAST_PAR_FILE_SIZE);
   // The user's configuration folder may not exist yet on a first run.
-  const std::string folder = ui::GetFileLocations().settingsFolder;
+  const std::string folder = platform::GetFileLocations().settingsFolder;
   char path[kPathSize];
-  const bool saved = InitFilePath(folder, path, sizeof path) && ui::MakeFolder(folder) == 0 &&
-                     ui::ArrayToFile(path, bytes, sizeof bytes) == 0;
+  const bool saved = InitFilePath(folder, path, sizeof path) && platform::MakeFolder(folder) == 0 &&
+                     platform::ArrayToFile(path, bytes, sizeof bytes) == 0;
   if (!saved) TellNotSaved(folder);  // a failed write keeps the old file
 }

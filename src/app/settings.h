@@ -1,4 +1,4 @@
-// The settings file velkaris.ini in the settings folder (ui::GetFileLocations: the program's
+// The settings file velkaris.ini in the settings folder (platform::GetFileLocations: the program's
 // folder, or the user's configuration folder): the chosen link and the last parameter file,
 // 262 bytes, no header. Other per-user settings files belong in that same folder.
 #pragma once

@@ -34,13 +34,13 @@ namespace {
 constexpr std::size_t kTitleSize = 64;
 // Backup files live in dati/: beside a portable copy of the program, or in the user's data folder.
 std::string BackupFolder() {
-  return ui::GetFileLocations().backupFolder;
+  return platform::GetFileLocations().backupFolder;
 }
 
 // The shared controller code shows its progress on the main panel, times its waits with the
 // run-time's clock and keeps its backup files where this program keeps them.
 void InstallDeviceHooks() {
-  device::SetTransferHooks(SetProgressBar, ui::Timer);
+  device::SetTransferHooks(SetProgressBar, platform::Timer);
   device::SetBackupFolderSource(BackupFolder);
 }
 
@@ -61,20 +61,20 @@ void SetMainTitle() {
   std::snprintf(title, sizeof title, "%s %04u %1s%1s-%1s%1s", TITLE_PREFIX,
                 static_cast<unsigned>(FIRMWARE_CODE), VERSION_STRINGS[0], VERSION_STRINGS[1],
                 VERSION_STRINGS[2], VERSION_STRINGS[3]);
-  ui::SetPanelAttribute(hMainPanel, ui::ATTR_TITLE, title);
+  platform::SetPanelAttribute(hMainPanel, platform::ATTR_TITLE, title);
 }
 
 // The logo tells which version of the tool this is, to the mouse and to screen readers.
 void ShowVersion() {
   char text[kTitleSize];
   std::snprintf(text, sizeof text, "orvane-user %s", ORVANE_VERSION);
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::PIClogo, ui::ATTR_TOOLTIP_TEXT, text);
+  platform::SetCtrlAttribute(hMainPanel, MainCtl::PIClogo, platform::ATTR_TOOLTIP_TEXT, text);
 }
 
 void HideDebugInfo() {
   for (int control : {MainCtl::TMdebug1, MainCtl::TMdebug2, MainCtl::TMdebug3, MainCtl::TMdebug4,
                       MainCtl::TMdebug5}) {
-    ui::SetCtrlAttribute(hMainPanel, control, ui::ATTR_VISIBLE, 0);
+    platform::SetCtrlAttribute(hMainPanel, control, platform::ATTR_VISIBLE, 0);
   }
 }
 
@@ -99,7 +99,7 @@ void LoadStartFileAndSettle() {
 
 // After MAIN's first paint: the program ends with -1 when the rest of the start-up fails.
 void FinishStartUpOrQuit() {
-  if (!FinishStartUp()) ui::QuitUserInterface(-1);
+  if (!FinishStartUp()) platform::QuitUserInterface(-1);
 }
 
 }  // namespace
@@ -109,22 +109,22 @@ void SetStartParFile(const std::string& path) {
 }
 
 void RegisterCallbacks() {
-  ui::RegisterCtrlCallback("SetComPort", SetComPort);
-  ui::RegisterCtrlCallback("Rescan", Rescan);
-  ui::RegisterCtrlCallback("CommOnOff", CommOnOff);
-  ui::RegisterCtrlCallback("Param", Param);
-  ui::RegisterCtrlCallback("Store", Store);
-  ui::RegisterCtrlCallback("Load", Load);
-  ui::RegisterCtrlCallback("Live", Live);
-  ui::RegisterCtrlCallback("Info", Info);
-  ui::RegisterCtrlCallback("Exit", Exit);
-  ui::RegisterCtrlCallback("MainTimer", MainTimer);
-  ui::RegisterCtrlCallback("DoPrmEvent", DoPrmEvent);
-  ui::RegisterCtrlCallback("SetForcedFunction", SetForcedFunction);
-  ui::RegisterCtrlCallback("Record", Record);
-  ui::RegisterCtrlCallback("Plot", Plot);
-  ui::RegisterCtrlCallback("AutoReconnect", AutoReconnect);
-  ui::RegisterPanelCallback("DlgGenericPanel", DlgGenericPanel);
+  platform::RegisterCtrlCallback("SetComPort", SetComPort);
+  platform::RegisterCtrlCallback("Rescan", Rescan);
+  platform::RegisterCtrlCallback("CommOnOff", CommOnOff);
+  platform::RegisterCtrlCallback("Param", Param);
+  platform::RegisterCtrlCallback("Store", Store);
+  platform::RegisterCtrlCallback("Load", Load);
+  platform::RegisterCtrlCallback("Live", Live);
+  platform::RegisterCtrlCallback("Info", Info);
+  platform::RegisterCtrlCallback("Exit", Exit);
+  platform::RegisterCtrlCallback("MainTimer", MainTimer);
+  platform::RegisterCtrlCallback("DoPrmEvent", DoPrmEvent);
+  platform::RegisterCtrlCallback("SetForcedFunction", SetForcedFunction);
+  platform::RegisterCtrlCallback("Record", Record);
+  platform::RegisterCtrlCallback("Plot", Plot);
+  platform::RegisterCtrlCallback("AutoReconnect", AutoReconnect);
+  platform::RegisterPanelCallback("DlgGenericPanel", DlgGenericPanel);
 }
 
 int ShowMainFirst() {
@@ -132,7 +132,7 @@ int ShowMainFirst() {
   gStartUpFailed = false;
   RegisterCallbacks();
   InstallDeviceHooks();
-  if (ui::InstallMainCallback(MainCallBack, nullptr) != 0) return -1;
+  if (platform::InstallMainCallback(MainCallBack, nullptr) != 0) return -1;
   if (!LoadMainPanel()) return -1;
   hCurrPanel = hMainPanel;
   ReadInitFile();
@@ -144,9 +144,9 @@ int ShowMainFirst() {
   ShowVersion();
   HideDebugInfo();
   // No tick before the panels and records it polls exist.
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-  ui::Timer();  // the seconds clock counts from here
-  ui::DisplayPanel(hMainPanel);
+  platform::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
+  platform::Timer();  // the seconds clock counts from here
+  platform::DisplayPanel(hMainPanel);
   gFinishPending = true;
   return 0;
 }
@@ -159,12 +159,12 @@ bool FinishStartUp() {
     return false;
   }
   LoadStartFileAndSettle();
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 1);
+  platform::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED, 1);
   return true;
 }
 
 int FinishStartUpAfterFirstPaint() {
-  return ui::CallAfterFirstPaint(hMainPanel, FinishStartUpOrQuit) == 0 ? 0 : -1;
+  return platform::CallAfterFirstPaint(hMainPanel, FinishStartUpOrQuit) == 0 ? 0 : -1;
 }
 
 int StartUp() {
@@ -186,18 +186,18 @@ int RunProgram(int argc, char** argv) {
   SetStartParFile(parFile);
   // A size limit fails the one write (Store, a recording) with its message, not the program.
   device::IgnoreFileSizeSignal();
-  if (ui::InitRunTime(argc, argv) != 0) return -1;
-  ui::IdentifyProgram("orvane-user", "com.velkaris.orvane_user");
+  if (platform::InitRunTime(argc, argv) != 0) return -1;
+  platform::IdentifyProgram("orvane-user", "com.velkaris.orvane_user");
   if (ShowMainFirst() != 0 || FinishStartUpAfterFirstPaint() != 0) {
-    ui::CloseRunTime();
+    platform::CloseRunTime();
     return -1;
   }
-  ui::RunUserInterface();
+  platform::RunUserInterface();
   if (gStartUpFailed) {
-    ui::CloseRunTime();
+    platform::CloseRunTime();
     return -1;
   }
   ShutDown();
-  ui::CloseRunTime();
+  platform::CloseRunTime();
   return 0;
 }

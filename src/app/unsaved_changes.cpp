@@ -21,5 +21,5 @@ bool DiscardNewData() {
   const char* title = !mask   ? "Updated parameters data!"
                       : !data ? "Updated parameters bypass mask!"
                               : "Updated parameters data and bypass mask!";
-  return ui::ConfirmPopup(title, "Exit without saving changes?") == 1;
+  return platform::ConfirmPopup(title, "Exit without saving changes?") == 1;
 }

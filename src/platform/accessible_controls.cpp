@@ -13,7 +13,7 @@
 #include "platform/loaded_panels.h"
 #include "platform/widgets.h"
 
-namespace ui::detail {
+namespace platform::detail {
 
 namespace {
 
@@ -190,4 +190,4 @@ void ReportDimmed(Control& c) {
   QAccessible::updateAccessibility(&event);
 }
 
-}  // namespace ui::detail
+}  // namespace platform::detail

@@ -12,7 +12,7 @@
 #include "platform/loaded_panels.h"
 #include "platform/widgets.h"
 
-namespace ui {
+namespace platform {
 
 using detail::Control;
 using detail::FindControl;
@@ -347,4 +347,4 @@ int MakeColor(int red, int green, int blue) {
   return (red << 16) | (green << 8) | blue;
 }
 
-}  // namespace ui
+}  // namespace platform

@@ -9,7 +9,7 @@
 
 #include "ui_compare_window.h"
 
-namespace ui {
+namespace platform {
 
 namespace {
 
@@ -93,4 +93,4 @@ int CompareWindow(const std::string& summary, const std::string& theirsHeading,
   return 1;
 }
 
-}  // namespace ui
+}  // namespace platform

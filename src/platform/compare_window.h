@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace platform {
 
 struct CompareLine {
   std::string area;     // "PARAM", "CALIB" or "INFO"
@@ -25,4 +25,4 @@ struct CompareLine {
 int CompareWindow(const std::string& summary, const std::string& theirsHeading,
                   std::vector<CompareLine>& lines);
 
-}  // namespace ui
+}  // namespace platform

@@ -16,7 +16,7 @@
 #include "platform/table_cells.h"
 #include "platform/widgets.h"
 
-namespace ui::detail {
+namespace platform::detail {
 
 using screen::Kind;
 
@@ -250,9 +250,9 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event) {
   return swallowWhileDimmed(c, event);
 }
 
-}  // namespace ui::detail
+}  // namespace platform::detail
 
-namespace ui {
+namespace platform {
 
 int SetActiveCtrl(int panel, int control) {
   detail::Control* c = detail::FindControl(panel, control);
@@ -261,4 +261,4 @@ int SetActiveCtrl(int panel, int control) {
   return 0;
 }
 
-}  // namespace ui
+}  // namespace platform

@@ -6,7 +6,7 @@
 
 #include "platform/loaded_panels.h"
 
-namespace ui::detail {
+namespace platform::detail {
 
 class ControlEvents : public QObject {
  public:
@@ -36,4 +36,4 @@ class ControlEvents : public QObject {
 // Calls the callback of a control (no-op when it has none).
 int FireControl(const Panel& panel, const Control& c, int event, int data1, int data2);
 
-}  // namespace ui::detail
+}  // namespace platform::detail

@@ -5,7 +5,7 @@
 
 #include "platform/start_up.h"
 
-namespace ui {
+namespace platform {
 
 namespace {
 
@@ -28,4 +28,4 @@ void IdentifyProgram(const char* name, const char* desktopId) {
   QGuiApplication::setWindowIcon(BuiltInIcon(program));
 }
 
-}  // namespace ui
+}  // namespace platform

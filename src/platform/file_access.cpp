@@ -15,7 +15,7 @@
 
 #include "platform/loaded_panels.h"
 
-namespace ui {
+namespace platform {
 
 namespace {
 
@@ -171,4 +171,4 @@ std::string GetDocumentsDir() {
   return QDir::homePath().toLocal8Bit().toStdString();
 }
 
-}  // namespace ui
+}  // namespace platform

@@ -19,7 +19,7 @@
 #include "platform/loaded_panels.h"
 #include "platform/widgets.h"
 
-namespace ui::detail {
+namespace platform::detail {
 
 using namespace Qt::Literals::StringLiterals;
 using screen::Kind;
@@ -292,4 +292,4 @@ QString CheckFormXml(const QString& uirPath, const FormEntry& form) {
   return FormFaultLine(uirPath, form, control, fault);
 }
 
-}  // namespace ui::detail
+}  // namespace platform::detail

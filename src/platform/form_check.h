@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace ui::detail {
+namespace platform::detail {
 
 struct FormEntry {
   int resource;
@@ -42,4 +42,4 @@ bool KindMatches(QWidget* w, screen::Kind kind);
 // registered.
 QString CheckFormXml(const QString& uirPath, const FormEntry& form);
 
-}  // namespace ui::detail
+}  // namespace platform::detail

@@ -17,7 +17,7 @@ class QScrollArea;
 class QStackedLayout;
 class QTimer;
 
-namespace ui::detail {
+namespace platform::detail {
 
 class ControlEvents;
 
@@ -98,4 +98,4 @@ enum : int {
   kErrForm = -5
 };
 
-}  // namespace ui::detail
+}  // namespace platform::detail

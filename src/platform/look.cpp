@@ -13,7 +13,7 @@
 #include "platform/loaded_panels.h"
 #include "platform/widgets.h"
 
-namespace ui::detail {
+namespace platform::detail {
 
 using screen::Kind;
 
@@ -203,4 +203,4 @@ void ReadDefaultLook(Control& c) {
   }
 }
 
-}  // namespace ui::detail
+}  // namespace platform::detail

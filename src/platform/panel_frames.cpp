@@ -13,7 +13,7 @@
 #include "platform/start_up.h"
 #include "platform/widgets.h"
 
-namespace ui {
+namespace platform {
 namespace detail {
 
 namespace {
@@ -338,4 +338,4 @@ int GetPanelAttribute(int panel, int attr, char* value, std::size_t size) {
   return 0;
 }
 
-}  // namespace ui
+}  // namespace platform

@@ -4,7 +4,7 @@
 
 #include "platform/loaded_panels.h"
 
-namespace ui::detail {
+namespace platform::detail {
 
 void BuildFrame(Panel& panel, Panel* parent);
 // Makes the visible height of a panel's view `height` pixels (resizing its window).
@@ -14,4 +14,4 @@ void DiscardPanel(int handle);
 // Closes every window and forgets every panel.
 void DiscardAllPanels();
 
-}  // namespace ui::detail
+}  // namespace platform::detail

@@ -31,7 +31,7 @@
 #include "platform/table_cells.h"
 #include "platform/widgets.h"
 
-namespace ui {
+namespace platform {
 namespace detail {
 
 using screen::Kind;
@@ -349,4 +349,4 @@ int LoadPanel(int parent, const char* uirFile, int resource) {
   return handle;
 }
 
-}  // namespace ui
+}  // namespace platform

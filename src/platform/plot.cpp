@@ -6,7 +6,7 @@
 #include "platform/loaded_panels.h"
 #include "platform/plot_window.h"
 
-namespace ui {
+namespace platform {
 
 namespace {
 
@@ -106,4 +106,4 @@ int DiscardPlot(int plot) {
   return 0;
 }
 
-}  // namespace ui
+}  // namespace platform

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace platform {
 
 struct PlotCurve {
   std::string name;  // shown in the list and the legend, e.g. "Voltage AC [V]"
@@ -37,4 +37,4 @@ int GetPlotTimeRange(int plot, long long* fromMs, long long* toMs);
 int GetPlotPointCount(int plot, int curve, int* count);
 int DiscardPlot(int plot);
 
-}  // namespace ui
+}  // namespace platform

@@ -16,7 +16,7 @@
 
 #include "ui_plot_window.h"
 
-namespace ui::detail {
+namespace platform::detail {
 
 namespace {
 
@@ -244,4 +244,4 @@ void PlotWindow::updateAxes() {
   valueAxis_->setRange(low - margin, high + margin);
 }
 
-}  // namespace ui::detail
+}  // namespace platform::detail

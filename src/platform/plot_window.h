@@ -21,7 +21,7 @@ namespace Ui {
 class PlotWindow;
 }
 
-namespace ui::detail {
+namespace platform::detail {
 
 class PlotWindow : public QWidget {
   Q_OBJECT
@@ -70,4 +70,4 @@ class PlotWindow : public QWidget {
   QElapsedTimer sinceRedraw_;
 };
 
-}  // namespace ui::detail
+}  // namespace platform::detail

@@ -11,7 +11,7 @@
 #include "core/utils.h"
 #include "platform/loaded_panels.h"
 
-namespace ui {
+namespace platform {
 
 namespace {
 
@@ -188,4 +188,4 @@ int FileSelectPopup(const FileSelectRequest& request, char* path, std::size_t si
   return result;
 }
 
-}  // namespace ui
+}  // namespace platform

@@ -5,7 +5,7 @@
 
 #include "platform/loaded_panels.h"
 
-namespace ui {
+namespace platform {
 namespace detail {
 
 namespace {
@@ -73,4 +73,4 @@ void RegisterPanelCallback(const std::string& name, PanelCallback fn) {
   }
 }
 
-}  // namespace ui
+}  // namespace platform

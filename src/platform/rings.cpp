@@ -6,7 +6,7 @@
 
 #include "platform/loaded_panels.h"
 
-namespace ui {
+namespace platform {
 
 using detail::FindControl;
 using screen::Kind;
@@ -104,4 +104,4 @@ int GetLabelFromIndex(int panel, int control, int index, char* label, std::size_
   return 0;
 }
 
-}  // namespace ui
+}  // namespace platform

@@ -10,7 +10,7 @@
 #include "platform/loaded_panels.h"
 #include "platform/panel_frames.h"
 
-namespace ui {
+namespace platform {
 
 namespace {
 
@@ -125,4 +125,4 @@ double Timer() {
   return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
-}  // namespace ui
+}  // namespace platform

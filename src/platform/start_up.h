@@ -1,7 +1,7 @@
 // What a program's start-up needs of the platform beyond ui.h.
 #pragma once
 
-namespace ui {
+namespace platform {
 
 // LoadPanel of top-level panel `resource`, with a check of every other form of the resource
 // that does not build it: each readable, and each control of each panel's list present once, of
@@ -22,4 +22,4 @@ int CallAfterFirstPaint(int panel, void (*fn)());
 // icon, which is built into the program.
 void IdentifyProgram(const char* name, const char* desktopId);
 
-}  // namespace ui
+}  // namespace platform

@@ -5,7 +5,7 @@
 
 #include "platform/loaded_panels.h"
 
-namespace ui::detail {
+namespace platform::detail {
 
 enum CellRole : int {
   kCellValue = Qt::UserRole + 1,
@@ -25,4 +25,4 @@ bool AcceptCellEdit(Control& table, QTableWidgetItem* item);
 // Shows a cell's value with the cell's precision.
 void ShowCell(QTableWidgetItem* item);
 
-}  // namespace ui::detail
+}  // namespace platform::detail

@@ -5,7 +5,7 @@
 
 #include "platform/table_cells.h"
 
-namespace ui {
+namespace platform {
 namespace detail {
 
 namespace {
@@ -220,4 +220,4 @@ int GetTableCellAttribute(int panel, int control, Point cell, int attr, int* val
   }
 }
 
-}  // namespace ui
+}  // namespace platform

@@ -12,7 +12,7 @@
 
 #include "core/file_locations.h"
 
-namespace ui {
+namespace platform {
 
 // ---------------------------------------------------------------- run-time engine
 
@@ -265,4 +265,4 @@ int MakeFolder(const std::string& path);
 // user's documents folder, or the home folder when there is none.
 std::string GetDocumentsDir();
 
-}  // namespace ui
+}  // namespace platform

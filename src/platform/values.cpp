@@ -14,7 +14,7 @@
 #include "platform/loaded_panels.h"
 #include "platform/widgets.h"
 
-namespace ui {
+namespace platform {
 
 using detail::Control;
 using detail::FindControl;
@@ -183,4 +183,4 @@ int GetCtrlVal(int panel, int control, char* value, std::size_t size) {
   return 0;
 }
 
-}  // namespace ui
+}  // namespace platform

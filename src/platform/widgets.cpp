@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ui::detail {
+namespace platform::detail {
 
 namespace {
 // Far beyond any value the controller can hold, so that the spin box never clamps a value the
@@ -211,9 +211,9 @@ void Lamp::paintEvent(QPaintEvent*) {
   }
 }
 
-}  // namespace ui::detail
+}  // namespace platform::detail
 
-namespace ui::detail {
+namespace platform::detail {
 
 PanelScroll::PanelScroll(QWidget* parent) : QScrollArea(parent) {
   setWidgetResizable(true);
@@ -285,4 +285,4 @@ void OwnPlace::resizeEvent(QResizeEvent*) {
   control_->setGeometry(rect());
 }
 
-}  // namespace ui::detail
+}  // namespace platform::detail

@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-namespace ui::detail {
+namespace platform::detail {
 
 // A numeric control. It keeps the full double it was given and shows it with `precision` digits;
 // the spin box's own range is kept wide, because a value set by the program outside the
@@ -91,9 +91,9 @@ class Lamp : public QWidget {
   QColor offColor_{40, 70, 40};
 };
 
-}  // namespace ui::detail
+}  // namespace platform::detail
 
-namespace ui::detail {
+namespace platform::detail {
 
 // The scroll area around a panel's form. It asks for the whole form, so a window opens as large
 // as its panels need (up to the screen) and scrolls only when the screen is smaller. It is no tab
@@ -136,4 +136,4 @@ class OwnPlace : public QWidget {
   mutable Hints hints_;  // as last given to the layouts around
 };
 
-}  // namespace ui::detail
+}  // namespace platform::detail

@@ -57,7 +57,7 @@ TEST(CliAgainstThePanelTool, ReadWritesTheFileThatSaveWritesAfterTheThreeReads) 
   DoReadInfo();
   CloseCommPort();
   popups.answerFile(2, toolFile);
-  Store(hMainPanel, MainCtl::CBstore, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Store(hMainPanel, MainCtl::CBstore, platform::EVENT_COMMIT, nullptr, 0, 0);
 
   const Bytes tool = FileBytes(toolFile);
   ASSERT_EQ(tool.size(), 1194u);

@@ -196,12 +196,12 @@ void PrepareState(fuzz::Input& in) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (ui::InitRunTime(*argc, *argv) != 0) std::abort();
+  if (platform::InitRunTime(*argc, *argv) != 0) std::abort();
   RegisterCallbacks();
   if (!LoadMainPanel()) std::abort();
   // At exit the panels go first, while the run-time's own tables and the application object are
   // still there (both were made before this is registered).
-  std::atexit(ui::CloseRunTime);
+  std::atexit(platform::CloseRunTime);
   device::SetTransferHooks(nullptr, LinkClock);
   return 0;
 }

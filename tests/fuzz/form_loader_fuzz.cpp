@@ -109,14 +109,14 @@ int LoadMainFrom(const std::uint8_t* form, std::size_t size) {
     out.write(reinterpret_cast<const char*>(resource.data()),
               static_cast<std::streamsize>(resource.size()));
   }
-  return ui::LoadPanel(0, uirPath.c_str(), screen::MAIN);
+  return platform::LoadPanel(0, uirPath.c_str(), screen::MAIN);
 }
 
 void CheckBuiltPanel(int panel) {
   for (const screen::ControlSpec& control : MainCtl::kControls) {
     if (control.kind == screen::Kind::Timer) continue;
     int dimmed = -1;
-    FUZZ_CHECK(ui::GetCtrlAttribute(panel, control.id, ui::ATTR_DIMMED, &dimmed) >= 0);
+    FUZZ_CHECK(platform::GetCtrlAttribute(panel, control.id, platform::ATTR_DIMMED, &dimmed) >= 0);
     FUZZ_CHECK(dimmed == 0 || dimmed == 1);
   }
 }
@@ -125,7 +125,7 @@ void CheckBuiltPanel(int panel) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (ui::InitRunTime(*argc, *argv) != 0) std::abort();
+  if (platform::InitRunTime(*argc, *argv) != 0) std::abort();
   RegisterCallbacks();
   uirPath = fuzz::ScratchDir() + "/screen.uir";
   ReadCompanions();
@@ -138,15 +138,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
                                  static_cast<std::size_t>(bytes.size()));
   FUZZ_CHECK(panel > 0);
   CheckBuiltPanel(panel);
-  ui::detail::DiscardAllPanels();
+  platform::detail::DiscardAllPanels();
   // At exit the panels go first, while the run-time's tables and the application still exist.
-  std::atexit(ui::CloseRunTime);
+  std::atexit(platform::CloseRunTime);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const int panel = LoadMainFrom(data, size);
   if (panel > 0) CheckBuiltPanel(panel);
-  ui::detail::DiscardAllPanels();
+  platform::detail::DiscardAllPanels();
   return 0;
 }

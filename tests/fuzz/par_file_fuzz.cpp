@@ -22,12 +22,12 @@ namespace {
 constexpr std::size_t kFileSize = 1194;
 
 // The store dialog always chooses the same new file.
-class StoreAnswer : public ui::PopupHandler {
+class StoreAnswer : public platform::PopupHandler {
  public:
   std::string path;
   void message(const std::string&, const std::string&) override {}
   int confirm(const std::string&, const std::string&) override { return 0; }
-  int fileSelect(const ui::FileSelectRequest&, std::string& chosen) override {
+  int fileSelect(const platform::FileSelectRequest&, std::string& chosen) override {
     chosen = path;
     return 2;
   }
@@ -112,10 +112,10 @@ void CheckStoredBack(const std::uint8_t* file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ui::SetProjectDirForTesting(fuzz::ScratchDir());
+  platform::SetProjectDirForTesting(fuzz::ScratchDir());
   loadPath = fuzz::ScratchDir() + "/set.prd";
   storeAnswer.path = fuzz::ScratchDir() + "/stored.prd";
-  ui::SetPopupHandler(&storeAnswer);
+  platform::SetPopupHandler(&storeAnswer);
   return 0;
 }
 

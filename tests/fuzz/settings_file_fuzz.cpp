@@ -27,7 +27,7 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ui::SetProjectDirForTesting(fuzz::ScratchDir());
+  platform::SetProjectDirForTesting(fuzz::ScratchDir());
   iniPath = fuzz::ScratchDir() + "/velkaris.ini";
   return 0;
 }

@@ -48,15 +48,18 @@ int Background(int control) {
   int color = -1;
   switch (DisplayClassOf(row)) {
     case DisplayClass::Toggle:
-      EXPECT_GE(ui::GetCtrlAttribute(hParamPanel, control, ui::ATTR_OFF_COLOR, &color), 0);
-      break;
-    case DisplayClass::Table:
-      EXPECT_GE(ui::GetTableCellAttribute(hParamPanel, control, ui::MakePoint(1, row.count),
-                                          ui::ATTR_TEXT_BGCOLOR, &color),
+      EXPECT_GE(platform::GetCtrlAttribute(hParamPanel, control, platform::ATTR_OFF_COLOR, &color),
                 0);
       break;
+    case DisplayClass::Table:
+      EXPECT_GE(
+          platform::GetTableCellAttribute(hParamPanel, control, platform::MakePoint(1, row.count),
+                                          platform::ATTR_TEXT_BGCOLOR, &color),
+          0);
+      break;
     default:
-      EXPECT_GE(ui::GetCtrlAttribute(hParamPanel, control, ui::ATTR_TEXT_BGCOLOR, &color), 0);
+      EXPECT_GE(
+          platform::GetCtrlAttribute(hParamPanel, control, platform::ATTR_TEXT_BGCOLOR, &color), 0);
   }
   return color;
 }
@@ -72,7 +75,8 @@ TEST_F(ByPassTest, RightDoubleClickOnADimmedControlSwitchesItsFlagAndColour) {
     SCOPED_TRACE(c.control);
     const int row = Row(c.control);
     int dimmed = 0;
-    ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, c.control, ui::ATTR_DIMMED, &dimmed), 0);
+    ASSERT_GE(platform::GetCtrlAttribute(hParamPanel, c.control, platform::ATTR_DIMMED, &dimmed),
+              0);
     ASSERT_EQ(dimmed, 1);
     const int normal = Background(c.control);
     ASSERT_NE(normal, c.bypassed);
@@ -82,7 +86,8 @@ TEST_F(ByPassTest, RightDoubleClickOnADimmedControlSwitchesItsFlagAndColour) {
     EXPECT_EQ(Background(c.control), c.bypassed);
     if (DisplayClassOf(ParTable[row]) == DisplayClass::Toggle) {
       int on = -1;
-      ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, c.control, ui::ATTR_ON_COLOR, &on), 0);
+      ASSERT_GE(platform::GetCtrlAttribute(hParamPanel, c.control, platform::ATTR_ON_COLOR, &on),
+                0);
       EXPECT_EQ(on, c.bypassed);
     }
 
@@ -100,26 +105,30 @@ TEST_F(ByPassTest, ControlsThatCannotBeBypassedIgnoreTheDoubleClickAndDoNotSwall
     SCOPED_TRACE(control);
     const int normal = Background(control);
     RightDoubleClick(control);
-    EXPECT_EQ(DoPrmEvent(hParamPanel, control, ui::EVENT_RIGHT_DOUBLE_CLICK, nullptr, 0, 0), 0);
+    EXPECT_EQ(DoPrmEvent(hParamPanel, control, platform::EVENT_RIGHT_DOUBLE_CLICK, nullptr, 0, 0),
+              0);
     EXPECT_EQ(Background(control), normal);
     for (int i = 0; i < PAR_TABLE_ROWS; ++i) ASSERT_EQ(ByPassMask[i], 0) << "row " << i;
   }
-  EXPECT_EQ(
-      DoPrmEvent(hParamPanel, ParamCtl::NUMvDriverOn, ui::EVENT_RIGHT_DOUBLE_CLICK, nullptr, 0, 0),
-      1);
-  EXPECT_EQ(DoPrmEvent(hParamPanel, ParamCtl::NUMvDriverOn, ui::EVENT_RIGHT_CLICK, nullptr, 0, 0),
+  EXPECT_EQ(DoPrmEvent(hParamPanel, ParamCtl::NUMvDriverOn, platform::EVENT_RIGHT_DOUBLE_CLICK,
+                       nullptr, 0, 0),
             1);
+  EXPECT_EQ(
+      DoPrmEvent(hParamPanel, ParamCtl::NUMvDriverOn, platform::EVENT_RIGHT_CLICK, nullptr, 0, 0),
+      1);
 }
 
 // While a long operation lets events through, the panel's callback must start nothing.
 TEST_F(ByPassTest, EventsArriveWhileBusyAreIgnored) {
   fBusy = true;
-  EXPECT_EQ(
-      DoPrmEvent(hParamPanel, ParamCtl::NUMvDriverOn, ui::EVENT_RIGHT_DOUBLE_CLICK, nullptr, 0, 0),
-      0);
-  EXPECT_EQ(DoPrmEvent(hParamPanel, ParamCtl::NUMvDriverOn, ui::EVENT_RIGHT_CLICK, nullptr, 0, 0),
+  EXPECT_EQ(DoPrmEvent(hParamPanel, ParamCtl::NUMvDriverOn, platform::EVENT_RIGHT_DOUBLE_CLICK,
+                       nullptr, 0, 0),
             0);
-  EXPECT_EQ(DoPrmEvent(hParamPanel, ParamCtl::CBreadParam, ui::EVENT_COMMIT, nullptr, 0, 0), 0);
+  EXPECT_EQ(
+      DoPrmEvent(hParamPanel, ParamCtl::NUMvDriverOn, platform::EVENT_RIGHT_CLICK, nullptr, 0, 0),
+      0);
+  EXPECT_EQ(DoPrmEvent(hParamPanel, ParamCtl::CBreadParam, platform::EVENT_COMMIT, nullptr, 0, 0),
+            0);
   fBusy = false;
   EXPECT_EQ(ByPassMask[Row(ParamCtl::NUMvDriverOn)], 0);
   EXPECT_TRUE(popups.seen().empty()) << "no flow ran";
@@ -128,16 +137,17 @@ TEST_F(ByPassTest, EventsArriveWhileBusyAreIgnored) {
 // A control that takes the focus is scrolled into view.
 TEST_F(ByPassTest, TheFocusedControlIsScrolledIntoView) {
   int top = 0, left = 0, height = 0, width = 0, panelHeight = 0;
-  ASSERT_GE(
-      ui::GetCtrlBoundingRect(hParamPanel, ParamCtl::NUMinfoChecksum, &top, &left, &height, &width),
-      0);
-  ASSERT_GE(ui::GetPanelAttribute(hParamPanel, ui::ATTR_HEIGHT, &panelHeight), 0);
-  ASSERT_GT(top + height, panelHeight) << "the panel shows everything: nothing to scroll";
-  ASSERT_GE(ui::SetPanelAttribute(hParamPanel, ui::ATTR_VSCROLL_OFFSET, 0), 0);
-  EXPECT_EQ(DoPrmEvent(hParamPanel, ParamCtl::NUMinfoChecksum, ui::EVENT_GOT_FOCUS, nullptr, 0, 0),
+  ASSERT_GE(platform::GetCtrlBoundingRect(hParamPanel, ParamCtl::NUMinfoChecksum, &top, &left,
+                                          &height, &width),
             0);
+  ASSERT_GE(platform::GetPanelAttribute(hParamPanel, platform::ATTR_HEIGHT, &panelHeight), 0);
+  ASSERT_GT(top + height, panelHeight) << "the panel shows everything: nothing to scroll";
+  ASSERT_GE(platform::SetPanelAttribute(hParamPanel, platform::ATTR_VSCROLL_OFFSET, 0), 0);
+  EXPECT_EQ(
+      DoPrmEvent(hParamPanel, ParamCtl::NUMinfoChecksum, platform::EVENT_GOT_FOCUS, nullptr, 0, 0),
+      0);
   int offset = -1;
-  ASSERT_GE(ui::GetPanelAttribute(hParamPanel, ui::ATTR_VSCROLL_OFFSET, &offset), 0);
+  ASSERT_GE(platform::GetPanelAttribute(hParamPanel, platform::ATTR_VSCROLL_OFFSET, &offset), 0);
   EXPECT_EQ(offset, top + height - panelHeight);
 }
 
@@ -273,7 +283,7 @@ TEST_F(ByPassTest, LeavingRightAfterStartUpAsksNothing) {
 
 bool Dimmed(int button) {
   int dimmed = -1;
-  EXPECT_GE(ui::GetCtrlAttribute(hParamPanel, button, ui::ATTR_DIMMED, &dimmed), 0);
+  EXPECT_GE(platform::GetCtrlAttribute(hParamPanel, button, platform::ATTR_DIMMED, &dimmed), 0);
   return dimmed == 1;
 }
 

@@ -171,7 +171,7 @@ std::string ConfigName() {
 
 double ShownDriverOn() {
   double value = -1;
-  ui::GetCtrlVal(hParamPanel, ParamCtl::NUMvDriverOn, &value);
+  platform::GetCtrlVal(hParamPanel, ParamCtl::NUMvDriverOn, &value);
   return value;
 }
 
@@ -192,15 +192,15 @@ class StartFileTest : public ::testing::Test {
   void TearDown() override {
     SetStartParFile("");
     if (hMainPanel > 0) {
-      ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-      ui::HidePanel(hMainPanel);
+      platform::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
+      platform::HidePanel(hMainPanel);
     }
   }
   // Starts the program as `orvane-user NAMED` would (the path as the command line makes it).
   void StartWith(const std::string& named) {
     SetStartParFile(named);
     ASSERT_EQ(StartUp(), 0);
-    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+    platform::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
   }
   std::vector<std::string> Messages() const {
     std::vector<std::string> texts;

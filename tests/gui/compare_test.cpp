@@ -153,9 +153,10 @@ TEST_F(CompareTest, OkSetsExactlyTheTickedFlagAndItsColour) {
   EXPECT_EQ(answer.seen().ticks, (std::vector<int>{0, 0, 0, 1, -1}));
   EXPECT_EQ(std::to_array(ByPassMask), expected);
   int color = 0;
-  ASSERT_GE(ui::GetTableCellAttribute(hParamPanel, ParamCtl::TABiAcMax, ui::MakePoint(1, 1),
-                                      ui::ATTR_TEXT_BGCOLOR, &color),
-            0);
+  ASSERT_GE(
+      platform::GetTableCellAttribute(hParamPanel, ParamCtl::TABiAcMax, platform::MakePoint(1, 1),
+                                      platform::ATTR_TEXT_BGCOLOR, &color),
+      0);
   EXPECT_EQ(color, kBypassBlue);
 }
 
@@ -254,7 +255,7 @@ TEST_F(CompareTest, KeptFieldSurvivesTheSendOfALoadedFile) {
   const std::string path = WriteFile("fleet.prd", file);
   ResetRecords();
   popups.answerFile(1, path);
-  Load(hMainPanel, MainCtl::CBload, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Load(hMainPanel, MainCtl::CBload, platform::EVENT_COMMIT, nullptr, 0, 0);
   ASSERT_EQ(ParamRecord[2], 146);
 
   // Compare is dimmed as Read Param is: with the link closed, and open again once connected.

@@ -41,38 +41,41 @@ class ConnectionTest : public testing_support::StartedProgramTest {
   void TearDown() override {
     CloseCommPort();
     fSendBusy = fReadBusy = false;
-    Info(hMainPanel, MainCtl::CBinfo, ui::EVENT_COMMIT, nullptr, 0, 0);
+    Info(hMainPanel, MainCtl::CBinfo, platform::EVENT_COMMIT, nullptr, 0, 0);
     Tick();  // a good tick on MAIN with the link closed clears the failed-tick count
   }
 
   // The simulator becomes COM7, chosen in RINGport, and the operator presses TBcom.
   static void Connect(SimProcess& sim) {
     ASSERT_TRUE(testing_support::ChoosePort(*dir, 7, sim.ptyPath()));
-    CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+    CommOnOff(hMainPanel, MainCtl::TBcom, platform::EVENT_COMMIT, nullptr, 0, 0);
   }
   static void Tick() {
-    MainTimer(hMainPanel, MainCtl::TIMglobal, ui::EVENT_TIMER_TICK, nullptr, 0, 0);
+    MainTimer(hMainPanel, MainCtl::TIMglobal, platform::EVENT_TIMER_TICK, nullptr, 0, 0);
   }
 
   // Anything else may have changed the toggle since the last tick; the tick puts it right.
   static void ScrambleToggle() {
-    ui::SetCtrlVal(hMainPanel, MainCtl::TBcom, fCommOpen ? 0 : 1);
-    ui::SetCtrlAttribute(hMainPanel, MainCtl::TBcom, ui::ATTR_ON_COLOR, 0xFF0000);
-    ui::SetCtrlAttribute(hMainPanel, MainCtl::TBcom, ui::ATTR_TEXT_COLOR, 0xFF0000);
+    platform::SetCtrlVal(hMainPanel, MainCtl::TBcom, fCommOpen ? 0 : 1);
+    platform::SetCtrlAttribute(hMainPanel, MainCtl::TBcom, platform::ATTR_ON_COLOR, 0xFF0000);
+    platform::SetCtrlAttribute(hMainPanel, MainCtl::TBcom, platform::ATTR_TEXT_COLOR, 0xFF0000);
   }
   // Open: on, with the green face; closed: off. The text is black in both.
   static void ExpectToggleShows(bool open) {
     int value = -1, face = -1, text = -1;
-    ASSERT_GE(ui::GetCtrlVal(hMainPanel, MainCtl::TBcom, &value), 0);
-    ASSERT_GE(ui::GetCtrlAttribute(hMainPanel, MainCtl::TBcom, ui::ATTR_ON_COLOR, &face), 0);
-    ASSERT_GE(ui::GetCtrlAttribute(hMainPanel, MainCtl::TBcom, ui::ATTR_TEXT_COLOR, &text), 0);
+    ASSERT_GE(platform::GetCtrlVal(hMainPanel, MainCtl::TBcom, &value), 0);
+    ASSERT_GE(
+        platform::GetCtrlAttribute(hMainPanel, MainCtl::TBcom, platform::ATTR_ON_COLOR, &face), 0);
+    ASSERT_GE(
+        platform::GetCtrlAttribute(hMainPanel, MainCtl::TBcom, platform::ATTR_TEXT_COLOR, &text),
+        0);
     EXPECT_EQ(value, open ? 1 : 0);
     EXPECT_EQ(face, kGreen);
     EXPECT_EQ(text, kBlack);
   }
   static std::string VersionShown() {
     char text[256] = "";
-    EXPECT_GE(ui::GetCtrlVal(hMainPanel, MainCtl::TMversion, text, sizeof text), 0);
+    EXPECT_GE(platform::GetCtrlVal(hMainPanel, MainCtl::TMversion, text, sizeof text), 0);
     return text;
   }
 };
@@ -116,7 +119,7 @@ TEST_F(ConnectionTest, ConnectVerifiesTheController) {
 
     // Pressing the toggle again disconnects; the next tick shows it.
     if (c.staysOpen) {
-      CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+      CommOnOff(hMainPanel, MainCtl::TBcom, platform::EVENT_COMMIT, nullptr, 0, 0);
       EXPECT_FALSE(fCommOpen);
       ScrambleToggle();
       Tick();
@@ -169,7 +172,7 @@ TEST_F(ConnectionTest, TickPollsThePanelInFront) {
 
   // The first LIVE tick is a refresh: the data-set name and the identification, no ping.
   fLiveRefresh = false;
-  Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Live(hMainPanel, MainCtl::CBlive, platform::EVENT_COMMIT, nullptr, 0, 0);
   sim.clearReceivedFrames();
   Tick();
   std::vector<Bytes> frames = sim.receivedFrames();

@@ -163,10 +163,10 @@ TEST(DesignerForms, TheFormsAsDesignerSavesThemLoadIntoPanels) {
   ASSERT_TRUE(PackResource(dir, mainForm, paramForm, liveForm));
   RegisterCallbacks();
   const std::string uir = dir.file("screen.uir");
-  const int main = ui::LoadPanelAndCheckResource(uir.c_str(), screen::MAIN);
+  const int main = platform::LoadPanelAndCheckResource(uir.c_str(), screen::MAIN);
   ASSERT_GT(main, 0);
-  EXPECT_GT(ui::LoadPanel(main, uir.c_str(), screen::PARAM), 0);
-  EXPECT_GT(ui::LoadPanel(main, uir.c_str(), screen::LIVE), 0);
+  EXPECT_GT(platform::LoadPanel(main, uir.c_str(), screen::PARAM), 0);
+  EXPECT_GT(platform::LoadPanel(main, uir.c_str(), screen::LIVE), 0);
 }
 
 struct Refused {
@@ -251,7 +251,7 @@ TEST(DesignerForms, LoadPanelReportsARefusedFormInOneLine) {
   const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(fd, 0);
   dup2(fd, STDERR_FILENO);
-  const int handle = ui::LoadPanel(0, dir.file("screen.uir").c_str(), screen::MAIN);
+  const int handle = platform::LoadPanel(0, dir.file("screen.uir").c_str(), screen::MAIN);
   std::fflush(stderr);
   dup2(saved, STDERR_FILENO);
   close(fd);

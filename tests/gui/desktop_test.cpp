@@ -34,7 +34,7 @@ using Specs = std::span<const screen::ControlSpec>;
 std::vector<int> gCommits;
 
 int Record(int, int control, int event, void*, int, int) {
-  if (event == ui::EVENT_COMMIT) gCommits.push_back(control);
+  if (event == platform::EVENT_COMMIT) gCommits.push_back(control);
   return 0;
 }
 int RecordPanel(int, int, void*, int, int) {
@@ -45,9 +45,9 @@ void RegisterRecorders() {
   for (const char* name :
        {"SetComPort", "Rescan", "CommOnOff", "Param", "Store", "Load", "Live", "Info", "Exit",
         "MainTimer", "DoPrmEvent", "SetForcedFunction", "AutoReconnect", "Record", "Plot"}) {
-    ui::RegisterCtrlCallback(name, Record);
+    platform::RegisterCtrlCallback(name, Record);
   }
-  ui::RegisterPanelCallback("DlgGenericPanel", RecordPanel);
+  platform::RegisterPanelCallback("DlgGenericPanel", RecordPanel);
 }
 
 struct Panels {
@@ -58,14 +58,15 @@ struct Panels {
 Panels LoadAsTheProgram() {
   RegisterRecorders();
   Panels p;
-  p.main = ui::LoadPanel(0, ORVANE_SCREEN_UIR, screen::MAIN);
-  ui::SetCtrlAttribute(p.main, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-  ui::SetPanelAttribute(p.main, ui::ATTR_TITLE, ("window " + std::to_string(p.main)).c_str());
-  ui::DisplayPanel(p.main);
-  ui::ProcessSystemEvents();
-  p.param = ui::LoadPanel(p.main, ORVANE_SCREEN_UIR, screen::PARAM);
-  p.live = ui::LoadPanel(p.main, ORVANE_SCREEN_UIR, screen::LIVE);
-  ui::ProcessSystemEvents();
+  p.main = platform::LoadPanel(0, ORVANE_SCREEN_UIR, screen::MAIN);
+  platform::SetCtrlAttribute(p.main, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
+  platform::SetPanelAttribute(p.main, platform::ATTR_TITLE,
+                              ("window " + std::to_string(p.main)).c_str());
+  platform::DisplayPanel(p.main);
+  platform::ProcessSystemEvents();
+  p.param = platform::LoadPanel(p.main, ORVANE_SCREEN_UIR, screen::PARAM);
+  p.live = platform::LoadPanel(p.main, ORVANE_SCREEN_UIR, screen::LIVE);
+  platform::ProcessSystemEvents();
   return p;
 }
 
@@ -163,8 +164,8 @@ TEST_F(Desktop, TheFirstWindowFitsMainAndGrowsForAChildPanel) {
   EXPECT_LE(mainSize.width(), mainWidth + scrollBar + 4);
   EXPECT_LT(mainSize.width(), Form("PARAM")->sizeHint().width());
 
-  ui::DisplayPanel(panels.param);
-  ui::ProcessSystemEvents();
+  platform::DisplayPanel(panels.param);
+  platform::ProcessSystemEvents();
   const QSize withParam = window->size();
   const QSize room = window->screen()->availableGeometry().size();
   EXPECT_GT(withParam.width(), mainSize.width());
@@ -172,12 +173,12 @@ TEST_F(Desktop, TheFirstWindowFitsMainAndGrowsForAChildPanel) {
   EXPECT_LE(withParam.height(), room.height());
 
   // Back to MAIN and on to LIVE: the window never shrinks under the operator.
-  ui::HidePanel(panels.param);
-  ui::DisplayPanel(panels.live);
-  ui::ProcessSystemEvents();
+  platform::HidePanel(panels.param);
+  platform::DisplayPanel(panels.live);
+  platform::ProcessSystemEvents();
   EXPECT_GE(window->width(), withParam.width());
   EXPECT_GE(window->height(), withParam.height());
-  ui::HidePanel(panels.live);
+  platform::HidePanel(panels.live);
 }
 
 // Tab goes once through every control of MAIN and of the panel in front, each one shown, and
@@ -192,8 +193,8 @@ TEST_F(Desktop, TabVisitsEveryControlOnceInReadingOrderAndShiftTabGoesBack) {
                   {"LIVE", panels.live, LiveCtl::kControls}};
   for (const auto& child : children) {
     SCOPED_TRACE(child.form);
-    ui::DisplayPanel(child.panel);
-    ui::ProcessSystemEvents();
+    platform::DisplayPanel(child.panel);
+    platform::ProcessSystemEvents();
     std::vector<QWidget*> controls = Reachable(Form("MAIN"), MainCtl::kControls);
     const std::vector<QWidget*> own = Reachable(PanelFrame(Form(child.form)), child.specs);
     controls.insert(controls.end(), own.begin(), own.end());
@@ -221,12 +222,12 @@ TEST_F(Desktop, TabVisitsEveryControlOnceInReadingOrderAndShiftTabGoesBack) {
     std::vector<QWidget*> backward = Stops(controls.front(), Qt::Key_Backtab, controls, 1000);
     std::reverse(backward.begin() + 1, backward.end());
     EXPECT_EQ(backward, forward);
-    ui::HidePanel(child.panel);
+    platform::HidePanel(child.panel);
   }
 }
 
 TEST_F(Desktop, ATableIsOneStopAndTheArrowKeysMoveInsideIt) {
-  ui::DisplayPanel(panels.param);
+  platform::DisplayPanel(panels.param);
   auto* table = static_cast<QTableWidget*>(Control(Form("PARAM"), "TABiAcMax"));
   table->setFocus(Qt::TabFocusReason);
   table->setCurrentCell(0, 0);
@@ -236,7 +237,7 @@ TEST_F(Desktop, ATableIsOneStopAndTheArrowKeysMoveInsideIt) {
   QTest::keyClick(table, Qt::Key_Tab);
   EXPECT_NE(QApplication::focusWidget(), table);
   EXPECT_FALSE(table->isAncestorOf(QApplication::focusWidget()));
-  ui::HidePanel(panels.param);
+  platform::HidePanel(panels.param);
 }
 
 // Alt and the underlined letter press the buttons of MAIN and of the panel shown; Ctrl+O and
@@ -281,8 +282,8 @@ TEST_F(Desktop, AltAndTheUnderlinedLetterPressTheButton) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(QKeySequence(c.key | c.modifier).toString().toStdString());
-    if (*c.panel != panels.main) ui::DisplayPanel(*c.panel);
-    ui::ProcessSystemEvents();
+    if (*c.panel != panels.main) platform::DisplayPanel(*c.panel);
+    platform::ProcessSystemEvents();
     gCommits.clear();
     QTest::keyClick(window, c.key, c.modifier);
     // A mnemonic presses the button visibly: the click comes when it springs back.
@@ -291,9 +292,9 @@ TEST_F(Desktop, AltAndTheUnderlinedLetterPressTheButton) {
   }
   for (const auto& [panel, toggle] : {std::pair{panels.main, int{MainCtl::TBcom}},
                                       std::pair{panels.live, int{LiveCtl::TBrecord}}})
-    ui::SetCtrlVal(panel, toggle, 0);
-  ui::HidePanel(panels.live);
-  ui::HidePanel(panels.param);
+    platform::SetCtrlVal(panel, toggle, 0);
+  platform::HidePanel(panels.live);
+  platform::HidePanel(panels.param);
 }
 
 // The letters of the mnemonics of one child panel and of MAIN, both in the window at once.
@@ -335,16 +336,16 @@ TEST_F(Desktop, ScreenReadersHearTheTextsShownAndTheLampsState) {
       {Form("MAIN"), panels.main, MainCtl::TMparName, "TMparName", "Parameters Data"},
   };
   for (const auto& t : texts) {
-    ASSERT_EQ(ui::SetCtrlVal(t.panel, t.control, "FW 0004 pc-AC 2.17"), 0);
+    ASSERT_EQ(platform::SetCtrlVal(t.panel, t.control, "FW 0004 pc-AC 2.17"), 0);
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Control(t.form, t.name));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->text(QAccessible::Name), "FW 0004 pc-AC 2.17") << t.name;
     EXPECT_EQ(a->text(QAccessible::Description), t.role) << t.name;
-    ASSERT_EQ(ui::SetCtrlVal(t.panel, t.control, ""), 0);
+    ASSERT_EQ(platform::SetCtrlVal(t.panel, t.control, ""), 0);
     EXPECT_EQ(a->text(QAccessible::Name), t.role) << t.name;
   }
 
-  ASSERT_EQ(ui::SetCtrlVal(panels.live, LiveCtl::STRfirmwareRev, "R7"), 0);
+  ASSERT_EQ(platform::SetCtrlVal(panels.live, LiveCtl::STRfirmwareRev, "R7"), 0);
   QAccessibleInterface* rev =
       QAccessible::queryAccessibleInterface(Control(Form("LIVE"), "STRfirmwareRev"));
   ASSERT_NE(rev, nullptr);
@@ -356,7 +357,7 @@ TEST_F(Desktop, ScreenReadersHearTheTextsShownAndTheLampsState) {
   EXPECT_EQ(lamp->role(), QAccessible::Indicator);
   EXPECT_EQ(lamp->text(QAccessible::Name), "Over Speed");
   for (int on : {1, 0}) {
-    ASSERT_EQ(ui::SetCtrlVal(panels.live, LiveCtl::LEDoverSpeed, on), 0);
+    ASSERT_EQ(platform::SetCtrlVal(panels.live, LiveCtl::LEDoverSpeed, on), 0);
     EXPECT_EQ(lamp->state().checked, on == 1);
     EXPECT_EQ(lamp->text(QAccessible::Value), on == 1 ? "on" : "off");
   }
@@ -392,20 +393,21 @@ TEST(DesktopScheme, ColoursTheProgramSetsStayReadableOnLightAndDarkSchemes) {
     ASSERT_GT(p.param, 0);
     QWidget* window = TopWindowOf(p.main);
     ASSERT_NE(window, nullptr);
-    const int black = ui::MakeColor(0, 0, 0);
-    const int bypass = ui::MakeColor(190, 220, 240);
+    const int black = platform::MakeColor(0, 0, 0);
+    const int bypass = platform::MakeColor(190, 220, 240);
 
-    ui::SetCtrlAttribute(p.main, MainCtl::TBcom, ui::ATTR_ON_COLOR, ui::MakeColor(0, 255, 0));
-    ui::SetCtrlAttribute(p.main, MainCtl::TBcom, ui::ATTR_TEXT_COLOR, black);
+    platform::SetCtrlAttribute(p.main, MainCtl::TBcom, platform::ATTR_ON_COLOR,
+                               platform::MakeColor(0, 255, 0));
+    platform::SetCtrlAttribute(p.main, MainCtl::TBcom, platform::ATTR_TEXT_COLOR, black);
     QWidget* link = Control(window->findChild<QWidget*>("MAIN"), "TBcom");
     for (int open : {1, 0}) {
-      ui::SetCtrlVal(p.main, MainCtl::TBcom, open);
+      platform::SetCtrlVal(p.main, MainCtl::TBcom, open);
       const QPalette pal = link->palette();
       EXPECT_GE(Contrast(pal.color(QPalette::ButtonText), pal.color(QPalette::Button)), 3.0)
           << "open " << open;
     }
     int text = -1;
-    ui::GetCtrlAttribute(p.main, MainCtl::TBcom, ui::ATTR_TEXT_COLOR, &text);
+    platform::GetCtrlAttribute(p.main, MainCtl::TBcom, platform::ATTR_TEXT_COLOR, &text);
     EXPECT_EQ(text, black);
 
     // The search box's placeholder tells what to type: fainter than a value, but read as text.
@@ -423,18 +425,19 @@ TEST(DesktopScheme, ColoursTheProgramSetsStayReadableOnLightAndDarkSchemes) {
                    {"STRinverter", ParamCtl::STRinverter}};
     for (int dimmed : {0, 1}) {
       for (const auto& e : entries) {
-        ui::SetCtrlAttribute(p.param, e.id, ui::ATTR_DIMMED, dimmed);
-        ui::SetCtrlAttribute(p.param, e.id, ui::ATTR_TEXT_BGCOLOR, bypass);
+        platform::SetCtrlAttribute(p.param, e.id, platform::ATTR_DIMMED, dimmed);
+        platform::SetCtrlAttribute(p.param, e.id, platform::ATTR_TEXT_BGCOLOR, bypass);
         const QPalette pal = Control(paramForm, e.name)->palette();
         EXPECT_GE(Contrast(pal.color(QPalette::Text), pal.color(QPalette::Base)), 3.0)
             << e.name << " dimmed " << dimmed;
         int bg = -1;
-        ui::GetCtrlAttribute(p.param, e.id, ui::ATTR_TEXT_BGCOLOR, &bg);
+        platform::GetCtrlAttribute(p.param, e.id, platform::ATTR_TEXT_BGCOLOR, &bg);
         EXPECT_EQ(bg, bypass) << e.name;
       }
-      ui::SetCtrlAttribute(p.param, ParamCtl::TABiAcMax, ui::ATTR_DIMMED, dimmed);
-      ui::SetTableCellRangeAttribute(p.param, ParamCtl::TABiAcMax, ui::MakeRect(1, 1, 4, 1),
-                                     ui::ATTR_TEXT_BGCOLOR, bypass);
+      platform::SetCtrlAttribute(p.param, ParamCtl::TABiAcMax, platform::ATTR_DIMMED, dimmed);
+      platform::SetTableCellRangeAttribute(p.param, ParamCtl::TABiAcMax,
+                                           platform::MakeRect(1, 1, 4, 1),
+                                           platform::ATTR_TEXT_BGCOLOR, bypass);
       auto* table = static_cast<QTableWidget*>(Control(paramForm, "TABiAcMax"));
       for (int row = 0; row < 4; ++row) {
         const QTableWidgetItem* cell = table->item(row, 0);
@@ -444,7 +447,7 @@ TEST(DesktopScheme, ColoursTheProgramSetsStayReadableOnLightAndDarkSchemes) {
         EXPECT_GE(Contrast(shown, cell->background().color()), 3.0) << "row " << row;
       }
     }
-    ui::HidePanel(p.main);
+    platform::HidePanel(p.main);
   }
   QApplication::setPalette(original);
 }

@@ -36,7 +36,7 @@ class FieldSearchTest : public ::testing::Test {
 
 std::string CountText() {
   char text[64] = "";
-  ui::GetCtrlVal(hParamPanel, ParamCtl::TMfindCount, text, sizeof text);
+  platform::GetCtrlVal(hParamPanel, ParamCtl::TMfindCount, text, sizeof text);
   return text;
 }
 
@@ -45,7 +45,9 @@ std::vector<int> Highlighted() {
   std::vector<int> controls;
   for (const ParDescriptor& row : ParTable) {
     int on = 0;
-    EXPECT_GE(ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_HIGHLIGHTED, &on), 0);
+    EXPECT_GE(
+        platform::GetCtrlAttribute(hParamPanel, ControlOf(row), platform::ATTR_HIGHLIGHTED, &on),
+        0);
     if (on) controls.push_back(ControlOf(row));
   }
   return controls;
@@ -54,9 +56,9 @@ std::vector<int> Highlighted() {
 // The control and its caption lie wholly inside the panel's visible area.
 bool InView(int control) {
   int top = 0, height = 0, offset = 0, visible = 0;
-  ui::GetCtrlBoundingRect(hParamPanel, control, &top, nullptr, &height, nullptr);
-  ui::GetPanelAttribute(hParamPanel, ui::ATTR_VSCROLL_OFFSET, &offset);
-  ui::GetPanelAttribute(hParamPanel, ui::ATTR_HEIGHT, &visible);
+  platform::GetCtrlBoundingRect(hParamPanel, control, &top, nullptr, &height, nullptr);
+  platform::GetPanelAttribute(hParamPanel, platform::ATTR_VSCROLL_OFFSET, &offset);
+  platform::GetPanelAttribute(hParamPanel, platform::ATTR_HEIGHT, &visible);
   return top >= offset && top + height <= offset + visible;
 }
 

@@ -305,7 +305,7 @@ TEST_F(FlowsTest, ReadingCalibClearsEveryFlagEvenWhenItFailsReadingInfoLeavesThe
   ExpectOnlyMessage("Receive CALIB Data", "Done!");
   EXPECT_EQ(GetWordLE(CalibRecord), 1234);
   double shown = -1;
-  ASSERT_GE(ui::GetCtrlVal(hParamPanel, ParamCtl::NUMvAcNull, &shown), 0);
+  ASSERT_GE(platform::GetCtrlVal(hParamPanel, ParamCtl::NUMvAcNull, &shown), 0);
   EXPECT_EQ(shown, 1234.0);
   EXPECT_FALSE(fReadBusy);
 }
@@ -328,15 +328,15 @@ TEST_F(FlowsTest, WithTheLinkClosedEachButtonsFlowReportsUnderItsOwnTitle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     popups.clear();
-    ui::SetCtrlAttribute(hParamPanel, c.button, ui::ATTR_DIMMED, 0);
-    ui::SetMouseCursor(ui::VAL_DEFAULT_CURSOR);
-    EXPECT_EQ(DoPrmEvent(hParamPanel, c.button, ui::EVENT_COMMIT, nullptr, 0, 0), 0);
+    platform::SetCtrlAttribute(hParamPanel, c.button, platform::ATTR_DIMMED, 0);
+    platform::SetMouseCursor(platform::VAL_DEFAULT_CURSOR);
+    EXPECT_EQ(DoPrmEvent(hParamPanel, c.button, platform::EVENT_COMMIT, nullptr, 0, 0), 0);
     ExpectOnlyMessage(c.title, c.text);
     int dimmed = 0, cursor = -1;
-    ui::GetCtrlAttribute(hParamPanel, c.button, ui::ATTR_DIMMED, &dimmed);
-    ui::GetMouseCursor(&cursor);
+    platform::GetCtrlAttribute(hParamPanel, c.button, platform::ATTR_DIMMED, &dimmed);
+    platform::GetMouseCursor(&cursor);
     EXPECT_EQ(dimmed, 1);
-    EXPECT_EQ(cursor, ui::VAL_DEFAULT_CURSOR);
+    EXPECT_EQ(cursor, platform::VAL_DEFAULT_CURSOR);
     EXPECT_FALSE(fSendBusy);
     EXPECT_FALSE(fReadBusy);
   }
@@ -381,13 +381,13 @@ TEST_F(FlowsTest, ABackupPathTooLongRefusesTheSendInsteadOfOverflowing) {
   const std::string longDir = Dir()->file(std::string(240 - Dir()->path().size(), 'x'));
   std::filesystem::create_directory(longDir);
   std::ofstream(longDir + "/screen.uir").flush();
-  ui::SetProjectDirForTesting(longDir);
+  platform::SetProjectDirForTesting(longDir);
   char path[BACKUP_PATH_SIZE] = "untouched";
   const bool created = BackupPathCreate(1, path);
   FlagInverterFields();
   sim.clearReceivedFrames();
   const std::uint8_t result = DoSendParam();
-  ui::SetProjectDirForTesting(Dir()->path());
+  platform::SetProjectDirForTesting(Dir()->path());
 
   EXPECT_FALSE(created);
   EXPECT_STREQ(path, "untouched");

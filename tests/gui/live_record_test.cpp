@@ -107,14 +107,14 @@ class LiveRecordTest : public testing_support::StartedProgramTest {
           "set syncro-code 7", "set warning 4", "set errors 7:3:1234:5"})
       ASSERT_EQ(sim.command(line).rfind("ok", 0), 0u) << line;
     ASSERT_TRUE(testing_support::ChoosePort(*dir, 7, sim.ptyPath()));
-    CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+    CommOnOff(hMainPanel, MainCtl::TBcom, platform::EVENT_COMMIT, nullptr, 0, 0);
     ASSERT_TRUE(fCommOpen);
-    Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
-    ui::SetCtrlVal(hLivePanel, LiveCtl::NUMvDcBusRead, 410.0);
+    Live(hMainPanel, MainCtl::CBlive, platform::EVENT_COMMIT, nullptr, 0, 0);
+    platform::SetCtrlVal(hLivePanel, LiveCtl::NUMvDcBusRead, 410.0);
     Tick();
   }
   static void Tick() {
-    MainTimer(hMainPanel, MainCtl::TIMglobal, ui::EVENT_TIMER_TICK, nullptr, 0, 0);
+    MainTimer(hMainPanel, MainCtl::TIMglobal, platform::EVENT_TIMER_TICK, nullptr, 0, 0);
   }
   // Ticks until `records` more live records were read and shown.
   static void TickRecords(int records) {
@@ -122,8 +122,8 @@ class LiveRecordTest : public testing_support::StartedProgramTest {
   }
   // The operator clicks TBrecord.
   static void ClickRecord(int on) {
-    ui::SetCtrlVal(hLivePanel, LiveCtl::TBrecord, on);
-    Record(hLivePanel, LiveCtl::TBrecord, ui::EVENT_COMMIT, nullptr, 0, 0);
+    platform::SetCtrlVal(hLivePanel, LiveCtl::TBrecord, on);
+    Record(hLivePanel, LiveCtl::TBrecord, platform::EVENT_COMMIT, nullptr, 0, 0);
   }
   void StartRecordingTo(const std::string& path) {
     popups.answerFile(2, path);
@@ -155,7 +155,8 @@ TEST_F(LiveRecordTest, ColumnsCarryTheNamesUnitsAndDecimalsOfTheControls) {
     const QString title = box->accessibleName() + (unit.isEmpty() ? "" : " [" + unit + "]");
     EXPECT_EQ(LiveColumnTitle(i), title.toStdString()) << field;
     int precision = -1;
-    ui::GetCtrlAttribute(hLivePanel, LiveControlOf(field), ui::ATTR_PRECISION, &precision);
+    platform::GetCtrlAttribute(hLivePanel, LiveControlOf(field), platform::ATTR_PRECISION,
+                               &precision);
     EXPECT_EQ(precision, LiveColumnDecimals(i)) << field;
   }
 }
@@ -167,7 +168,7 @@ TEST_F(LiveRecordTest, HeaderThenOneLinePerRecordAsShown) {
   StartRecordingTo(path);
   ASSERT_EQ(popups.seen().size(), 1u);
   EXPECT_EQ(popups.seen()[0].title, "Record");
-  EXPECT_EQ(popups.seen()[0].request.button, ui::VAL_SAVE_BUTTON);
+  EXPECT_EQ(popups.seen()[0].request.button, platform::VAL_SAVE_BUTTON);
   EXPECT_TRUE(std::regex_match(popups.seen()[0].text,
                                std::regex(R"(live_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.csv)")))
       << popups.seen()[0].text;
@@ -207,14 +208,14 @@ TEST_F(LiveRecordTest, ToggleShowsTheLinesWrittenAndStopsWithTheLink) {
   EXPECT_TRUE(toggle->isChecked());
 
   // The operator closes the link: the recording ends, its lines stay.
-  CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+  CommOnOff(hMainPanel, MainCtl::TBcom, platform::EVENT_COMMIT, nullptr, 0, 0);
   ASSERT_FALSE(fCommOpen);
   Tick();
   EXPECT_FALSE(IsRecording());
   EXPECT_FALSE(toggle->isChecked());
   EXPECT_EQ(toggle->text(), "Recor&d...");  // "Record..." with its underlined letter
   int dimmed = -1;
-  ui::GetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, ui::ATTR_DIMMED, &dimmed);
+  platform::GetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, platform::ATTR_DIMMED, &dimmed);
   EXPECT_EQ(dimmed, 1);  // nothing to record without a link
   const std::vector<std::string> lines = FileLines(path);
   EXPECT_EQ(lines.size(), 3u);
@@ -231,18 +232,19 @@ TEST_F(LiveRecordTest, CountInTheToggleDoesNotLayOutThePanelAgain) {
   QAbstractButton* toggle = RecordToggle();
   ASSERT_NE(toggle, nullptr);
   // The toggle took its fixed size with the first count: let the panel settle from that.
-  for (int i = 0; i < 3; ++i) ui::ProcessSystemEvents();
+  for (int i = 0; i < 3; ++i) platform::ProcessSystemEvents();
   EventCounter requests(qApp, QEvent::LayoutRequest);
-  ASSERT_EQ(ui::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, ui::ATTR_ON_TEXT, "Stop (7 lines)"),
+  ASSERT_EQ(platform::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, platform::ATTR_ON_TEXT,
+                                       "Stop (7 lines)"),
             0);
-  ui::ProcessSystemEvents();
+  platform::ProcessSystemEvents();
   EXPECT_EQ(toggle->text(), "Stop (7 lines)");
   EXPECT_EQ(requests.count(), 0);
 
   // A text that no longer fits widens the toggle.
-  ui::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, ui::ATTR_ON_TEXT,
-                       "Stop (1234567890123 lines)");
-  ui::ProcessSystemEvents();
+  platform::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, platform::ATTR_ON_TEXT,
+                             "Stop (1234567890123 lines)");
+  platform::ProcessSystemEvents();
   EXPECT_EQ(toggle->text(), "Stop (1234567890123 lines)");
   EXPECT_GE(toggle->width(), toggle->sizeHint().width());
 }
@@ -254,7 +256,7 @@ TEST_F(LiveRecordTest, CancelledDialogRecordsNothing) {
   EXPECT_FALSE(IsRecording());
   Tick();
   int on = -1;
-  ui::GetCtrlVal(hLivePanel, LiveCtl::TBrecord, &on);
+  platform::GetCtrlVal(hLivePanel, LiveCtl::TBrecord, &on);
   EXPECT_EQ(on, 0);
 }
 
@@ -360,12 +362,12 @@ TEST_F(LiveRecordTest, VanishedFolderStopsWithAMessage) {
 TEST_F(LiveRecordTest, CurvesFollowTheRecordsAndPauseHoldsTheView) {
   SimProcess sim;
   ConnectStill(sim);
-  Plot(hLivePanel, LiveCtl::CBplot, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Plot(hLivePanel, LiveCtl::CBplot, platform::EVENT_COMMIT, nullptr, 0, 0);
   ASSERT_GT(hLivePlot, 0);
-  ASSERT_TRUE(ui::IsPlotVisible(hLivePlot));
+  ASSERT_TRUE(platform::IsPlotVisible(hLivePlot));
   const auto points = [](int curve) {
     int count = -1;
-    EXPECT_EQ(ui::GetPlotPointCount(hLivePlot, curve, &count), 0);
+    EXPECT_EQ(platform::GetPlotPointCount(hLivePlot, curve, &count), 0);
     return count;
   };
   constexpr int kVoltage = 0, kCurrent = 1, kPower = 2;
@@ -386,60 +388,61 @@ TEST_F(LiveRecordTest, CurvesFollowTheRecordsAndPauseHoldsTheView) {
   EXPECT_EQ(points(kPower), 3);
 
   long long from = 0, to = 0;
-  ui::GetPlotTimeRange(hLivePlot, &from, &to);
+  platform::GetPlotTimeRange(hLivePlot, &from, &to);
   EXPECT_EQ(to - from, 10 * 60 * 1000);  // the last ten minutes by default
 
   // Paused, the view stands still while the records go on being collected.
-  ui::SetPlotPaused(hLivePlot, true);
+  platform::SetPlotPaused(hLivePlot, true);
   TickRecords(2);
   long long heldFrom = 0, heldTo = 0;
-  ui::GetPlotTimeRange(hLivePlot, &heldFrom, &heldTo);
+  platform::GetPlotTimeRange(hLivePlot, &heldFrom, &heldTo);
   EXPECT_EQ(heldFrom, from);
   EXPECT_EQ(heldTo, to);
   EXPECT_EQ(points(kVoltage), 3);
-  ui::SetPlotPaused(hLivePlot, false);
+  platform::SetPlotPaused(hLivePlot, false);
   EXPECT_EQ(points(kVoltage), 5);
 
   // The time axis zooms: half the span, then back out to the whole window at most.
-  ui::ZoomPlot(hLivePlot, 0.5);
-  ui::GetPlotTimeRange(hLivePlot, &from, &to);
+  platform::ZoomPlot(hLivePlot, 0.5);
+  platform::GetPlotTimeRange(hLivePlot, &from, &to);
   EXPECT_EQ(to - from, 5 * 60 * 1000);
-  ui::ZoomPlot(hLivePlot, 8.0);
-  ui::GetPlotTimeRange(hLivePlot, &from, &to);
+  platform::ZoomPlot(hLivePlot, 8.0);
+  platform::GetPlotTimeRange(hLivePlot, &from, &to);
   EXPECT_EQ(to - from, 10 * 60 * 1000);
-  ui::SetPlotMinutes(hLivePlot, 1);
-  ui::GetPlotTimeRange(hLivePlot, &from, &to);
+  platform::SetPlotMinutes(hLivePlot, 1);
+  platform::GetPlotTimeRange(hLivePlot, &from, &to);
   EXPECT_EQ(to - from, 60 * 1000);
 }
 
 // Samples are kept as they come, but the chart is redrawn at most every two seconds: a redraw
 // lays out the axes and repaints the whole plot.
 TEST_F(LiveRecordTest, CurvesAreRedrawnAtMostEveryTwoSeconds) {
-  const int plot = ui::NewPlot("Curves", {{"Voltage AC [V]", true}, {"Current AC [A]", false}});
+  const int plot =
+      platform::NewPlot("Curves", {{"Voltage AC [V]", true}, {"Current AC [A]", false}});
   ASSERT_GT(plot, 0);
   QElapsedTimer sinceShown;
   sinceShown.start();
-  ASSERT_EQ(ui::DisplayPlot(plot), 0);  // shown: drawn at once, with no samples yet
+  ASSERT_EQ(platform::DisplayPlot(plot), 0);  // shown: drawn at once, with no samples yet
   const auto points = [plot] {
     int count = -1;
-    EXPECT_EQ(ui::GetPlotPointCount(plot, 0, &count), 0);
+    EXPECT_EQ(platform::GetPlotPointCount(plot, 0, &count), 0);
     return count;
   };
   const long long now = QDateTime::currentMSecsSinceEpoch();
   for (int i = 0; i < 3; ++i) {
     const double values[] = {230.0 + i, 5.0};
-    ASSERT_EQ(ui::PlotSample(plot, now + 400 * i, values, 2), 0);
+    ASSERT_EQ(platform::PlotSample(plot, now + 400 * i, values, 2), 0);
   }
   EXPECT_EQ(points(), 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return points() == 3; }, 5000));
   EXPECT_GE(sinceShown.elapsed(), 1900);  // a coarse timer: within 5 % of its two seconds
 
   // The operator's own changes show at once.
-  ASSERT_EQ(ui::SetPlotCurveShown(plot, 1, true), 0);
+  ASSERT_EQ(platform::SetPlotCurveShown(plot, 1, true), 0);
   int current = -1;
-  ASSERT_EQ(ui::GetPlotPointCount(plot, 1, &current), 0);
+  ASSERT_EQ(platform::GetPlotPointCount(plot, 1, &current), 0);
   EXPECT_EQ(current, 3);
-  ASSERT_EQ(ui::DiscardPlot(plot), 0);
+  ASSERT_EQ(platform::DiscardPlot(plot), 0);
 }
 
 TEST_F(LiveRecordTest, RecordingAndCurvesAddNoTrafficToThePoll) {
@@ -449,7 +452,7 @@ TEST_F(LiveRecordTest, RecordingAndCurvesAddNoTrafficToThePoll) {
   TickRecords(2);
   const auto plain = sim.receivedFrames();
 
-  Plot(hLivePanel, LiveCtl::CBplot, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Plot(hLivePanel, LiveCtl::CBplot, platform::EVENT_COMMIT, nullptr, 0, 0);
   StartRecordingTo(dir->file("traffic.csv"));
   sim.clearReceivedFrames();
   TickRecords(2);

@@ -54,25 +54,25 @@ class LiveTest : public testing_support::StartedProgramTest {
     fBusy = false;
     // A LIVE step with the link closed puts the switches back to their defaults.
     if (hCurrPanel == hLivePanel) Tick();
-    Info(hMainPanel, MainCtl::CBinfo, ui::EVENT_COMMIT, nullptr, 0, 0);
+    Info(hMainPanel, MainCtl::CBinfo, platform::EVENT_COMMIT, nullptr, 0, 0);
     Tick();
   }
 
   // The simulator becomes COM7, chosen in RINGport, and the operator presses TBcom.
   static void Connect(SimProcess& sim) {
     ASSERT_TRUE(testing_support::ChoosePort(*dir, 7, sim.ptyPath()));
-    CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+    CommOnOff(hMainPanel, MainCtl::TBcom, platform::EVENT_COMMIT, nullptr, 0, 0);
     ASSERT_TRUE(fCommOpen);
   }
   // The operator brings LIVE to the front; the first tick there is the refresh step.
   static void ConnectAndShowLive(SimProcess& sim) {
     Connect(sim);
-    Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
+    Live(hMainPanel, MainCtl::CBlive, platform::EVENT_COMMIT, nullptr, 0, 0);
     ASSERT_EQ(hCurrPanel, hLivePanel);
     Tick();
   }
   static void Tick() {
-    MainTimer(hMainPanel, MainCtl::TIMglobal, ui::EVENT_TIMER_TICK, nullptr, 0, 0);
+    MainTimer(hMainPanel, MainCtl::TIMglobal, platform::EVENT_TIMER_TICK, nullptr, 0, 0);
   }
   // One polling step that is a live request (a ping step first when one is due).
   static bool LiveRequest() {
@@ -87,7 +87,7 @@ class LiveTest : public testing_support::StartedProgramTest {
     }
     return LivTimer(false);
   }
-  static void Press(int control, int event = ui::EVENT_COMMIT) {
+  static void Press(int control, int event = platform::EVENT_COMMIT) {
     SetForcedFunction(hLivePanel, control, event, nullptr, 0, 0);
   }
   static void Sim(SimProcess& sim, const std::string& line) {
@@ -110,22 +110,23 @@ class LiveTest : public testing_support::StartedProgramTest {
 
   static double Num(int control) {
     double value = -12345.0;
-    EXPECT_GE(ui::GetCtrlVal(hLivePanel, control, &value), 0) << control;
+    EXPECT_GE(platform::GetCtrlVal(hLivePanel, control, &value), 0) << control;
     return value;
   }
   static int Int(int control) {
     int value = -12345;
-    EXPECT_GE(ui::GetCtrlVal(hLivePanel, control, &value), 0) << control;
+    EXPECT_GE(platform::GetCtrlVal(hLivePanel, control, &value), 0) << control;
     return value;
   }
   static std::string Text(int control) {
     char text[256] = "?";
-    EXPECT_GE(ui::GetCtrlVal(hLivePanel, control, text, sizeof text), 0) << control;
+    EXPECT_GE(platform::GetCtrlVal(hLivePanel, control, text, sizeof text), 0) << control;
     return text;
   }
   static int Dimmed(int control) {
     int dimmed = -1;
-    EXPECT_GE(ui::GetCtrlAttribute(hLivePanel, control, ui::ATTR_DIMMED, &dimmed), 0) << control;
+    EXPECT_GE(platform::GetCtrlAttribute(hLivePanel, control, platform::ATTR_DIMMED, &dimmed), 0)
+        << control;
     return dimmed;
   }
 
@@ -137,7 +138,7 @@ TEST_F(LiveTest, FirstTickIsARefreshThenLiveRequestAndPingAlternate) {
   Connect(sim);
   EXPECT_EQ(Num(LiveCtl::NUMsizeofLiveData), 120.0);
   EXPECT_EQ(Num(LiveCtl::NUMsizeofInfoData), 18.0);
-  Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Live(hMainPanel, MainCtl::CBlive, platform::EVENT_COMMIT, nullptr, 0, 0);
   sim.clearReceivedFrames();
   Tick();
   // The data-set name (asked twice) and the identification: no ping, no live request.
@@ -213,7 +214,7 @@ TEST_F(LiveTest, ClearedRecordsAreShownAsNotMeasured) {
     for (int control : values) EXPECT_EQ(Dimmed(control), measured ? 0 : 1) << control;
     EXPECT_EQ(Dimmed(LiveCtl::NUMvDcBusRead), 0) << "the operator's entry stays live";
     int shown = -1;
-    ui::GetCtrlAttribute(hLivePanel, LiveCtl::TMnoLiveData, ui::ATTR_VISIBLE, &shown);
+    platform::GetCtrlAttribute(hLivePanel, LiveCtl::TMnoLiveData, platform::ATTR_VISIBLE, &shown);
     EXPECT_EQ(shown, measured ? 0 : 1);
     if (!measured) {
       EXPECT_EQ(Text(LiveCtl::TMnoLiveData), line);
@@ -222,7 +223,7 @@ TEST_F(LiveTest, ClearedRecordsAreShownAsNotMeasured) {
   SimProcess sim;
   Sim(sim, "set part-hours 4321");
   Connect(sim);
-  Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Live(hMainPanel, MainCtl::CBlive, platform::EVENT_COMMIT, nullptr, 0, 0);
   Tick();
   ASSERT_TRUE(LiveRequest());
   expectMeasured(true, "");
@@ -238,7 +239,7 @@ TEST_F(LiveTest, ClearedRecordsAreShownAsNotMeasured) {
   ASSERT_TRUE(LiveRequest());
   expectMeasured(true, "");
 
-  CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+  CommOnOff(hMainPanel, MainCtl::TBcom, platform::EVENT_COMMIT, nullptr, 0, 0);
   ASSERT_FALSE(fCommOpen);
   Tick();
   EXPECT_EQ(Num(LiveCtl::NUMvAc), 0.0);
@@ -292,7 +293,7 @@ TEST_F(LiveTest, ForcedRequestTravelsWithTheNextLiveRequestOnly) {
   fBusy = true;
   Press(LiveCtl::CBrstSystem);
   fBusy = false;
-  Press(LiveCtl::CBrstSystem, ui::EVENT_GOT_FOCUS);
+  Press(LiveCtl::CBrstSystem, platform::EVENT_GOT_FOCUS);
   sim.clearReceivedFrames();
   LiveRequest();
   EXPECT_EQ(DataSent(sim, 6), (std::vector<Bytes>{{0x00, 0x00, 0x00}}));
@@ -332,20 +333,20 @@ TEST_F(LiveTest, ErrorListResetBlanksTheList) {
 TEST_F(LiveTest, SwitchesGoOutWithEveryPing) {
   SimProcess sim;
   ConnectAndShowLive(sim);
-  ASSERT_EQ(ui::SetCtrlVal(hLivePanel, LiveCtl::TBactive60HzOut, 1), 0);
-  ASSERT_EQ(ui::SetCtrlVal(hLivePanel, LiveCtl::TBactiveGeneration, 1), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLivePanel, LiveCtl::TBactive60HzOut, 1), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLivePanel, LiveCtl::TBactiveGeneration, 1), 0);
   sim.clearReceivedFrames();
   EXPECT_TRUE(PingStep());
   EXPECT_EQ(DataSent(sim, 3), (std::vector<Bytes>{{0x01, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00}}));
   EXPECT_EQ(sim.command("get live-command"), "ok 1 0 0 1 0 2 0");
   EXPECT_EQ(sim.command("get freq60"), "ok 1");
 
-  ASSERT_EQ(ui::SetCtrlVal(hLivePanel, LiveCtl::TBactiveGeneration, 0), 0);
-  ASSERT_EQ(ui::SetCtrlVal(hLivePanel, LiveCtl::TBstopGeneration, 1), 0);
-  ASSERT_EQ(ui::SetCtrlVal(hLivePanel, LiveCtl::TBresetAlarm, 1), 0);
-  ASSERT_EQ(ui::SetCtrlVal(hLivePanel, LiveCtl::TBlimPeakCurrent, 1), 0);
-  ASSERT_EQ(ui::SetCtrlVal(hLivePanel, LiveCtl::RINGvOutLevel, 3), 0);
-  ASSERT_EQ(ui::SetCtrlVal(hLivePanel, LiveCtl::RINGpOutLevel, 1), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLivePanel, LiveCtl::TBactiveGeneration, 0), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLivePanel, LiveCtl::TBstopGeneration, 1), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLivePanel, LiveCtl::TBresetAlarm, 1), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLivePanel, LiveCtl::TBlimPeakCurrent, 1), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLivePanel, LiveCtl::RINGvOutLevel, 3), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLivePanel, LiveCtl::RINGpOutLevel, 1), 0);
   sim.clearReceivedFrames();
   EXPECT_TRUE(PingStep());
   EXPECT_EQ(DataSent(sim, 3), (std::vector<Bytes>{{0x00, 0x01, 0x01, 0x01, 0x01, 0x03, 0x01}}));
@@ -359,7 +360,7 @@ TEST_F(LiveTest, DisplayShowsTheControllersRecord) {
     Sim(sim, line);
   }
   ConnectAndShowLive(sim);
-  ASSERT_EQ(ui::SetCtrlVal(hLivePanel, LiveCtl::NUMvDcBusRead, 410.0), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLivePanel, LiveCtl::NUMvDcBusRead, 410.0), 0);
   ASSERT_TRUE(LiveRequest());
 
   const struct {
@@ -444,15 +445,15 @@ TEST_F(LiveTest, LampsShowTheirBits) {
 TEST_F(LiveTest, ClosingTheLinkResetsAndDimsTheSwitches) {
   SimProcess sim;
   ConnectAndShowLive(sim);
-  ASSERT_EQ(ui::SetCtrlVal(hLivePanel, LiveCtl::TBactiveGeneration, 1), 0);
-  ASSERT_EQ(ui::SetCtrlVal(hLivePanel, LiveCtl::TBlimPeakCurrent, 1), 0);
-  ASSERT_EQ(ui::SetCtrlVal(hLivePanel, LiveCtl::RINGvOutLevel, 3), 0);
-  ASSERT_EQ(ui::SetCtrlVal(hLivePanel, LiveCtl::RINGpOutLevel, 1), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLivePanel, LiveCtl::TBactiveGeneration, 1), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLivePanel, LiveCtl::TBlimPeakCurrent, 1), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLivePanel, LiveCtl::RINGvOutLevel, 3), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLivePanel, LiveCtl::RINGpOutLevel, 1), 0);
   Tick();
   for (int control : kSwitchControls) EXPECT_EQ(Dimmed(control), 0) << control;
   EXPECT_EQ(LiveCommand.vOutLevel, 3);
 
-  CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+  CommOnOff(hMainPanel, MainCtl::TBcom, platform::EVENT_COMMIT, nullptr, 0, 0);
   ASSERT_FALSE(fCommOpen);
   Tick();
   EXPECT_EQ(Num(LiveCtl::RINGvOutLevel), 2.0);
@@ -475,7 +476,7 @@ TEST_F(LiveTest, ClosingTheLinkResetsAndDimsTheSwitches) {
 }
 
 TEST_F(LiveTest, OneShotOutputTestNeverStarts) {
-  const auto press = [](int event = ui::EVENT_COMMIT) {
+  const auto press = [](int event = platform::EVENT_COMMIT) {
     TestOneShotOutput(hLivePanel, 0, event, nullptr, 0, 0);
   };
   press();
@@ -497,7 +498,7 @@ TEST_F(LiveTest, OneShotOutputTestNeverStarts) {
   fBusy = true;
   press();
   fBusy = false;
-  press(ui::EVENT_RIGHT_CLICK);
+  press(platform::EVENT_RIGHT_CLICK);
   EXPECT_TRUE(popups.seen().empty());
 }
 

@@ -48,8 +48,8 @@ std::string FileText(const std::string& path) {
 std::string SelectedLabel() {
   int index = -1;
   char label[320] = "";
-  ui::GetCtrlIndex(hMainPanel, MainCtl::RINGport, &index);
-  ui::GetLabelFromIndex(hMainPanel, MainCtl::RINGport, index, label, sizeof label);
+  platform::GetCtrlIndex(hMainPanel, MainCtl::RINGport, &index);
+  platform::GetLabelFromIndex(hMainPanel, MainCtl::RINGport, index, label, sizeof label);
   return label;
 }
 
@@ -68,7 +68,7 @@ class NetworkLinkTest : public ::testing::Test {
     userSettings = {};
     // A local link chosen before: velkaris.ini names COM7.
     ASSERT_TRUE(testing_support::ChoosePort(*Dir(), kLocalPort, sim.ptyPath()));
-    SetComPort(hMainPanel, MainCtl::RINGport, ui::EVENT_COMMIT, nullptr, 0, 0);
+    SetComPort(hMainPanel, MainCtl::RINGport, platform::EVENT_COMMIT, nullptr, 0, 0);
     ASSERT_EQ(FileBytes(Dir()->file("velkaris.ini")).at(0), kLocalPort);
   }
   void TearDown() override {
@@ -80,12 +80,14 @@ class NetworkLinkTest : public ::testing::Test {
   // The operator picks "Network link..." in the ring and types `typed`.
   void TypeNetworkLink(const std::string& typed) {
     popups.answerPrompt(typed);
-    ASSERT_EQ(ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, kNetworkPromptValue), 0);
-    SetComPort(hMainPanel, MainCtl::RINGport, ui::EVENT_COMMIT, nullptr, 0, 0);
+    ASSERT_EQ(platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, kNetworkPromptValue), 0);
+    SetComPort(hMainPanel, MainCtl::RINGport, platform::EVENT_COMMIT, nullptr, 0, 0);
   }
-  void PressLinkButton() { CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0); }
+  void PressLinkButton() {
+    CommOnOff(hMainPanel, MainCtl::TBcom, platform::EVENT_COMMIT, nullptr, 0, 0);
+  }
   static void Tick() {
-    MainTimer(hMainPanel, MainCtl::TIMglobal, ui::EVENT_TIMER_TICK, nullptr, 0, 0);
+    MainTimer(hMainPanel, MainCtl::TIMglobal, platform::EVENT_TIMER_TICK, nullptr, 0, 0);
   }
   std::vector<Bytes> FramesOf(std::uint8_t command) {
     std::vector<Bytes> found;
@@ -113,7 +115,7 @@ TEST_F(NetworkLinkTest, ATypedLinkJoinsTheRingIsRememberedAndLeavesVelkarisIniLo
   ASSERT_TRUE(fCommOpen);
   EXPECT_FALSE(fUsbLink);
   char version[256] = "";
-  ui::GetCtrlVal(hMainPanel, MainCtl::TMversion, version, sizeof version);
+  platform::GetCtrlVal(hMainPanel, MainCtl::TMversion, version, sizeof version);
   EXPECT_STREQ(version, "ORVANE 0004 c rev 12");
   CloseCommPort();
 
@@ -127,8 +129,8 @@ TEST_F(NetworkLinkTest, ATypedLinkJoinsTheRingIsRememberedAndLeavesVelkarisIniLo
   EXPECT_EQ(SelectedLabel(), server.linkName());
 
   // Choosing the local link again forgets the network choice but keeps the link in the ring.
-  ASSERT_EQ(ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, kLocalPort), 0);
-  SetComPort(hMainPanel, MainCtl::RINGport, ui::EVENT_COMMIT, nullptr, 0, 0);
+  ASSERT_EQ(platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, kLocalPort), 0);
+  SetComPort(hMainPanel, MainCtl::RINGport, platform::EVENT_COMMIT, nullptr, 0, 0);
   EXPECT_EQ(FileText(Dir()->file("orvane-user.ini")),
             "autoReconnect=0\nnetworkLink=" + server.linkName() + "\n");
   InitPortList();
@@ -143,8 +145,8 @@ TEST_F(NetworkLinkTest, AnAddressThatIsNoLinkIsRefusedAndACancelChangesNothing) 
             "Not a network link: site-7:3001\nWrite rfc2217://HOST:PORT or tcp://HOST:PORT.");
   EXPECT_EQ(SelectedLabel(), "COM7");
   popups.clear();
-  ASSERT_EQ(ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, kNetworkPromptValue), 0);
-  SetComPort(hMainPanel, MainCtl::RINGport, ui::EVENT_COMMIT, nullptr, 0, 0);  // cancelled
+  ASSERT_EQ(platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, kNetworkPromptValue), 0);
+  SetComPort(hMainPanel, MainCtl::RINGport, platform::EVENT_COMMIT, nullptr, 0, 0);  // cancelled
   EXPECT_EQ(popups.seen().size(), 1u);
   EXPECT_EQ(SelectedLabel(), "COM7");
   EXPECT_TRUE(userSettings.networkLinks.empty());
@@ -177,13 +179,13 @@ TEST_F(NetworkLinkTest, ReadSendAndLiveMonitorWorkAsOnALocalPort) {
   EXPECT_EQ(Bytes(ParamRecord, ParamRecord + PARAM_RECORD_SIZE), sent);
 
   ASSERT_EQ(sim.command("set part-hours 4321").rfind("ok", 0), 0u);
-  Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Live(hMainPanel, MainCtl::CBlive, platform::EVENT_COMMIT, nullptr, 0, 0);
   sim.clearReceivedFrames();
   for (int i = 0; i < 4; ++i) Tick();
   EXPECT_TRUE(fCommOpen);
   EXPECT_GE(FramesOf(6).size(), 1u);
   double hours = 0;
-  ui::GetCtrlVal(hLivePanel, LiveCtl::NUMpartHours, &hours);
+  platform::GetCtrlVal(hLivePanel, LiveCtl::NUMpartHours, &hours);
   EXPECT_EQ(hours, 4321.0);
   hCurrPanel = hParamPanel;
 }

@@ -73,12 +73,12 @@ QWidget* Shown(const char* name) {
 class PanelReading : public testing_support::StartedProgramTest {
  protected:
   static void ShowLive() {
-    Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
-    ui::ProcessSystemEvents();
+    Live(hMainPanel, MainCtl::CBlive, platform::EVENT_COMMIT, nullptr, 0, 0);
+    platform::ProcessSystemEvents();
   }
   static void ShowParam() {
-    Param(hMainPanel, MainCtl::CBparam, ui::EVENT_COMMIT, nullptr, 0, 0);
-    ui::ProcessSystemEvents();
+    Param(hMainPanel, MainCtl::CBparam, platform::EVENT_COMMIT, nullptr, 0, 0);
+    platform::ProcessSystemEvents();
   }
   static QWidget* Window() { return Shown("MAIN")->window(); }
 };
@@ -146,11 +146,11 @@ TEST_F(PanelReading, LampsAreLitInTheColourOfTheirMeaning) {
     QWidget* lamp = Shown(l.name);
     ASSERT_NE(lamp, nullptr);
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(lamp);
-    ASSERT_EQ(ui::SetCtrlVal(hLivePanel, l.id, 1), 0);
+    ASSERT_EQ(platform::SetCtrlVal(hLivePanel, l.id, 1), 0);
     const QColor lit = LitFace(lamp);
     EXPECT_TRUE(LooksLike(l.meaning, lit)) << lit.name().toStdString();
     EXPECT_EQ(a->text(QAccessible::Description), QString(l.label) + ": on");
-    ASSERT_EQ(ui::SetCtrlVal(hLivePanel, l.id, 0), 0);
+    ASSERT_EQ(platform::SetCtrlVal(hLivePanel, l.id, 0), 0);
     EXPECT_FALSE(LooksLike(l.meaning, LitFace(lamp))) << "unlit";
     EXPECT_EQ(a->text(QAccessible::Description), QString(l.label) + ": off");
   }
@@ -180,10 +180,10 @@ TEST_F(PanelReading, TheMonitorReadsItsGroupsRingsAndSwitches) {
   ASSERT_NE(off, nullptr);
   EXPECT_TRUE(off->checkable);
   EXPECT_FALSE(off->checked);
-  ASSERT_EQ(ui::SetCtrlVal(hLivePanel, LiveCtl::TBactiveGeneration, 1), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLivePanel, LiveCtl::TBactiveGeneration, 1), 0);
   tree = TreeOf(Window());
   EXPECT_TRUE(Find(tree, "Generation Start")->checked);
-  ASSERT_EQ(ui::SetCtrlVal(hLivePanel, LiveCtl::TBactiveGeneration, 0), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLivePanel, LiveCtl::TBactiveGeneration, 0), 0);
 }
 
 // PARAM's groups by their titles, and the bypass mark, which the panel shows as a colour, in words.
@@ -209,7 +209,7 @@ TEST_F(PanelReading, TheParameterPanelReadsItsGroupsAndTheBypassMark) {
 
 // The compare window tells its count where the keyboard starts, in its table.
 TEST_F(PanelReading, TheCompareWindowReadsItsCount) {
-  std::vector<ui::CompareLine> lines(3);
+  std::vector<platform::CompareLine> lines(3);
   for (int i = 0; i < 3; ++i) {
     lines[i].area = "PARAM";
     lines[i].field = "Field " + std::to_string(i);
@@ -227,7 +227,7 @@ TEST_F(PanelReading, TheCompareWindowReadsItsCount) {
     dialog->reject();
   };
   QTimer::singleShot(0, &context, look);
-  EXPECT_EQ(ui::CompareWindow("3 fields differ", "Controller", lines), 0);
+  EXPECT_EQ(platform::CompareWindow("3 fields differ", "Controller", lines), 0);
   const Node* table = nullptr;
   for (const Node& n : tree)
     if (n.role == QAccessible::Table) table = &n;

@@ -56,10 +56,10 @@ class PanelAtPopup : public RecordingPopups {
 int RunLoopWith(const std::function<void()>& action, int fallbackMs) {
   QTimer fallback;
   fallback.setSingleShot(true);
-  QObject::connect(&fallback, &QTimer::timeout, [] { ui::QuitUserInterface(kNotQuit); });
+  QObject::connect(&fallback, &QTimer::timeout, [] { platform::QuitUserInterface(kNotQuit); });
   fallback.start(fallbackMs);
   QTimer::singleShot(0, action);
-  return ui::RunUserInterface();
+  return platform::RunUserInterface();
 }
 
 class ShellTest : public ::testing::Test {
@@ -76,7 +76,7 @@ class ShellTest : public ::testing::Test {
     ASSERT_EQ(started, 0);
     // The gather runs on the whole PARAM panel; TABiAcMax is one of its tables.
     tableRows = 0;
-    ASSERT_GE(ui::GetNumTableRows(hParamPanel, ParamCtl::TABiAcMax, &tableRows), 0);
+    ASSERT_GE(platform::GetNumTableRows(hParamPanel, ParamCtl::TABiAcMax, &tableRows), 0);
     ASSERT_GT(tableRows, 0);
     GoTo(Info);
   }
@@ -85,11 +85,13 @@ class ShellTest : public ::testing::Test {
     std::copy(ParamRecord, ParamRecord + PARAM_RECORD_SIZE, refParam);
   }
 
-  static void GoTo(Callback callback) { callback(hMainPanel, 0, ui::EVENT_COMMIT, nullptr, 0, 0); }
+  static void GoTo(Callback callback) {
+    callback(hMainPanel, 0, platform::EVENT_COMMIT, nullptr, 0, 0);
+  }
 
   // A table one row short of its descriptor makes every gather fail, as a broken form would.
   void BreakGather() const {
-    ASSERT_GE(ui::DeleteTableRows(hParamPanel, ParamCtl::TABiAcMax, tableRows, 1), 0);
+    ASSERT_GE(platform::DeleteTableRows(hParamPanel, ParamCtl::TABiAcMax, tableRows, 1), 0);
   }
   void MendGather() const {
     auto* table = MainWindow()->findChild<QTableWidget*>("TABiAcMax");
@@ -186,7 +188,7 @@ TEST_F(ShellTest, UnsavedChangesAreConfirmedBeforeQuitting) {
           window->close();
           break;
         case Trigger::EndTask:
-          endTaskResult = MainCallBack(0, 0, ui::EVENT_END_TASK, nullptr, 0, 0);
+          endTaskResult = MainCallBack(0, 0, platform::EVENT_END_TASK, nullptr, 0, 0);
           break;
       }
     };
@@ -208,11 +210,12 @@ TEST_F(ShellTest, ExitWithAFailingGatherReportsAndQuitsAnyway) {
   BreakGather();
   RecordingPopups popups;
   int result = -1;
-  EXPECT_EQ(
-      RunLoopWith(
-          [&] { result = Exit(hMainPanel, MainCtl::CBexit, ui::EVENT_COMMIT, nullptr, 0, 0); },
-          5000),
-      0);
+  EXPECT_EQ(RunLoopWith(
+                [&] {
+                  result = Exit(hMainPanel, MainCtl::CBexit, platform::EVENT_COMMIT, nullptr, 0, 0);
+                },
+                5000),
+            0);
   EXPECT_EQ(result, 0);
   ASSERT_EQ(popups.seen().size(), 1u);
   EXPECT_EQ(popups.seen()[0].kind, testing_support::Popup::Message);
@@ -231,8 +234,9 @@ TEST_F(ShellTest, ProgressBarTruncatesAndHidesOnZeroTotal) {
   for (const Case& c : {Case{1, 3, 33}, Case{2, 3, 66}, Case{3, 3, 100}, Case{972, 1000, 97}}) {
     SetProgressBar(c.done, c.total);
     int value = -1, visible = -1;
-    ASSERT_GE(ui::GetCtrlVal(hMainPanel, MainCtl::NSprogressBar, &value), 0);
-    ASSERT_GE(ui::GetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, ui::ATTR_VISIBLE, &visible),
+    ASSERT_GE(platform::GetCtrlVal(hMainPanel, MainCtl::NSprogressBar, &value), 0);
+    ASSERT_GE(platform::GetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, platform::ATTR_VISIBLE,
+                                         &visible),
               0);
     EXPECT_EQ(value, c.percent) << c.done << "/" << c.total;
     EXPECT_EQ(visible, 1);
@@ -250,7 +254,8 @@ TEST_F(ShellTest, ProgressBarTruncatesAndHidesOnZeroTotal) {
       Qt::QueuedConnection);
   SetProgressBar(0, 0);
   int visible = -1;
-  ASSERT_GE(ui::GetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, ui::ATTR_VISIBLE, &visible),
+  ASSERT_GE(platform::GetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, platform::ATTR_VISIBLE,
+                                       &visible),
             0);
   EXPECT_EQ(visible, 0);
   EXPECT_EQ(dispatched, 1);
@@ -264,20 +269,20 @@ TEST_F(ShellTest, PumpDispatchesUserEventsAtMostOncePerSecond) {
   const auto postMarker = [&ranAt] {
     ranAt = -1.0;
     QMetaObject::invokeMethod(
-        qApp, [&ranAt] { ranAt = ui::Timer(); }, Qt::QueuedConnection);
+        qApp, [&ranAt] { ranAt = platform::Timer(); }, Qt::QueuedConnection);
   };
   const auto pumpUntilMarkerRan = [&ranAt] {
-    const double start = ui::Timer();
+    const double start = platform::Timer();
     for (;;) {
       ProcessMyEvents(false);
-      if (ranAt >= 0.0 || ui::Timer() - start > 3.0) return;
+      if (ranAt >= 0.0 || platform::Timer() - start > 3.0) return;
       QTest::qSleep(20);
     }
   };
   postMarker();
   pumpUntilMarkerRan();
   ASSERT_GE(ranAt, 0.0) << "no dispatch within 3 s";
-  const double lastDispatch = ui::Timer();
+  const double lastDispatch = platform::Timer();
 
   // Until a second has passed the pump only draws; then it dispatches again.
   postMarker();
@@ -300,18 +305,18 @@ TEST_F(ShellTest, ATransfersSecondCountsFromItsStart) {
   QTest::qSleep(1100);
 
   postMarker();
-  const double start = ui::Timer();
+  const double start = platform::Timer();
   for (std::uint32_t done = 0; done <= 972; done += 128) SetProgressBar(done, 972);
-  ASSERT_LT(ui::Timer() - start, 0.5) << "the machine stalled; nothing to conclude";
+  ASSERT_LT(platform::Timer() - start, 0.5) << "the machine stalled; nothing to conclude";
   EXPECT_FALSE(ran) << "a transfer stopped for a dispatch before its first second was over";
 
   // A longer transfer still lets the operator in once its second is over.
-  while (!ran && ui::Timer() - start < 3.0) {
+  while (!ran && platform::Timer() - start < 3.0) {
     SetProgressBar(500, 972);
     QTest::qSleep(20);
   }
   EXPECT_TRUE(ran);
-  EXPECT_GE(ui::Timer() - start, 0.99);
+  EXPECT_GE(platform::Timer() - start, 0.99);
   SetProgressBar(0, 0);
 }
 
@@ -338,9 +343,9 @@ TEST_F(ShellTest, ProgressBarIsDrawnAtMostOncePerDrawPeriod) {
   // has passed since the transfer started or the bar was last drawn.
   const std::vector<std::vector<std::uint32_t>> bursts = {{0, 128, 256}, {384, 500, 972}};
   for (const auto& burst : bursts) {
-    const double start = ui::Timer();
+    const double start = platform::Timer();
     for (const std::uint32_t done : burst) SetProgressBar(done, 972);
-    if (ui::Timer() - start >= kDrawPeriod) {
+    if (platform::Timer() - start >= kDrawPeriod) {
       bar->removeEventFilter(&drawn);
       GTEST_SKIP() << "the machine stalled; nothing to conclude";
     }
@@ -348,7 +353,7 @@ TEST_F(ShellTest, ProgressBarIsDrawnAtMostOncePerDrawPeriod) {
   }
   bar->removeEventFilter(&drawn);
   int value = -1;
-  ASSERT_GE(ui::GetCtrlVal(hMainPanel, MainCtl::NSprogressBar, &value), 0);
+  ASSERT_GE(platform::GetCtrlVal(hMainPanel, MainCtl::NSprogressBar, &value), 0);
   EXPECT_EQ(value, 100);
   EXPECT_EQ(drawn.values, (std::vector<int>{39, 100}));
   SetProgressBar(0, 0);
@@ -356,7 +361,7 @@ TEST_F(ShellTest, ProgressBarIsDrawnAtMostOncePerDrawPeriod) {
 
 // A layout is worked out from the inside outwards, one level a pass.
 void SettleLayout() {
-  for (int pass = 0; pass < 4; ++pass) ui::ProcessDrawEvents();
+  for (int pass = 0; pass < 4; ++pass) platform::ProcessDrawEvents();
 }
 
 // The bar comes and goes with every transfer; nothing else on the window moves or changes
@@ -434,7 +439,7 @@ std::vector<Placed> ParamControls() {
   std::vector<Placed> placed;
   for (const screen::ControlSpec& spec : ParamCtl::kControls) {
     int top, left, height, width;
-    if (ui::GetCtrlBoundingRect(hParamPanel, spec.id, &top, &left, &height, &width) >= 0 &&
+    if (platform::GetCtrlBoundingRect(hParamPanel, spec.id, &top, &left, &height, &width) >= 0 &&
         height > 0) {
       placed.push_back({spec.id, top, height});
     }
@@ -444,14 +449,14 @@ std::vector<Placed> ParamControls() {
 
 int Offset() {
   int offset = -1;
-  EXPECT_GE(ui::GetPanelAttribute(hParamPanel, ui::ATTR_VSCROLL_OFFSET, &offset), 0);
+  EXPECT_GE(platform::GetPanelAttribute(hParamPanel, platform::ATTR_VSCROLL_OFFSET, &offset), 0);
   return offset;
 }
 
 TEST_F(ShellTest, ScrollToShowCtrlBringsTheControlIntoView) {
   GoTo(Param);
   int visible = 0;
-  ASSERT_GE(ui::GetPanelAttribute(hParamPanel, ui::ATTR_HEIGHT, &visible), 0);
+  ASSERT_GE(platform::GetPanelAttribute(hParamPanel, platform::ATTR_HEIGHT, &visible), 0);
   std::vector<Placed> placed = ParamControls();
   ASSERT_FALSE(placed.empty());
   std::sort(placed.begin(), placed.end(), [](auto a, auto b) { return a.top < b.top; });
@@ -462,14 +467,14 @@ TEST_F(ShellTest, ScrollToShowCtrlBringsTheControlIntoView) {
   ASSERT_GT(last.top + last.height, visible) << "PARAM must be taller than its window";
 
   // Fully visible: nothing moves.
-  ASSERT_GE(ui::SetPanelAttribute(hParamPanel, ui::ATTR_VSCROLL_OFFSET, first.top), 0);
+  ASSERT_GE(platform::SetPanelAttribute(hParamPanel, platform::ATTR_VSCROLL_OFFSET, first.top), 0);
   ASSERT_EQ(Offset(), first.top);
   ASSERT_LE(first.height, visible);
   EXPECT_TRUE(ScrollToShowCtrl(hParamPanel, first.control));
   EXPECT_EQ(Offset(), first.top);
 
   // Below the visible area: its lower edge comes to the lower edge of the panel.
-  ASSERT_GE(ui::SetPanelAttribute(hParamPanel, ui::ATTR_VSCROLL_OFFSET, 0), 0);
+  ASSERT_GE(platform::SetPanelAttribute(hParamPanel, platform::ATTR_VSCROLL_OFFSET, 0), 0);
   EXPECT_TRUE(ScrollToShowCtrl(hParamPanel, last.control));
   EXPECT_EQ(Offset(), last.top + last.height - visible);
 
@@ -489,24 +494,26 @@ TEST_F(ShellTest, ScrollToShowCtrlAlignsAControlTallerThanThePanel) {
                                         [](auto a, auto b) { return a.height < b.height; });
   // Shrink the window below the tallest control.
   int height = 0;
-  ASSERT_GE(ui::GetPanelAttribute(hParamPanel, ui::ATTR_HEIGHT, &height), 0);
-  ASSERT_GE(ui::SetPanelAttribute(hParamPanel, ui::ATTR_HEIGHT, tall.height / 2), 0);
+  ASSERT_GE(platform::GetPanelAttribute(hParamPanel, platform::ATTR_HEIGHT, &height), 0);
+  ASSERT_GE(platform::SetPanelAttribute(hParamPanel, platform::ATTR_HEIGHT, tall.height / 2), 0);
   struct Restore {
     int height;
-    ~Restore() { ui::SetPanelAttribute(hParamPanel, ui::ATTR_HEIGHT, height); }
+    ~Restore() { platform::SetPanelAttribute(hParamPanel, platform::ATTR_HEIGHT, height); }
   } restore{height};
   int visible = 0;
-  ASSERT_GE(ui::GetPanelAttribute(hParamPanel, ui::ATTR_HEIGHT, &visible), 0);
+  ASSERT_GE(platform::GetPanelAttribute(hParamPanel, platform::ATTR_HEIGHT, &visible), 0);
   ASSERT_LT(visible, tall.height);
 
   // Lying above the visible area: aligned to its top edge.
-  ASSERT_GE(ui::SetPanelAttribute(hParamPanel, ui::ATTR_VSCROLL_OFFSET, tall.top + tall.height), 0);
+  ASSERT_GE(platform::SetPanelAttribute(hParamPanel, platform::ATTR_VSCROLL_OFFSET,
+                                        tall.top + tall.height),
+            0);
   ASSERT_GT(Offset(), tall.top);
   EXPECT_TRUE(ScrollToShowCtrl(hParamPanel, tall.control));
   EXPECT_EQ(Offset(), tall.top);
 
   // Lying below it: aligned to its bottom edge.
-  ASSERT_GE(ui::SetPanelAttribute(hParamPanel, ui::ATTR_VSCROLL_OFFSET, 0), 0);
+  ASSERT_GE(platform::SetPanelAttribute(hParamPanel, platform::ATTR_VSCROLL_OFFSET, 0), 0);
   EXPECT_TRUE(ScrollToShowCtrl(hParamPanel, tall.control));
   EXPECT_EQ(Offset(), tall.top + tall.height - visible);
 }

@@ -39,11 +39,11 @@ class ParFilesTest : public ::testing::Test {
 
   void PressStore(int result, const std::string& path) {
     popups.answerFile(result, path);
-    Store(hMainPanel, MainCtl::CBstore, ui::EVENT_COMMIT, nullptr, 0, 0);
+    Store(hMainPanel, MainCtl::CBstore, platform::EVENT_COMMIT, nullptr, 0, 0);
   }
   void PressLoad(int result, const std::string& path) {
     popups.answerFile(result, path);
-    Load(hMainPanel, MainCtl::CBload, ui::EVENT_COMMIT, nullptr, 0, 0);
+    Load(hMainPanel, MainCtl::CBload, platform::EVENT_COMMIT, nullptr, 0, 0);
   }
   // The messages shown, as "title|text".
   std::vector<std::string> Messages() const {
@@ -127,7 +127,7 @@ TEST_F(ParFilesTest, AStoredSetLoadsBackByteForByteWithItsName) {
   EXPECT_FALSE(ParDataChanged());
   EXPECT_FALSE(ByPassChanged());
   double shown = -1;
-  ASSERT_GE(ui::GetCtrlVal(hParamPanel, ParamCtl::NUMvDriverOn, &shown), 0);
+  ASSERT_GE(platform::GetCtrlVal(hParamPanel, ParamCtl::NUMvDriverOn, &shown), 0);
   EXPECT_EQ(shown, 15.0);
 }
 
@@ -169,18 +169,18 @@ TEST_F(ParFilesTest, TheDialogsProposeTheLastFileAndTheShownName) {
   PressLoad(0, "");
 
   ASSERT_EQ(popups.seen().size(), 5u);
-  const ui::FileSelectRequest& store = popups.seen()[0].request;
+  const platform::FileSelectRequest& store = popups.seen()[0].request;
   EXPECT_EQ(store.title, "Store parameters data");
   EXPECT_EQ(store.fileSpec, "*.prd");
   EXPECT_EQ(store.defaultDirectory, home + "/Documents");
-  EXPECT_EQ(store.button, ui::VAL_SAVE_BUTTON);
+  EXPECT_EQ(store.button, platform::VAL_SAVE_BUTTON);
   EXPECT_TRUE(store.restrictExtension);
   EXPECT_TRUE(store.allowMakeDirectory);
-  const ui::FileSelectRequest& load = popups.seen()[1].request;
+  const platform::FileSelectRequest& load = popups.seen()[1].request;
   EXPECT_EQ(load.title, "Load parameters data");
   EXPECT_EQ(load.fileSpec, "*.prd");
   EXPECT_EQ(load.defaultDirectory, home + "/Documents");
-  EXPECT_EQ(load.button, ui::VAL_LOAD_BUTTON);
+  EXPECT_EQ(load.button, platform::VAL_LOAD_BUTTON);
   EXPECT_TRUE(load.restrictExtension);
   EXPECT_FALSE(load.allowMakeDirectory);
   EXPECT_EQ(popups.seen()[2].request.fileSpec, "unitB.prd");

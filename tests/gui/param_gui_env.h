@@ -38,13 +38,13 @@ inline std::unique_ptr<testing_support::ProjectDir>& Dir() {
 // of a test.
 inline void StartProgram() {
   if (hMainPanel > 0) {
-    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-    ui::HidePanel(hParamPanel);
-    ui::HidePanel(hMainPanel);
+    platform::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
+    platform::HidePanel(hParamPanel);
+    platform::HidePanel(hMainPanel);
   }
   ASSERT_EQ(StartUp(), 0);
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-  ui::DisplayPanel(hParamPanel);
+  platform::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
+  platform::DisplayPanel(hParamPanel);
   hCurrPanel = hParamPanel;
 }
 

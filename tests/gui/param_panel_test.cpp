@@ -89,22 +89,28 @@ TEST_F(ParamPanelTest, FormatGivesEveryControlItsRowsPrecisionRangeAndTableSize)
     const DisplayClass cls = DisplayClassOf(row);
     if (cls == DisplayClass::Table) {
       int rows = 0;
-      ASSERT_GE(ui::GetNumTableRows(hParamPanel, ControlOf(row), &rows), 0);
+      ASSERT_GE(platform::GetNumTableRows(hParamPanel, ControlOf(row), &rows), 0);
       EXPECT_EQ(rows, row.count) << row.field;
     } else if (cls == DisplayClass::Numeric) {
       int precision = -1;
       double min = -1, max = -1;
-      ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_PRECISION, &precision),
+      ASSERT_GE(platform::GetCtrlAttribute(hParamPanel, ControlOf(row), platform::ATTR_PRECISION,
+                                           &precision),
                 0);
-      ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_MIN_VALUE, &min), 0);
-      ASSERT_GE(ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_MAX_VALUE, &max), 0);
+      ASSERT_GE(
+          platform::GetCtrlAttribute(hParamPanel, ControlOf(row), platform::ATTR_MIN_VALUE, &min),
+          0);
+      ASSERT_GE(
+          platform::GetCtrlAttribute(hParamPanel, ControlOf(row), platform::ATTR_MAX_VALUE, &max),
+          0);
       EXPECT_EQ(precision, row.decimals) << row.field;
       EXPECT_EQ(min, row.min) << row.field;
       EXPECT_EQ(max, row.max) << row.field;
     } else if (cls == DisplayClass::String) {
       int length = -1;
-      ASSERT_GE(
-          ui::GetCtrlAttribute(hParamPanel, ControlOf(row), ui::ATTR_MAX_ENTRY_LENGTH, &length), 0);
+      ASSERT_GE(platform::GetCtrlAttribute(hParamPanel, ControlOf(row),
+                                           platform::ATTR_MAX_ENTRY_LENGTH, &length),
+                0);
       EXPECT_EQ(length, row.count == 0 ? 1 : row.count) << row.field;
     }
   }
@@ -134,7 +140,7 @@ TEST_F(ParamPanelTest, StringFieldsShowUpToTheFirstZeroAndGatherZeroFilled) {
     std::memcpy(FieldOf(row), c.field.data(), c.field.size());
     ASSERT_TRUE(ScatterParPanel());
     char text[64] = "?";
-    ASSERT_GE(ui::GetCtrlVal(hParamPanel, c.control, text, sizeof text), 0);
+    ASSERT_GE(platform::GetCtrlVal(hParamPanel, c.control, text, sizeof text), 0);
     EXPECT_EQ(std::string(text), c.shown);
     ASSERT_TRUE(GatherParPanel());
     EXPECT_EQ(std::vector<std::uint8_t>(FieldOf(row), FieldOf(row) + FieldBytes(row)), c.gathered)
@@ -161,7 +167,7 @@ TEST_F(ParamPanelTest, AfterAGatherTheChecksumControlsShowTheChecksums) {
               {ParamCtl::NUMinfoChecksum, InfoRecord, 14}};
   for (const auto& s : sums) {
     double shown = -1;
-    ASSERT_GE(ui::GetCtrlVal(hParamPanel, s.control, &shown), 0);
+    ASSERT_GE(platform::GetCtrlVal(hParamPanel, s.control, &shown), 0);
     EXPECT_EQ(shown, Sum16(s.record, s.covered)) << "control " << s.control;
     EXPECT_EQ(Word(s.record + s.covered), Sum16(s.record, s.covered));
   }
@@ -172,26 +178,27 @@ TEST_F(ParamPanelTest, ATableWithFewerRowsThanItsCountMakesEveryScatterFailBefor
   ASSERT_TRUE(InitParPanel(hMainPanel));
   ResetRecords();
   double before = -1;
-  ASSERT_GE(ui::GetCtrlVal(hParamPanel, ParamCtl::NUMvDriverOn, &before), 0);
+  ASSERT_GE(platform::GetCtrlVal(hParamPanel, ParamCtl::NUMvDriverOn, &before), 0);
   ASSERT_EQ(before, 14.4);
 
-  ASSERT_GE(ui::DeleteTableRows(hParamPanel, ParamCtl::TABoutLvlThr, 5, -1), 0);  // 5 -> 4 rows
+  ASSERT_GE(platform::DeleteTableRows(hParamPanel, ParamCtl::TABoutLvlThr, 5, -1),
+            0);          // 5 -> 4 rows
   ParamRecord[2] = 160;  // NUMvDriverOn 16.0: a row long before the damaged table
   EXPECT_FALSE(ScatterParPanel());
   EXPECT_FALSE(ScatterAllPanels());
   double after = -1;
-  ASSERT_GE(ui::GetCtrlVal(hParamPanel, ParamCtl::NUMvDriverOn, &after), 0);
+  ASSERT_GE(platform::GetCtrlVal(hParamPanel, ParamCtl::NUMvDriverOn, &after), 0);
   EXPECT_EQ(after, 14.4);
 
   ASSERT_TRUE(InitParPanel(hMainPanel));
-  ui::DisplayPanel(hParamPanel);
+  platform::DisplayPanel(hParamPanel);
 }
 
 }  // namespace
 
 int RingItems(int control) {
   int count = -1;
-  EXPECT_GE(ui::GetNumListItems(hParamPanel, control, &count), 0);
+  EXPECT_GE(platform::GetNumListItems(hParamPanel, control, &count), 0);
   return count;
 }
 
@@ -210,7 +217,7 @@ TEST_F(ParamPanelTest, ARingByteWithoutItemIsShownAndGatheredUnchanged) {
   EXPECT_EQ(FieldOf(mode)[0], 7);
   EXPECT_EQ(FieldOf(level)[0], 200);
   int shown = -1;
-  ASSERT_GE(ui::GetCtrlVal(hParamPanel, ParamCtl::RINGmodeSelection, &shown), 0);
+  ASSERT_GE(platform::GetCtrlVal(hParamPanel, ParamCtl::RINGmodeSelection, &shown), 0);
   EXPECT_EQ(shown, 7);
   EXPECT_EQ(RingItems(ParamCtl::RINGmodeSelection), formItems + 1);
 
@@ -218,8 +225,8 @@ TEST_F(ParamPanelTest, ARingByteWithoutItemIsShownAndGatheredUnchanged) {
   ASSERT_TRUE(ScatterParPanel());
   EXPECT_EQ(RingItems(ParamCtl::RINGmodeSelection), formItems + 1);
   char label[32] = "";
-  ASSERT_GE(ui::GetLabelFromIndex(hParamPanel, ParamCtl::RINGmodeSelection, formItems, label,
-                                  sizeof label),
+  ASSERT_GE(platform::GetLabelFromIndex(hParamPanel, ParamCtl::RINGmodeSelection, formItems, label,
+                                        sizeof label),
             0);
   EXPECT_STREQ(label, "9 (unknown)");
 

@@ -25,21 +25,21 @@ namespace {
 using testing_support::ProjectDir;
 
 TEST(PlatformClock, TimerCountsSecondsFromItsFirstCall) {
-  const double first = ui::Timer();
-  const double later = ui::Timer();
+  const double first = platform::Timer();
+  const double later = platform::Timer();
   EXPECT_GE(first, 0.0);
   EXPECT_GE(later, first);
   EXPECT_LT(first, 60.0);
 }
 
 TEST(PlatformCursor, TheWaitCursorIsTheOverrideCursor) {
-  ASSERT_EQ(ui::SetMouseCursor(ui::VAL_HOUR_GLASS_CURSOR), 0);
+  ASSERT_EQ(platform::SetMouseCursor(platform::VAL_HOUR_GLASS_CURSOR), 0);
   int style = -1;
-  ui::GetMouseCursor(&style);
-  EXPECT_EQ(style, ui::VAL_HOUR_GLASS_CURSOR);
+  platform::GetMouseCursor(&style);
+  EXPECT_EQ(style, platform::VAL_HOUR_GLASS_CURSOR);
   ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-  ui::SetMouseCursor(ui::VAL_DEFAULT_CURSOR);
+  platform::SetMouseCursor(platform::VAL_DEFAULT_CURSOR);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -55,7 +55,7 @@ class PlatformSplitPath : public testing::TestWithParam<SplitCase> {};
 TEST_P(PlatformSplitPath, AcceptsBothSeparators) {
   const SplitCase& c = GetParam();
   char drive[64], dir[64], file[64];
-  ASSERT_EQ(ui::SplitPath(c.path, drive, dir, file, sizeof dir), 0);
+  ASSERT_EQ(platform::SplitPath(c.path, drive, dir, file, sizeof dir), 0);
   EXPECT_STREQ(drive, c.drive);
   EXPECT_STREQ(dir, c.dir);
   EXPECT_STREQ(file, c.file);
@@ -71,14 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PlatformFiles, SplitPathAndMakePathnameReportWhatDoesNotFit) {
   char small[8];
-  EXPECT_LT(ui::SplitPath("/a/very/long/folder/f.prd", nullptr, small, nullptr, sizeof small), 0);
+  EXPECT_LT(platform::SplitPath("/a/very/long/folder/f.prd", nullptr, small, nullptr, sizeof small),
+            0);
   EXPECT_STREQ(small, "/a/very");
   char path[16];
-  ASSERT_EQ(ui::MakePathname("/tmp", "a.prd", path, sizeof path), 0);
+  ASSERT_EQ(platform::MakePathname("/tmp", "a.prd", path, sizeof path), 0);
   EXPECT_STREQ(path, "/tmp/a.prd");
-  ASSERT_EQ(ui::MakePathname("/tmp/", "a.prd", path, sizeof path), 0);
+  ASSERT_EQ(platform::MakePathname("/tmp/", "a.prd", path, sizeof path), 0);
   EXPECT_STREQ(path, "/tmp/a.prd");
-  EXPECT_LT(ui::MakePathname("/tmp/folder", "name.prd", path, sizeof path), 0);
+  EXPECT_LT(platform::MakePathname("/tmp/folder", "name.prd", path, sizeof path), 0);
 }
 
 std::string Contents(const std::string& path) {
@@ -91,11 +92,11 @@ TEST(PlatformFiles, FileToArrayReadsExactlyCountBytes) {
   const std::string path = dir.file("area.bin");
   std::ofstream(path, std::ios::binary) << std::string("\x01\x02\x03\x04\x05", 5);
   unsigned char four[4] = {};
-  ASSERT_EQ(ui::FileToArray(path.c_str(), four, 4), 0);
+  ASSERT_EQ(platform::FileToArray(path.c_str(), four, 4), 0);
   EXPECT_EQ(std::memcmp(four, "\x01\x02\x03\x04", 4), 0);
   unsigned char six[6];
-  EXPECT_LT(ui::FileToArray(path.c_str(), six, 6), 0);
-  EXPECT_LT(ui::FileToArray(dir.file("missing.bin").c_str(), four, 4), 0);
+  EXPECT_LT(platform::FileToArray(path.c_str(), six, 6), 0);
+  EXPECT_LT(platform::FileToArray(dir.file("missing.bin").c_str(), four, 4), 0);
 }
 
 // The settings files and the last parameter file are read at start-up: a pipe or a device in
@@ -107,8 +108,8 @@ TEST(PlatformFiles, ReadsRefuseWhatIsNoRegularFileWithoutWaiting) {
   for (const std::string& path : {pipe, std::string("/dev/zero")}) {
     unsigned char four[4] = {};
     std::string text;
-    EXPECT_LT(ui::FileToArray(path.c_str(), four, 4), 0) << path;
-    EXPECT_LT(ui::FileToText(path.c_str(), text, 1024), 0) << path;
+    EXPECT_LT(platform::FileToArray(path.c_str(), four, 4), 0) << path;
+    EXPECT_LT(platform::FileToText(path.c_str(), text, 1024), 0) << path;
   }
 }
 
@@ -118,7 +119,7 @@ TEST(PlatformFiles, AFailedArrayToFileLeavesTheOldFile) {
   ProjectDir dir;
   const std::string path = dir.file("area.bin");
   const std::string old(700, 'o');
-  ASSERT_EQ(ui::ArrayToFile(path.c_str(), old.data(), old.size()), 0);
+  ASSERT_EQ(platform::ArrayToFile(path.c_str(), old.data(), old.size()), 0);
   ASSERT_EQ(Contents(path), old);
 
   const std::string fresh(1194, 'n');
@@ -128,7 +129,7 @@ TEST(PlatformFiles, AFailedArrayToFileLeavesTheOldFile) {
   rlimit small = saved;
   small.rlim_cur = 512;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int rc = ui::ArrayToFile(path.c_str(), fresh.data(), fresh.size());
+  const int rc = platform::ArrayToFile(path.c_str(), fresh.data(), fresh.size());
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
   EXPECT_LT(rc, 0);
   EXPECT_EQ(Contents(path), old);
@@ -137,7 +138,7 @@ TEST(PlatformFiles, AFailedArrayToFileLeavesTheOldFile) {
             4)
       << "no temporary file may be left beside screen.uir, dati/, ports/ and the file";
 
-  ASSERT_EQ(ui::ArrayToFile(path.c_str(), fresh.data(), fresh.size()), 0);
+  ASSERT_EQ(platform::ArrayToFile(path.c_str(), fresh.data(), fresh.size()), 0);
   EXPECT_EQ(Contents(path), fresh);
 }
 
@@ -165,7 +166,7 @@ TEST(PlatformPopups, MessageAndConfirmAreModalMessageBoxes) {
     EXPECT_EQ(box->text(), "Done!");
     box->accept();
   });
-  EXPECT_EQ(ui::MessagePopup("Send PARAM Data", "Done!"), 0);
+  EXPECT_EQ(platform::MessagePopup("Send PARAM Data", "Done!"), 0);
 
   // A text may carry a file's or the controller's bytes: it is never read as markup.
   WhenShown<QMessageBox>([](QMessageBox* box) {
@@ -173,14 +174,14 @@ TEST(PlatformPopups, MessageAndConfirmAreModalMessageBoxes) {
     EXPECT_EQ(box->text(), "<h1>FW</h1>");
     box->accept();
   });
-  EXPECT_EQ(ui::MessagePopup("Connect", "<h1>FW</h1>"), 0);
+  EXPECT_EQ(platform::MessagePopup("Connect", "<h1>FW</h1>"), 0);
 
   for (const int yes : {1, 0}) {
     WhenShown<QMessageBox>([yes](QMessageBox* box) {
       EXPECT_EQ(box->windowTitle(), "Quit Application");
       box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
     });
-    EXPECT_EQ(ui::ConfirmPopup("Quit Application", "Discard changes?"), yes);
+    EXPECT_EQ(platform::ConfirmPopup("Quit Application", "Discard changes?"), yes);
   }
 }
 
@@ -188,7 +189,7 @@ TEST(PlatformPopups, TheFileDialogHonoursTheRequestAndTellsNewFromExisting) {
   ProjectDir dir;
   const std::string existing = dir.file("dati/set.prd");
   std::ofstream(existing) << "x";
-  ui::FileSelectRequest load;
+  platform::FileSelectRequest load;
   load.defaultDirectory = dir.file("dati");
   load.fileSpec = "*.prd";
   load.title = "Load";
@@ -203,22 +204,22 @@ TEST(PlatformPopups, TheFileDialogHonoursTheRequestAndTellsNewFromExisting) {
     d->selectFile(QString::fromStdString(existing));
     static_cast<QDialog*>(d)->accept();  // the dialog's own check of the choice runs
   });
-  EXPECT_EQ(ui::FileSelectPopup(load, path, sizeof path), 1);
+  EXPECT_EQ(platform::FileSelectPopup(load, path, sizeof path), 1);
   EXPECT_STREQ(path, existing.c_str());
 
-  ui::FileSelectRequest save = load;
+  platform::FileSelectRequest save = load;
   save.title = "Store";
-  save.button = ui::VAL_SAVE_BUTTON;
+  save.button = platform::VAL_SAVE_BUTTON;
   WhenShown<QFileDialog>([&](QFileDialog* d) {
     EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
     d->selectFile(QString::fromStdString(dir.file("dati/new")));
     static_cast<QDialog*>(d)->accept();  // the dialog's own check of the choice runs
   });
-  EXPECT_EQ(ui::FileSelectPopup(save, path, sizeof path), 2);
+  EXPECT_EQ(platform::FileSelectPopup(save, path, sizeof path), 2);
   EXPECT_EQ(std::string(path), dir.file("dati/new.prd"));
 
   WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
-  EXPECT_EQ(ui::FileSelectPopup(load, path, sizeof path), 0);
+  EXPECT_EQ(platform::FileSelectPopup(load, path, sizeof path), 0);
   EXPECT_STREQ(path, "");
 
   // A name typed with another extension stands for the .prd file. Replacing that file, which the
@@ -233,7 +234,7 @@ TEST(PlatformPopups, TheFileDialogHonoursTheRequestAndTellsNewFromExisting) {
         box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
       });
     });
-    EXPECT_EQ(ui::FileSelectPopup(save, path, sizeof path), yes);
+    EXPECT_EQ(platform::FileSelectPopup(save, path, sizeof path), yes);
     EXPECT_EQ(std::string(path), yes ? existing : "");
   }
 
@@ -244,7 +245,7 @@ TEST(PlatformPopups, TheFileDialogHonoursTheRequestAndTellsNewFromExisting) {
     d->selectFile(QString::fromStdString(capitals));
     static_cast<QDialog*>(d)->accept();
   });
-  EXPECT_EQ(ui::FileSelectPopup(load, path, sizeof path), 1);
+  EXPECT_EQ(platform::FileSelectPopup(load, path, sizeof path), 1);
   EXPECT_EQ(std::string(path), capitals);
 
   // A path that does not fit the caller's buffer is refused, never cut into another name.
@@ -253,7 +254,7 @@ TEST(PlatformPopups, TheFileDialogHonoursTheRequestAndTellsNewFromExisting) {
     d->selectFile(QString::fromStdString(existing));
     static_cast<QDialog*>(d)->accept();
   });
-  EXPECT_LT(ui::FileSelectPopup(load, tiny, sizeof tiny), 0);
+  EXPECT_LT(platform::FileSelectPopup(load, tiny, sizeof tiny), 0);
   EXPECT_STREQ(tiny, "");
 }
 

@@ -55,13 +55,13 @@ const char* const kCtrlCallbacks[] = {
 std::vector<Fired> Commits() {
   std::vector<Fired> commits;
   std::copy_if(gFired.begin(), gFired.end(), std::back_inserter(commits),
-               [](const Fired& f) { return f.event == ui::EVENT_COMMIT; });
+               [](const Fired& f) { return f.event == platform::EVENT_COMMIT; });
   return commits;
 }
 
 void RegisterRecorders() {
-  for (const char* name : kCtrlCallbacks) ui::RegisterCtrlCallback(name, Record);
-  ui::RegisterPanelCallback("DlgGenericPanel", RecordPanel);
+  for (const char* name : kCtrlCallbacks) platform::RegisterCtrlCallback(name, Record);
+  platform::RegisterPanelCallback("DlgGenericPanel", RecordPanel);
 }
 
 // The three panels, loaded once for the suite and shown as the program shows them.
@@ -69,14 +69,14 @@ class Platform : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     RegisterRecorders();
-    hMain = ui::LoadPanel(0, ORVANE_SCREEN_UIR, screen::MAIN);
-    hParam = ui::LoadPanel(hMain, ORVANE_SCREEN_UIR, screen::PARAM);
-    hLive = ui::LoadPanel(hMain, ORVANE_SCREEN_UIR, screen::LIVE);
+    hMain = platform::LoadPanel(0, ORVANE_SCREEN_UIR, screen::MAIN);
+    hParam = platform::LoadPanel(hMain, ORVANE_SCREEN_UIR, screen::PARAM);
+    hLive = platform::LoadPanel(hMain, ORVANE_SCREEN_UIR, screen::LIVE);
     // Ticks come only where a test asks for them.
-    ui::SetCtrlAttribute(hMain, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
-    ui::DisplayPanel(hMain);
-    ui::DisplayPanel(hParam);
-    ui::ProcessSystemEvents();
+    platform::SetCtrlAttribute(hMain, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
+    platform::DisplayPanel(hMain);
+    platform::DisplayPanel(hParam);
+    platform::ProcessSystemEvents();
     window = QApplication::activeWindow();
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (top->isVisible()) window = top;
@@ -88,7 +88,7 @@ class Platform : public testing::Test {
     ASSERT_GT(hParam, 0);
     ASSERT_GT(hLive, 0);
     RegisterRecorders();
-    ui::ProcessSystemEvents();
+    platform::ProcessSystemEvents();
     gFired.clear();
   }
 
@@ -188,20 +188,20 @@ TEST_F(Platform, TheFormsCarryTheTextsOfTheSystem) {
 
 TEST_F(Platform, AMissingOrBrokenResourceGivesANegativeHandle) {
   ProjectDir dir;
-  EXPECT_LT(ui::LoadPanel(0, dir.file("none.uir").c_str(), screen::MAIN), 0);
+  EXPECT_LT(platform::LoadPanel(0, dir.file("none.uir").c_str(), screen::MAIN), 0);
   const std::string broken = dir.file("broken.uir");
   std::ofstream(broken) << "not a resource";
-  EXPECT_LT(ui::LoadPanel(0, broken.c_str(), screen::MAIN), 0);
+  EXPECT_LT(platform::LoadPanel(0, broken.c_str(), screen::MAIN), 0);
   // Relative names are taken from the project folder.
-  EXPECT_GT(ui::LoadPanel(0, "screen.uir", screen::MAIN), 0);
-  EXPECT_LT(ui::LoadPanel(0, "screen.uir", 99), 0);
+  EXPECT_GT(platform::LoadPanel(0, "screen.uir", screen::MAIN), 0);
+  EXPECT_LT(platform::LoadPanel(0, "screen.uir", 99), 0);
 }
 
 TEST_F(Platform, ACallbackNameThatWasNeverRegisteredFailsTheLoad) {
-  ui::RegisterCtrlCallback("DoPrmEvent", nullptr);
-  EXPECT_LT(ui::LoadPanel(hMain, ORVANE_SCREEN_UIR, screen::PARAM), 0);
-  ui::RegisterPanelCallback("DlgGenericPanel", nullptr);
-  EXPECT_LT(ui::LoadPanel(0, ORVANE_SCREEN_UIR, screen::MAIN), 0);
+  platform::RegisterCtrlCallback("DoPrmEvent", nullptr);
+  EXPECT_LT(platform::LoadPanel(hMain, ORVANE_SCREEN_UIR, screen::PARAM), 0);
+  platform::RegisterPanelCallback("DlgGenericPanel", nullptr);
+  EXPECT_LT(platform::LoadPanel(0, ORVANE_SCREEN_UIR, screen::MAIN), 0);
   RegisterRecorders();
 }
 
@@ -211,28 +211,30 @@ void SetEverything(int panel, std::span<const screen::ControlSpec> controls) {
     switch (spec.kind) {
       case Kind::Numeric:
       case Kind::Slide:
-        EXPECT_EQ(ui::SetCtrlVal(panel, spec.id, 12.5), 0) << spec.name;
+        EXPECT_EQ(platform::SetCtrlVal(panel, spec.id, 12.5), 0) << spec.name;
         break;
       case Kind::Toggle:
       case Kind::Led:
-        EXPECT_EQ(ui::SetCtrlVal(panel, spec.id, 1), 0) << spec.name;
-        EXPECT_EQ(ui::SetCtrlVal(panel, spec.id, 0), 0) << spec.name;
+        EXPECT_EQ(platform::SetCtrlVal(panel, spec.id, 1), 0) << spec.name;
+        EXPECT_EQ(platform::SetCtrlVal(panel, spec.id, 0), 0) << spec.name;
         break;
       case Kind::Ring: {
         int count = 0;
-        ui::GetNumListItems(panel, spec.id, &count);
+        platform::GetNumListItems(panel, spec.id, &count);
         if (count > 1) {
-          EXPECT_EQ(ui::SetCtrlIndex(panel, spec.id, 1), 0) << spec.name;
+          EXPECT_EQ(platform::SetCtrlIndex(panel, spec.id, 1), 0) << spec.name;
         }
         break;
       }
       case Kind::String:
       case Kind::TextMsg:
-        EXPECT_EQ(ui::SetCtrlVal(panel, spec.id, "x"), 0) << spec.name;
+        EXPECT_EQ(platform::SetCtrlVal(panel, spec.id, "x"), 0) << spec.name;
         break;
       case Kind::Table: {
         const double values[2] = {3.5, 4.5};
-        EXPECT_EQ(ui::SetTableCellRangeVals(panel, spec.id, ui::MakeRect(1, 1, 2, 1), values), 0)
+        EXPECT_EQ(
+            platform::SetTableCellRangeVals(panel, spec.id, platform::MakeRect(1, 1, 2, 1), values),
+            0)
             << spec.name;
         break;
       }
@@ -246,8 +248,8 @@ TEST_F(Platform, TheProgramsWritesNeverFireACallbackButTheOperatorsActionsDo) {
   SetEverything(hMain, MainCtl::kControls);
   SetEverything(hParam, ParamCtl::kControls);
   SetEverything(hLive, LiveCtl::kControls);
-  ui::SetCtrlVal(hLive, LiveCtl::RINGvOutLevel, 3);
-  ui::ProcessSystemEvents();
+  platform::SetCtrlVal(hLive, LiveCtl::RINGvOutLevel, 3);
+  platform::ProcessSystemEvents();
   EXPECT_TRUE(gFired.empty()) << gFired.size() << " callbacks, first control "
                               << gFired.front().control;
 
@@ -256,20 +258,20 @@ TEST_F(Platform, TheProgramsWritesNeverFireACallbackButTheOperatorsActionsDo) {
   QTest::mouseClick(Widget("MAIN", "CBrescan"), Qt::LeftButton);
   QTest::mouseClick(Widget("MAIN", "TBcom"), Qt::LeftButton);
   int on = 0;
-  ui::GetCtrlVal(hMain, MainCtl::TBcom, &on);
+  platform::GetCtrlVal(hMain, MainCtl::TBcom, &on);
   EXPECT_EQ(on, 1);
   EXPECT_EQ(Shown(static_cast<QAbstractButton*>(Widget("MAIN", "TBcom"))->text()), "Close");
-  const std::vector<Fired> expected = {{hMain, MainCtl::CBrescan, ui::EVENT_COMMIT},
-                                       {hMain, MainCtl::TBcom, ui::EVENT_COMMIT}};
+  const std::vector<Fired> expected = {{hMain, MainCtl::CBrescan, platform::EVENT_COMMIT},
+                                       {hMain, MainCtl::TBcom, platform::EVENT_COMMIT}};
   EXPECT_EQ(Commits(), expected);
-  ui::SetCtrlVal(hMain, MainCtl::TBcom, 0);
+  platform::SetCtrlVal(hMain, MainCtl::TBcom, 0);
   EXPECT_EQ(Shown(static_cast<QAbstractButton*>(Widget("MAIN", "TBcom"))->text()), "Open");
 }
 
 TEST_F(Platform, AnEditedNumericCommitsOnlyWhenItsValueChanged) {
-  ui::DisplayPanel(hLive);
+  platform::DisplayPanel(hLive);
   QWidget* entry = Widget("LIVE", "NUMvDcBusRead");
-  ASSERT_EQ(ui::SetCtrlVal(hLive, LiveCtl::NUMvDcBusRead, 400.0), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hLive, LiveCtl::NUMvDcBusRead, 400.0), 0);
   entry->setFocus();
   QTest::keyClick(entry, Qt::Key_Return);
   EXPECT_TRUE(gFired.empty());
@@ -277,9 +279,9 @@ TEST_F(Platform, AnEditedNumericCommitsOnlyWhenItsValueChanged) {
   QTest::keyClicks(entry, "410.5");
   QTest::keyClick(entry, Qt::Key_Return);
   double v = 0;
-  ui::GetCtrlVal(hLive, LiveCtl::NUMvDcBusRead, &v);
+  platform::GetCtrlVal(hLive, LiveCtl::NUMvDcBusRead, &v);
   EXPECT_DOUBLE_EQ(v, 410.5);
-  ui::DisplayPanel(hParam);
+  platform::DisplayPanel(hParam);
 }
 
 // ProcessDrawEvents repaints, but a pending timer tick and a pending click stay pending until
@@ -288,8 +290,9 @@ TEST_F(Platform, ProcessDrawEventsOnlyRepaints) {
   QWidget* name = Widget("MAIN", "TMparName");
   EventCounter paints(name, QEvent::Paint);
 
-  ASSERT_EQ(ui::SetCtrlAttribute(hMain, MainCtl::TIMglobal, ui::ATTR_INTERVAL, 0.001), 0);
-  ASSERT_EQ(ui::SetCtrlAttribute(hMain, MainCtl::TIMglobal, ui::ATTR_ENABLED, 1), 0);
+  ASSERT_EQ(platform::SetCtrlAttribute(hMain, MainCtl::TIMglobal, platform::ATTR_INTERVAL, 0.001),
+            0);
+  ASSERT_EQ(platform::SetCtrlAttribute(hMain, MainCtl::TIMglobal, platform::ATTR_ENABLED, 1), 0);
   QWidget* rescan = Widget("MAIN", "CBrescan");
   const QPointF at = QRectF(rescan->rect()).center();
   QCoreApplication::postEvent(
@@ -298,23 +301,23 @@ TEST_F(Platform, ProcessDrawEventsOnlyRepaints) {
   QCoreApplication::postEvent(
       rescan, new QMouseEvent(QEvent::MouseButtonRelease, at, rescan->mapToGlobal(at),
                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-  ui::SetCtrlVal(hMain, MainCtl::TMparName, "repainted");
+  platform::SetCtrlVal(hMain, MainCtl::TMparName, "repainted");
   std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the tick falls due
 
-  EXPECT_EQ(ui::ProcessDrawEvents(), 0);
+  EXPECT_EQ(platform::ProcessDrawEvents(), 0);
   EXPECT_TRUE(gFired.empty());
   EXPECT_GT(paints.count(), 0);
 
-  ui::ProcessSystemEvents();
-  ui::SetCtrlAttribute(hMain, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+  platform::ProcessSystemEvents();
+  platform::SetCtrlAttribute(hMain, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
   ASSERT_FALSE(gFired.empty());
   EXPECT_NE(std::find(gFired.begin(), gFired.end(),
-                      Fired{hMain, MainCtl::TIMglobal, ui::EVENT_TIMER_TICK}),
+                      Fired{hMain, MainCtl::TIMglobal, platform::EVENT_TIMER_TICK}),
             gFired.end());
-  EXPECT_NE(
-      std::find(gFired.begin(), gFired.end(), Fired{hMain, MainCtl::CBrescan, ui::EVENT_COMMIT}),
-      gFired.end());
-  ASSERT_EQ(ui::SetCtrlAttribute(hMain, MainCtl::TIMglobal, ui::ATTR_INTERVAL, 0.2), 0);
+  EXPECT_NE(std::find(gFired.begin(), gFired.end(),
+                      Fired{hMain, MainCtl::CBrescan, platform::EVENT_COMMIT}),
+            gFired.end());
+  ASSERT_EQ(platform::SetCtrlAttribute(hMain, MainCtl::TIMglobal, platform::ATTR_INTERVAL, 0.2), 0);
 }
 
 // A widget shown in the middle of a long operation asks to be drawn later: ProcessDrawEvents
@@ -326,16 +329,18 @@ TEST_F(Platform, ProcessDrawEventsDrawsAWidgetJustShown) {
   EventCounter paints(&shown, QEvent::Paint);
 
   shown.show();
-  EXPECT_EQ(ui::ProcessDrawEvents(), 0);
+  EXPECT_EQ(platform::ProcessDrawEvents(), 0);
   EXPECT_GT(paints.count(), 0);
 }
 
 // A dimmed parameter cannot be changed by the operator, but still takes the focus and reports
 // right clicks and right double clicks (the bypass mask is switched that way).
 TEST_F(Platform, ADimmedControlIsUnchangeableButStillReportsTheMouse) {
-  ASSERT_EQ(ui::SetCtrlAttribute(hParam, ParamCtl::NUMvDriverOn, ui::ATTR_DIMMED, 1), 0);
-  ASSERT_EQ(ui::SetCtrlAttribute(hParam, ParamCtl::TBresetByFreq, ui::ATTR_DIMMED, 1), 0);
-  ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::NUMvDriverOn, 14.4), 0);
+  ASSERT_EQ(platform::SetCtrlAttribute(hParam, ParamCtl::NUMvDriverOn, platform::ATTR_DIMMED, 1),
+            0);
+  ASSERT_EQ(platform::SetCtrlAttribute(hParam, ParamCtl::TBresetByFreq, platform::ATTR_DIMMED, 1),
+            0);
+  ASSERT_EQ(platform::SetCtrlVal(hParam, ParamCtl::NUMvDriverOn, 14.4), 0);
   QWidget* numeric = Widget("PARAM", "NUMvDriverOn");
   QWidget* inner = numeric->childAt(numeric->rect().center());
   ASSERT_NE(inner, nullptr);
@@ -349,54 +354,54 @@ TEST_F(Platform, ADimmedControlIsUnchangeableButStillReportsTheMouse) {
   QTest::keyClicks(numeric, "9");
   numeric->clearFocus();
   double v = 0;
-  ui::GetCtrlVal(hParam, ParamCtl::NUMvDriverOn, &v);
+  platform::GetCtrlVal(hParam, ParamCtl::NUMvDriverOn, &v);
   EXPECT_DOUBLE_EQ(v, 14.4);
 
   // The wheel over a dimmed field scrolls the panel instead of stepping the value.
-  ui::SetPanelAttribute(hParam, ui::ATTR_VSCROLL_OFFSET, 0);
+  platform::SetPanelAttribute(hParam, platform::ATTR_VSCROLL_OFFSET, 0);
   const QPoint centre = inner->rect().center();
   QWheelEvent wheel(centre, inner->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(inner, &wheel);
-  ui::GetCtrlVal(hParam, ParamCtl::NUMvDriverOn, &v);
+  platform::GetCtrlVal(hParam, ParamCtl::NUMvDriverOn, &v);
   EXPECT_DOUBLE_EQ(v, 14.4);
   int offset = 0;
-  ui::GetPanelAttribute(hParam, ui::ATTR_VSCROLL_OFFSET, &offset);
+  platform::GetPanelAttribute(hParam, platform::ATTR_VSCROLL_OFFSET, &offset);
   EXPECT_GT(offset, 0);
-  ui::SetPanelAttribute(hParam, ui::ATTR_VSCROLL_OFFSET, 0);
+  platform::SetPanelAttribute(hParam, platform::ATTR_VSCROLL_OFFSET, 0);
 
   QWidget* toggle = Widget("PARAM", "TBresetByFreq");
   QTest::mouseClick(toggle, Qt::LeftButton);
   int on = -1;
-  ui::GetCtrlVal(hParam, ParamCtl::TBresetByFreq, &on);
+  platform::GetCtrlVal(hParam, ParamCtl::TBresetByFreq, &on);
   EXPECT_EQ(on, 0);
   QTest::mouseClick(toggle, Qt::RightButton);
 
   const std::vector<Fired> expected = {
-      {hParam, ParamCtl::NUMvDriverOn, ui::EVENT_GOT_FOCUS},
-      {hParam, ParamCtl::NUMvDriverOn, ui::EVENT_RIGHT_CLICK},
-      {hParam, ParamCtl::NUMvDriverOn, ui::EVENT_RIGHT_DOUBLE_CLICK},
-      {hParam, ParamCtl::TBresetByFreq, ui::EVENT_GOT_FOCUS},
-      {hParam, ParamCtl::TBresetByFreq, ui::EVENT_RIGHT_CLICK},
+      {hParam, ParamCtl::NUMvDriverOn, platform::EVENT_GOT_FOCUS},
+      {hParam, ParamCtl::NUMvDriverOn, platform::EVENT_RIGHT_CLICK},
+      {hParam, ParamCtl::NUMvDriverOn, platform::EVENT_RIGHT_DOUBLE_CLICK},
+      {hParam, ParamCtl::TBresetByFreq, platform::EVENT_GOT_FOCUS},
+      {hParam, ParamCtl::TBresetByFreq, platform::EVENT_RIGHT_CLICK},
   };
   EXPECT_EQ(gFired, expected);
 
   // A dimmed command button is simply disabled.
-  ui::SetCtrlAttribute(hParam, ParamCtl::CBreadParam, ui::ATTR_DIMMED, 1);
+  platform::SetCtrlAttribute(hParam, ParamCtl::CBreadParam, platform::ATTR_DIMMED, 1);
   EXPECT_FALSE(Widget("PARAM", "CBreadParam")->isEnabled());
-  ui::SetCtrlAttribute(hParam, ParamCtl::CBreadParam, ui::ATTR_DIMMED, 0);
+  platform::SetCtrlAttribute(hParam, ParamCtl::CBreadParam, platform::ATTR_DIMMED, 0);
   EXPECT_TRUE(Widget("PARAM", "CBreadParam")->isEnabled());
-  ui::SetCtrlAttribute(hParam, ParamCtl::NUMvDriverOn, ui::ATTR_DIMMED, 0);
-  ui::SetCtrlAttribute(hParam, ParamCtl::TBresetByFreq, ui::ATTR_DIMMED, 0);
+  platform::SetCtrlAttribute(hParam, ParamCtl::NUMvDriverOn, platform::ATTR_DIMMED, 0);
+  platform::SetCtrlAttribute(hParam, ParamCtl::TBresetByFreq, platform::ATTR_DIMMED, 0);
 }
 
 // Assistive technology acts for the operator: a dimmed control tells it that it is read-only
 // and takes no change from it (nor from any other caller of the widget), but keeps the focus.
 TEST_F(Platform, ADimmedControlRefusesChangesThroughTheAccessibilityInterface) {
-  ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::NUMvDriverOn, 14.4), 0);
-  ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::TBresetByFreq, 0), 0);
-  ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::RINGvOutLevel, 1), 0);
-  ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::STRinverter, "INV"), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hParam, ParamCtl::NUMvDriverOn, 14.4), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hParam, ParamCtl::TBresetByFreq, 0), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hParam, ParamCtl::RINGvOutLevel, 1), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hParam, ParamCtl::STRinverter, "INV"), 0);
   const struct {
     int control;
     const char* name;
@@ -405,7 +410,7 @@ TEST_F(Platform, ADimmedControlRefusesChangesThroughTheAccessibilityInterface) {
                   {ParamCtl::RINGvOutLevel, "RINGvOutLevel"},
                   {ParamCtl::STRinverter, "STRinverter"}};
   for (const auto& c : controls) {
-    ASSERT_EQ(ui::SetCtrlAttribute(hParam, c.control, ui::ATTR_DIMMED, 1), 0);
+    ASSERT_EQ(platform::SetCtrlAttribute(hParam, c.control, platform::ATTR_DIMMED, 1), 0);
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Widget("PARAM", c.name));
     ASSERT_NE(a, nullptr) << c.name;
     EXPECT_TRUE(a->state().readOnly) << c.name;
@@ -420,7 +425,7 @@ TEST_F(Platform, ADimmedControlRefusesChangesThroughTheAccessibilityInterface) {
   a->valueInterface()->setCurrentValue(99.0);
   numeric->setValue(98.0);
   double v = 0;
-  ui::GetCtrlVal(hParam, ParamCtl::NUMvDriverOn, &v);
+  platform::GetCtrlVal(hParam, ParamCtl::NUMvDriverOn, &v);
   EXPECT_DOUBLE_EQ(v, 14.4);
 
   auto* toggle = qobject_cast<QAbstractButton*>(Widget("PARAM", "TBresetByFreq"));
@@ -432,7 +437,7 @@ TEST_F(Platform, ADimmedControlRefusesChangesThroughTheAccessibilityInterface) {
   a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
   toggle->click();
   int on = -1;
-  ui::GetCtrlVal(hParam, ParamCtl::TBresetByFreq, &on);
+  platform::GetCtrlVal(hParam, ParamCtl::TBresetByFreq, &on);
   EXPECT_EQ(on, 0);
 
   auto* ring = qobject_cast<QComboBox*>(Widget("PARAM", "RINGvOutLevel"));
@@ -440,80 +445,83 @@ TEST_F(Platform, ADimmedControlRefusesChangesThroughTheAccessibilityInterface) {
             ring->currentText());
   ring->setCurrentIndex(3);
   int level = -1;
-  ui::GetCtrlVal(hParam, ParamCtl::RINGvOutLevel, &level);
+  platform::GetCtrlVal(hParam, ParamCtl::RINGvOutLevel, &level);
   EXPECT_EQ(level, 1);
 
   a = QAccessible::queryAccessibleInterface(Widget("PARAM", "STRinverter"));
   a->setText(QAccessible::Value, "HACK");
   char text[32] = "";
-  ui::GetCtrlVal(hParam, ParamCtl::STRinverter, text, sizeof text);
+  platform::GetCtrlVal(hParam, ParamCtl::STRinverter, text, sizeof text);
   EXPECT_STREQ(text, "INV");
   EXPECT_TRUE(Commits().empty());
 
   // Undimmed, the same interfaces work again.
-  for (const auto& c : controls) ui::SetCtrlAttribute(hParam, c.control, ui::ATTR_DIMMED, 0);
+  for (const auto& c : controls)
+    platform::SetCtrlAttribute(hParam, c.control, platform::ATTR_DIMMED, 0);
   a = QAccessible::queryAccessibleInterface(toggle);
   EXPECT_FALSE(a->state().readOnly);
   a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-  ui::GetCtrlVal(hParam, ParamCtl::TBresetByFreq, &on);
+  platform::GetCtrlVal(hParam, ParamCtl::TBresetByFreq, &on);
   EXPECT_EQ(on, 1);
-  EXPECT_EQ(Commits(), (std::vector<Fired>{{hParam, ParamCtl::TBresetByFreq, ui::EVENT_COMMIT}}));
-  ui::SetCtrlVal(hParam, ParamCtl::TBresetByFreq, 0);
+  EXPECT_EQ(Commits(),
+            (std::vector<Fired>{{hParam, ParamCtl::TBresetByFreq, platform::EVENT_COMMIT}}));
+  platform::SetCtrlVal(hParam, ParamCtl::TBresetByFreq, 0);
 }
 
 TEST_F(Platform, ColoursReadBackExactlyAndDefaultsCanBeRestored) {
   const struct {
     int panel, control, attr;
   } cases[] = {
-      {hParam, ParamCtl::NUMvDriverOn, ui::ATTR_TEXT_BGCOLOR},
-      {hParam, ParamCtl::RINGmodeSelection, ui::ATTR_TEXT_BGCOLOR},
-      {hParam, ParamCtl::STRinverter, ui::ATTR_TEXT_BGCOLOR},
-      {hParam, ParamCtl::TBresetByFreq, ui::ATTR_OFF_COLOR},
-      {hParam, ParamCtl::TBresetByFreq, ui::ATTR_ON_COLOR},
-      {hMain, MainCtl::TBcom, ui::ATTR_ON_COLOR},
-      {hLive, LiveCtl::NUMvAc, ui::ATTR_TEXT_COLOR},
+      {hParam, ParamCtl::NUMvDriverOn, platform::ATTR_TEXT_BGCOLOR},
+      {hParam, ParamCtl::RINGmodeSelection, platform::ATTR_TEXT_BGCOLOR},
+      {hParam, ParamCtl::STRinverter, platform::ATTR_TEXT_BGCOLOR},
+      {hParam, ParamCtl::TBresetByFreq, platform::ATTR_OFF_COLOR},
+      {hParam, ParamCtl::TBresetByFreq, platform::ATTR_ON_COLOR},
+      {hMain, MainCtl::TBcom, platform::ATTR_ON_COLOR},
+      {hLive, LiveCtl::NUMvAc, platform::ATTR_TEXT_COLOR},
   };
-  const int blue = ui::MakeColor(190, 220, 240);
+  const int blue = platform::MakeColor(190, 220, 240);
   ASSERT_EQ(blue, 0xBEDCF0);
   for (const auto& c : cases) {
     int original = -1;
-    ASSERT_EQ(ui::GetCtrlAttribute(c.panel, c.control, c.attr, &original), 0) << c.control;
-    EXPECT_EQ(ui::SetCtrlAttribute(c.panel, c.control, c.attr, blue), 0);
+    ASSERT_EQ(platform::GetCtrlAttribute(c.panel, c.control, c.attr, &original), 0) << c.control;
+    EXPECT_EQ(platform::SetCtrlAttribute(c.panel, c.control, c.attr, blue), 0);
     int now = -1;
-    ui::GetCtrlAttribute(c.panel, c.control, c.attr, &now);
+    platform::GetCtrlAttribute(c.panel, c.control, c.attr, &now);
     EXPECT_EQ(now, blue) << c.control;
-    ui::SetCtrlAttribute(c.panel, c.control, c.attr, original);
-    ui::GetCtrlAttribute(c.panel, c.control, c.attr, &now);
+    platform::SetCtrlAttribute(c.panel, c.control, c.attr, original);
+    platform::GetCtrlAttribute(c.panel, c.control, c.attr, &now);
     EXPECT_EQ(now, original) << c.control;
   }
   // Table cells keep their own colour; the others keep the table's.
-  const ui::Rect rows12 = ui::MakeRect(1, 1, 2, 1);
+  const platform::Rect rows12 = platform::MakeRect(1, 1, 2, 1);
   int cell = -1, plain = -1;
-  ASSERT_EQ(ui::GetTableCellAttribute(hParam, ParamCtl::TABiAcMax, ui::MakePoint(1, 3),
-                                      ui::ATTR_TEXT_BGCOLOR, &plain),
+  ASSERT_EQ(platform::GetTableCellAttribute(hParam, ParamCtl::TABiAcMax, platform::MakePoint(1, 3),
+                                            platform::ATTR_TEXT_BGCOLOR, &plain),
             0);
-  ASSERT_EQ(ui::SetTableCellRangeAttribute(hParam, ParamCtl::TABiAcMax, rows12,
-                                           ui::ATTR_TEXT_BGCOLOR, blue),
+  ASSERT_EQ(platform::SetTableCellRangeAttribute(hParam, ParamCtl::TABiAcMax, rows12,
+                                                 platform::ATTR_TEXT_BGCOLOR, blue),
             0);
-  ui::GetTableCellAttribute(hParam, ParamCtl::TABiAcMax, ui::MakePoint(1, 2), ui::ATTR_TEXT_BGCOLOR,
-                            &cell);
+  platform::GetTableCellAttribute(hParam, ParamCtl::TABiAcMax, platform::MakePoint(1, 2),
+                                  platform::ATTR_TEXT_BGCOLOR, &cell);
   EXPECT_EQ(cell, blue);
-  ui::GetTableCellAttribute(hParam, ParamCtl::TABiAcMax, ui::MakePoint(1, 3), ui::ATTR_TEXT_BGCOLOR,
-                            &cell);
+  platform::GetTableCellAttribute(hParam, ParamCtl::TABiAcMax, platform::MakePoint(1, 3),
+                                  platform::ATTR_TEXT_BGCOLOR, &cell);
   EXPECT_EQ(cell, plain);
-  ui::SetTableCellRangeAttribute(hParam, ParamCtl::TABiAcMax, rows12, ui::ATTR_TEXT_BGCOLOR, plain);
-  EXPECT_LT(ui::MakeColor(256, 0, 0), 0);
+  platform::SetTableCellRangeAttribute(hParam, ParamCtl::TABiAcMax, rows12,
+                                       platform::ATTR_TEXT_BGCOLOR, plain);
+  EXPECT_LT(platform::MakeColor(256, 0, 0), 0);
 }
 
 std::vector<std::pair<std::string, int>> Items(int panel, int ring) {
   std::vector<std::pair<std::string, int>> items;
   int count = 0;
-  EXPECT_EQ(ui::GetNumListItems(panel, ring, &count), 0);
+  EXPECT_EQ(platform::GetNumListItems(panel, ring, &count), 0);
   for (int i = 0; i < count; ++i) {
     char label[64];
     int value = -1;
-    ui::GetLabelFromIndex(panel, ring, i, label, sizeof label);
-    ui::GetValueFromIndex(panel, ring, i, &value);
+    platform::GetLabelFromIndex(panel, ring, i, label, sizeof label);
+    platform::GetValueFromIndex(panel, ring, i, &value);
     items.emplace_back(label, value);
   }
   return items;
@@ -529,21 +537,21 @@ TEST_F(Platform, RingsCarryTheirItemsAndSelectByValue) {
   EXPECT_EQ(Items(hLive, LiveCtl::RINGvOutLevel), levels);
   EXPECT_EQ(Items(hLive, LiveCtl::RINGpOutLevel), levels);
 
-  ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::RINGmodeSelection, 2.0), 0);
-  EXPECT_LT(ui::SetCtrlVal(hParam, ParamCtl::RINGmodeSelection, 7), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hParam, ParamCtl::RINGmodeSelection, 2.0), 0);
+  EXPECT_LT(platform::SetCtrlVal(hParam, ParamCtl::RINGmodeSelection, 7), 0);
   double value = -1;
   int index = -1;
-  ui::GetCtrlVal(hParam, ParamCtl::RINGmodeSelection, &value);
-  ui::GetCtrlIndex(hParam, ParamCtl::RINGmodeSelection, &index);
+  platform::GetCtrlVal(hParam, ParamCtl::RINGmodeSelection, &value);
+  platform::GetCtrlIndex(hParam, ParamCtl::RINGmodeSelection, &index);
   EXPECT_EQ(value, 2.0);
   EXPECT_EQ(index, 2);
 
   // The port ring is filled by the program.
-  ASSERT_EQ(ui::ClearListCtrl(hMain, MainCtl::RINGport), 0);
-  ui::GetCtrlIndex(hMain, MainCtl::RINGport, &index);
+  ASSERT_EQ(platform::ClearListCtrl(hMain, MainCtl::RINGport), 0);
+  platform::GetCtrlIndex(hMain, MainCtl::RINGport, &index);
   EXPECT_EQ(index, -1);
-  ui::InsertListItem(hMain, MainCtl::RINGport, -1, "COM3", 3);
-  ui::InsertListItem(hMain, MainCtl::RINGport, -1, "COM7", 7);
+  platform::InsertListItem(hMain, MainCtl::RINGport, -1, "COM3", 3);
+  platform::InsertListItem(hMain, MainCtl::RINGport, -1, "COM7", 7);
   EXPECT_EQ(Items(hMain, MainCtl::RINGport), (Items_{{"COM3", 3}, {"COM7", 7}}));
   EXPECT_TRUE(gFired.empty());
 }
@@ -559,51 +567,61 @@ TEST_F(Platform, TablesCountDeleteAndHoldTheirCells) {
                 {ParamCtl::TABinfo_spare, 2}};
   for (const auto& c : counts) {
     int rows = 0;
-    ASSERT_EQ(ui::GetNumTableRows(hParam, c.control, &rows), 0);
+    ASSERT_EQ(platform::GetNumTableRows(hParam, c.control, &rows), 0);
     EXPECT_GE(rows, c.rows) << c.control;
   }
   // Values keep every digit, whatever the precision shows.
   const double in[4] = {66.0, -10.25, 410.0, 0.125};
   double out[4] = {};
-  ASSERT_EQ(ui::SetTableCellRangeAttribute(hParam, ParamCtl::TABoutLvlThr, ui::MakeRect(1, 1, 4, 1),
-                                           ui::ATTR_PRECISION, 1),
+  ASSERT_EQ(platform::SetTableCellRangeAttribute(hParam, ParamCtl::TABoutLvlThr,
+                                                 platform::MakeRect(1, 1, 4, 1),
+                                                 platform::ATTR_PRECISION, 1),
             0);
-  ASSERT_EQ(ui::SetTableCellRangeVals(hParam, ParamCtl::TABoutLvlThr, ui::MakeRect(1, 1, 4, 1), in),
+  ASSERT_EQ(platform::SetTableCellRangeVals(hParam, ParamCtl::TABoutLvlThr,
+                                            platform::MakeRect(1, 1, 4, 1), in),
             0);
-  ASSERT_EQ(
-      ui::GetTableCellRangeVals(hParam, ParamCtl::TABoutLvlThr, ui::MakeRect(1, 1, 4, 1), out), 0);
+  ASSERT_EQ(platform::GetTableCellRangeVals(hParam, ParamCtl::TABoutLvlThr,
+                                            platform::MakeRect(1, 1, 4, 1), out),
+            0);
   EXPECT_EQ(std::vector<double>(out, out + 4), std::vector<double>(in, in + 4));
 
   int rows = 0;
-  ui::GetNumTableRows(hParam, ParamCtl::TABoutLvlThr, &rows);
-  ASSERT_EQ(ui::DeleteTableRows(hParam, ParamCtl::TABoutLvlThr, 4, -1), 0);
-  ui::GetNumTableRows(hParam, ParamCtl::TABoutLvlThr, &rows);
+  platform::GetNumTableRows(hParam, ParamCtl::TABoutLvlThr, &rows);
+  ASSERT_EQ(platform::DeleteTableRows(hParam, ParamCtl::TABoutLvlThr, 4, -1), 0);
+  platform::GetNumTableRows(hParam, ParamCtl::TABoutLvlThr, &rows);
   EXPECT_EQ(rows, 3);
-  EXPECT_LT(
-      ui::GetTableCellRangeVals(hParam, ParamCtl::TABoutLvlThr, ui::MakeRect(1, 1, 4, 1), out), 0);
-  EXPECT_LT(ui::DeleteTableRows(hParam, ParamCtl::TABoutLvlThr, 4, 1), 0);
-  EXPECT_LT(ui::GetNumTableRows(hParam, ParamCtl::NUMvDriverOn, &rows), 0);
+  EXPECT_LT(platform::GetTableCellRangeVals(hParam, ParamCtl::TABoutLvlThr,
+                                            platform::MakeRect(1, 1, 4, 1), out),
+            0);
+  EXPECT_LT(platform::DeleteTableRows(hParam, ParamCtl::TABoutLvlThr, 4, 1), 0);
+  EXPECT_LT(platform::GetNumTableRows(hParam, ParamCtl::NUMvDriverOn, &rows), 0);
   EXPECT_TRUE(gFired.empty());
 }
 
 TEST_F(Platform, ANumericShowsAValueOutsideItsRangeUnchanged) {
-  ASSERT_EQ(ui::SetCtrlAttribute(hParam, ParamCtl::NUMmaxDvCurrBal, ui::ATTR_PRECISION, 1), 0);
-  ASSERT_EQ(ui::SetCtrlAttribute(hParam, ParamCtl::NUMmaxDvCurrBal, ui::ATTR_MIN_VALUE, 0.0), 0);
-  ASSERT_EQ(ui::SetCtrlAttribute(hParam, ParamCtl::NUMmaxDvCurrBal, ui::ATTR_MAX_VALUE, 15.8), 0);
+  ASSERT_EQ(
+      platform::SetCtrlAttribute(hParam, ParamCtl::NUMmaxDvCurrBal, platform::ATTR_PRECISION, 1),
+      0);
+  ASSERT_EQ(
+      platform::SetCtrlAttribute(hParam, ParamCtl::NUMmaxDvCurrBal, platform::ATTR_MIN_VALUE, 0.0),
+      0);
+  ASSERT_EQ(
+      platform::SetCtrlAttribute(hParam, ParamCtl::NUMmaxDvCurrBal, platform::ATTR_MAX_VALUE, 15.8),
+      0);
   for (const double v : {15.75, 255.0, -3.0}) {
-    ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::NUMmaxDvCurrBal, v), 0);
+    ASSERT_EQ(platform::SetCtrlVal(hParam, ParamCtl::NUMmaxDvCurrBal, v), 0);
     double back = 0;
-    ui::GetCtrlVal(hParam, ParamCtl::NUMmaxDvCurrBal, &back);
+    platform::GetCtrlVal(hParam, ParamCtl::NUMmaxDvCurrBal, &back);
     EXPECT_EQ(back, v);
   }
   double max = 0;
-  ui::GetCtrlAttribute(hParam, ParamCtl::NUMmaxDvCurrBal, ui::ATTR_MAX_VALUE, &max);
+  platform::GetCtrlAttribute(hParam, ParamCtl::NUMmaxDvCurrBal, platform::ATTR_MAX_VALUE, &max);
   EXPECT_EQ(max, 15.8);
 }
 
 // Writing what a control already shows leaves it alone; writing something new repaints it.
 TEST_F(Platform, AWriteThatChangesNothingShownIsNotRepainted) {
-  ui::DisplayPanel(hLive);
+  platform::DisplayPanel(hLive);
   // Wide enough for every column of the form: a control outside the view is never drawn.
   const QSize size = window->size();
   window->resize(size.width() * 3, size.height());
@@ -625,20 +643,22 @@ TEST_F(Platform, AWriteThatChangesNothingShownIsNotRepainted) {
   };
   for (const Case& c : cases) {
     const auto write = [&c](bool after) {
-      const int rc = c.beforeText != nullptr
-                         ? ui::SetCtrlVal(c.panel, c.control, after ? c.afterText : c.beforeText)
-                         : ui::SetCtrlVal(c.panel, c.control, after ? c.after : c.before);
+      const int rc =
+          c.beforeText != nullptr
+              ? platform::SetCtrlVal(c.panel, c.control, after ? c.afterText : c.beforeText)
+              : platform::SetCtrlVal(c.panel, c.control, after ? c.after : c.before);
       EXPECT_EQ(rc, 0) << c.name;
-      ui::ProcessDrawEvents();
+      platform::ProcessDrawEvents();
     };
     QWidget* widget = Widget(c.form, c.name);
     ASSERT_NE(widget, nullptr) << c.name;
     // In view, drawn, and with nothing left to draw.
     int top = 0;
-    ASSERT_EQ(ui::GetCtrlBoundingRect(c.panel, c.control, &top, nullptr, nullptr, nullptr), 0);
-    if (c.panel != hMain) ui::SetPanelAttribute(c.panel, ui::ATTR_VSCROLL_OFFSET, top);
+    ASSERT_EQ(platform::GetCtrlBoundingRect(c.panel, c.control, &top, nullptr, nullptr, nullptr),
+              0);
+    if (c.panel != hMain) platform::SetPanelAttribute(c.panel, platform::ATTR_VSCROLL_OFFSET, top);
     write(false);
-    ui::ProcessSystemEvents();
+    platform::ProcessSystemEvents();
     ASSERT_FALSE(widget->visibleRegion().isEmpty()) << c.name;
     EventCounter paints(widget, QEvent::Paint);
     write(false);
@@ -646,59 +666,60 @@ TEST_F(Platform, AWriteThatChangesNothingShownIsNotRepainted) {
     write(true);
     EXPECT_GT(paints.count(), 0) << c.name << " was not repainted for a new value";
   }
-  ui::SetPanelAttribute(hLive, ui::ATTR_VSCROLL_OFFSET, 0);
+  platform::SetPanelAttribute(hLive, platform::ATTR_VSCROLL_OFFSET, 0);
   window->resize(size);
-  ui::DisplayPanel(hParam);
+  platform::DisplayPanel(hParam);
 }
 
 TEST_F(Platform, ChildPanelsShowOneAtATimeAndScrollInside) {
   QWidget* param = Widget("PARAM", "CBsendParam");
   QWidget* live = Widget("LIVE", "CBrstSystem");
-  ui::DisplayPanel(hLive);
+  platform::DisplayPanel(hLive);
   EXPECT_TRUE(live->isVisible());
   EXPECT_FALSE(param->isVisible());
-  ui::DisplayPanel(hParam);
+  platform::DisplayPanel(hParam);
   EXPECT_TRUE(param->isVisible());
   EXPECT_FALSE(live->isVisible());
 
   int top = 0, left = 0, height = 0, width = 0;
-  ASSERT_EQ(
-      ui::GetCtrlBoundingRect(hParam, ParamCtl::NUMinfoChecksum, &top, &left, &height, &width), 0);
+  ASSERT_EQ(platform::GetCtrlBoundingRect(hParam, ParamCtl::NUMinfoChecksum, &top, &left, &height,
+                                          &width),
+            0);
   int visible = 0;
-  ui::GetPanelAttribute(hParam, ui::ATTR_HEIGHT, &visible);
+  platform::GetPanelAttribute(hParam, platform::ATTR_HEIGHT, &visible);
   ASSERT_GT(top, visible) << "the parameter panel is taller than its view";
   // Scrolled so that the control's lower edge meets the lower edge of the view.
   const int scrolled = top + height - visible;
-  ASSERT_EQ(ui::SetPanelAttribute(hParam, ui::ATTR_VSCROLL_OFFSET, scrolled), 0);
+  ASSERT_EQ(platform::SetPanelAttribute(hParam, platform::ATTR_VSCROLL_OFFSET, scrolled), 0);
   int offset = -1;
-  ui::GetPanelAttribute(hParam, ui::ATTR_VSCROLL_OFFSET, &offset);
+  platform::GetPanelAttribute(hParam, platform::ATTR_VSCROLL_OFFSET, &offset);
   EXPECT_EQ(offset, scrolled);
   int again = 0;
-  ui::GetCtrlBoundingRect(hParam, ParamCtl::NUMinfoChecksum, &again, &left, &height, &width);
+  platform::GetCtrlBoundingRect(hParam, ParamCtl::NUMinfoChecksum, &again, &left, &height, &width);
   EXPECT_EQ(again, top);
-  ui::SetPanelAttribute(hParam, ui::ATTR_VSCROLL_OFFSET, 0);
+  platform::SetPanelAttribute(hParam, platform::ATTR_VSCROLL_OFFSET, 0);
 
-  ui::HidePanel(hParam);
+  platform::HidePanel(hParam);
   EXPECT_FALSE(param->isVisible());
   EXPECT_TRUE(Widget("MAIN", "CBexit")->isVisible());
-  ui::DisplayPanel(hParam);
+  platform::DisplayPanel(hParam);
 }
 
 TEST_F(Platform, TheCloseBoxAsksTheProgramAndTheWindowStays) {
   QWidget* window = Widget("MAIN", "CBexit")->window();
   EXPECT_FALSE(window->close());
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(gFired, (std::vector<Fired>{{hMain, 0, ui::EVENT_CLOSE}}));
+  EXPECT_EQ(gFired, (std::vector<Fired>{{hMain, 0, platform::EVENT_CLOSE}}));
 }
 
 TEST_F(Platform, StringsKeepEveryByteOfARecord) {
   const char bytes[] = "\xB0\x41z\x7F";
-  ASSERT_EQ(ui::SetCtrlVal(hParam, ParamCtl::STRinverter, bytes), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hParam, ParamCtl::STRinverter, bytes), 0);
   char back[32];
-  ASSERT_EQ(ui::GetCtrlVal(hParam, ParamCtl::STRinverter, back, sizeof back), 0);
+  ASSERT_EQ(platform::GetCtrlVal(hParam, ParamCtl::STRinverter, back, sizeof back), 0);
   EXPECT_STREQ(back, bytes);
   char small[3];
-  ui::GetCtrlVal(hParam, ParamCtl::STRinverter, small, sizeof small);
+  platform::GetCtrlVal(hParam, ParamCtl::STRinverter, small, sizeof small);
   EXPECT_STREQ(small, "\xB0\x41");
 }
 
@@ -716,11 +737,11 @@ TEST_F(Platform, TextMessagesKeepEveryByteAndShowNoMarkup) {
       {"\x80\xA0\xFF", u"\u0080\u00A0\u00FF"},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(ui::SetCtrlVal(hMain, MainCtl::TMversion, c.bytes), 0);
+    ASSERT_EQ(platform::SetCtrlVal(hMain, MainCtl::TMversion, c.bytes), 0);
     EXPECT_EQ(label->text(), QString::fromUtf16(c.shown));
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     char back[64];
-    ASSERT_EQ(ui::GetCtrlVal(hMain, MainCtl::TMversion, back, sizeof back), 0);
+    ASSERT_EQ(platform::GetCtrlVal(hMain, MainCtl::TMversion, back, sizeof back), 0);
     EXPECT_STREQ(back, c.bytes);
   }
 }

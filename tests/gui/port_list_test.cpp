@@ -32,13 +32,13 @@ struct Item {
 
 std::vector<Item> RingItems() {
   int count = 0;
-  EXPECT_GE(ui::GetNumListItems(hMainPanel, MainCtl::RINGport, &count), 0);
+  EXPECT_GE(platform::GetNumListItems(hMainPanel, MainCtl::RINGport, &count), 0);
   std::vector<Item> items;
   for (int i = 0; i < count; ++i) {
     char label[32] = {};
     int value = 0;
-    ui::GetLabelFromIndex(hMainPanel, MainCtl::RINGport, i, label, sizeof label);
-    ui::GetValueFromIndex(hMainPanel, MainCtl::RINGport, i, &value);
+    platform::GetLabelFromIndex(hMainPanel, MainCtl::RINGport, i, label, sizeof label);
+    platform::GetValueFromIndex(hMainPanel, MainCtl::RINGport, i, &value);
     items.push_back({label, value});
   }
   return items;
@@ -52,13 +52,13 @@ bool Listed(int value) {
 
 int SelectedIndex() {
   int index = -1;
-  ui::GetCtrlIndex(hMainPanel, MainCtl::RINGport, &index);
+  platform::GetCtrlIndex(hMainPanel, MainCtl::RINGport, &index);
   return index;
 }
 
 int SelectedValue() {
   int value = 0;
-  EXPECT_GE(ui::GetCtrlVal(hMainPanel, MainCtl::RINGport, &value), 0);
+  EXPECT_GE(platform::GetCtrlVal(hMainPanel, MainCtl::RINGport, &value), 0);
   return value;
 }
 
@@ -116,7 +116,7 @@ TEST_F(PortList, TheRememberedChoiceIsSelectedElseTheFirstItem) {
 
   for (std::int16_t gone : {0, 150}) {
     // Moved away from the first item first, so that staying there is the list's doing.
-    ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, 201);
+    platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, 201);
     InitData.comPort = gone;
     InitPortList();
     EXPECT_EQ(SelectedIndex(), 0) << gone;
@@ -150,7 +150,7 @@ TEST_F(PortList, OpeningFollowsTheRing) {
   dir_.linkPort(201, sim_.ptyPath());
   InitData.comPort = 200;
   InitPortList();
-  ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, 201);
+  platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, 201);
   OpenCommPort();
   ASSERT_TRUE(fCommOpen);
   EXPECT_FALSE(fUsbLink);
@@ -187,7 +187,7 @@ TEST_F(PortList, AFailedOpenTellsTheOperatorAndForgetsTheChoice) {
   // With nothing to choose from, the same.
   popups_.clear();
   InitData.comPort = 200;
-  ui::ClearListCtrl(hMainPanel, MainCtl::RINGport);
+  platform::ClearListCtrl(hMainPanel, MainCtl::RINGport);
   OpenCommPort();
   EXPECT_FALSE(fCommOpen);
   EXPECT_EQ(InitData.comPort, 0);

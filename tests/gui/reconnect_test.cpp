@@ -47,9 +47,9 @@ class ReconnectTest : public testing_support::StartedProgramTest {
     devlink::SetLinkTimeoutMsForTesting(kShortLinkTimeoutMs);
     sim = std::make_unique<SimProcess>();
     ASSERT_TRUE(testing_support::ChoosePort(*dir, kComPort, sim->ptyPath()));
-    CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+    CommOnOff(hMainPanel, MainCtl::TBcom, platform::EVENT_COMMIT, nullptr, 0, 0);
     ASSERT_TRUE(fCommOpen);
-    Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
+    Live(hMainPanel, MainCtl::CBlive, platform::EVENT_COMMIT, nullptr, 0, 0);
     Tick();
   }
   void TearDown() override {
@@ -61,7 +61,7 @@ class ReconnectTest : public testing_support::StartedProgramTest {
   }
 
   static void Tick() {
-    MainTimer(hMainPanel, MainCtl::TIMglobal, ui::EVENT_TIMER_TICK, nullptr, 0, 0);
+    MainTimer(hMainPanel, MainCtl::TIMglobal, platform::EVENT_TIMER_TICK, nullptr, 0, 0);
   }
   // Ticks at the main timer's pace for `seconds`, or until `done` holds.
   template <typename Done>
@@ -74,8 +74,8 @@ class ReconnectTest : public testing_support::StartedProgramTest {
   }
   // The operator ticks or clears the check box on MAIN.
   static void SetAutoReconnect(int on) {
-    ui::SetCtrlVal(hMainPanel, MainCtl::TBautoReconnect, on);
-    AutoReconnect(hMainPanel, MainCtl::TBautoReconnect, ui::EVENT_COMMIT, nullptr, 0, 0);
+    platform::SetCtrlVal(hMainPanel, MainCtl::TBautoReconnect, on);
+    AutoReconnect(hMainPanel, MainCtl::TBautoReconnect, platform::EVENT_COMMIT, nullptr, 0, 0);
   }
   // The controller dies: the supervision closes the link after its failed ticks. Then it comes
   // back on the same COM port.
@@ -88,7 +88,7 @@ class ReconnectTest : public testing_support::StartedProgramTest {
   }
   static double ShownVoltage() {
     double value = -1;
-    ui::GetCtrlVal(hLivePanel, LiveCtl::NUMAD_vAc, &value);
+    platform::GetCtrlVal(hLivePanel, LiveCtl::NUMAD_vAc, &value);
     return value;
   }
 
@@ -98,7 +98,7 @@ class ReconnectTest : public testing_support::StartedProgramTest {
 
 TEST_F(ReconnectTest, OffByDefault) {
   int box = -1;
-  ui::GetCtrlVal(hMainPanel, MainCtl::TBautoReconnect, &box);
+  platform::GetCtrlVal(hMainPanel, MainCtl::TBautoReconnect, &box);
   EXPECT_EQ(box, 0);
   EXPECT_FALSE(userSettings.autoReconnect);
 }
@@ -115,7 +115,7 @@ TEST_F(ReconnectTest, OnItReconnectsAndShowsLiveValuesAgainWithoutAClick) {
   EXPECT_GE(ShownVoltage(), 2048.0);
   EXPECT_TRUE(popups.seen().empty());  // attempts are silent
   int linkToggle = -1;
-  ui::GetCtrlVal(hMainPanel, MainCtl::TBcom, &linkToggle);
+  platform::GetCtrlVal(hMainPanel, MainCtl::TBcom, &linkToggle);
   EXPECT_EQ(linkToggle, 1);
 }
 
@@ -134,7 +134,7 @@ TEST_F(ReconnectTest, TheOperatorsOwnClickEndsTheAttempts) {
   ASSERT_FALSE(fCommOpen);
   ASSERT_TRUE(ReconnectPending());
   // The operator presses the link toggle while the controller is still gone: the usual popup.
-  CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+  CommOnOff(hMainPanel, MainCtl::TBcom, platform::EVENT_COMMIT, nullptr, 0, 0);
   ASSERT_EQ(popups.seen().size(), 1u);
   EXPECT_EQ(popups.seen()[0].title, "Open Communication");
   EXPECT_FALSE(ReconnectPending());
@@ -148,25 +148,25 @@ TEST_F(ReconnectTest, TheChoiceIsKeptBesideTheSettingsFileNotInIt) {
   WriteInitFile();
   const std::string ini = dir->file("velkaris.ini");
   std::uint8_t before[INIT_FILE_SIZE];
-  ASSERT_EQ(ui::FileToArray(ini.c_str(), before, sizeof before), 0);
+  ASSERT_EQ(platform::FileToArray(ini.c_str(), before, sizeof before), 0);
 
   SetAutoReconnect(1);
   std::string text;
-  ASSERT_EQ(ui::FileToText(dir->file("orvane-user.ini").c_str(), text, 1024), 0);
+  ASSERT_EQ(platform::FileToText(dir->file("orvane-user.ini").c_str(), text, 1024), 0);
   EXPECT_EQ(text, "autoReconnect=1\n");
   WriteInitFile();
   std::uint8_t after[INIT_FILE_SIZE + 1];
-  EXPECT_LT(ui::FileToArray(ini.c_str(), after, sizeof after), 0) << "velkaris.ini grew";
-  ASSERT_EQ(ui::FileToArray(ini.c_str(), after, INIT_FILE_SIZE), 0);
+  EXPECT_LT(platform::FileToArray(ini.c_str(), after, sizeof after), 0) << "velkaris.ini grew";
+  ASSERT_EQ(platform::FileToArray(ini.c_str(), after, INIT_FILE_SIZE), 0);
   EXPECT_TRUE(std::equal(before, before + INIT_FILE_SIZE, after));
 
   // The next run reads it back.
   userSettings = {};
-  ui::SetCtrlVal(hMainPanel, MainCtl::TBautoReconnect, 0);
+  platform::SetCtrlVal(hMainPanel, MainCtl::TBautoReconnect, 0);
   ReadUserSettings();
   EXPECT_TRUE(userSettings.autoReconnect);
   int box = -1;
-  ui::GetCtrlVal(hMainPanel, MainCtl::TBautoReconnect, &box);
+  platform::GetCtrlVal(hMainPanel, MainCtl::TBautoReconnect, &box);
   EXPECT_EQ(box, 1);
 }
 

@@ -38,10 +38,10 @@ Bytes FileImage(std::uint8_t low, std::uint8_t high, const std::string& path) {
 
 bool RingHolds(int value) {
   int count = 0;
-  ui::GetNumListItems(hMainPanel, MainCtl::RINGport, &count);
+  platform::GetNumListItems(hMainPanel, MainCtl::RINGport, &count);
   for (int i = 0; i < count; ++i) {
     int itemValue = 0;
-    ui::GetValueFromIndex(hMainPanel, MainCtl::RINGport, i, &itemValue);
+    platform::GetValueFromIndex(hMainPanel, MainCtl::RINGport, i, &itemValue);
     if (itemValue == value) return true;
   }
   return false;
@@ -138,11 +138,11 @@ TEST_F(Settings, ChoosingAPortWhileDisconnectedIsSavedAtOnce) {
   SimProcess sim;
   dir_.linkPort(4, sim.ptyPath());
   InitPortList();
-  ASSERT_EQ(ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, 4), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, 4), 0);
   // Only the operator's commit counts.
-  SetComPort(hMainPanel, MainCtl::RINGport, ui::EVENT_GOT_FOCUS, nullptr, 0, 0);
+  SetComPort(hMainPanel, MainCtl::RINGport, platform::EVENT_GOT_FOCUS, nullptr, 0, 0);
   EXPECT_FALSE(std::filesystem::exists(iniPath()));
-  SetComPort(hMainPanel, MainCtl::RINGport, ui::EVENT_COMMIT, nullptr, 0, 0);
+  SetComPort(hMainPanel, MainCtl::RINGport, platform::EVENT_COMMIT, nullptr, 0, 0);
   EXPECT_EQ(InitData.comPort, 4);
   EXPECT_EQ(fileBytes(), FileImage(0x04, 0x00, ""));
 }
@@ -156,21 +156,21 @@ TEST_F(Settings, WhileConnectedTheRingAndRescanChangeNothing) {
   OpenCommPort();
   ASSERT_TRUE(fCommOpen);
 
-  ASSERT_EQ(ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, 5), 0);
-  SetComPort(hMainPanel, MainCtl::RINGport, ui::EVENT_COMMIT, nullptr, 0, 0);
+  ASSERT_EQ(platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, 5), 0);
+  SetComPort(hMainPanel, MainCtl::RINGport, platform::EVENT_COMMIT, nullptr, 0, 0);
   EXPECT_EQ(InitData.comPort, 4);
   EXPECT_FALSE(std::filesystem::exists(iniPath()));
 
   // COM4 is ours while connected: a rescan now would drop it from the ring.
-  Rescan(hMainPanel, MainCtl::CBrescan, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Rescan(hMainPanel, MainCtl::CBrescan, platform::EVENT_COMMIT, nullptr, 0, 0);
   EXPECT_TRUE(RingHolds(4));
   int value = 0;
-  ui::GetCtrlVal(hMainPanel, MainCtl::RINGport, &value);
+  platform::GetCtrlVal(hMainPanel, MainCtl::RINGport, &value);
   EXPECT_EQ(value, 5);
 
   CloseCommPort();
-  Rescan(hMainPanel, MainCtl::CBrescan, ui::EVENT_COMMIT, nullptr, 0, 0);
-  ui::GetCtrlVal(hMainPanel, MainCtl::RINGport, &value);
+  Rescan(hMainPanel, MainCtl::CBrescan, platform::EVENT_COMMIT, nullptr, 0, 0);
+  platform::GetCtrlVal(hMainPanel, MainCtl::RINGport, &value);
   EXPECT_EQ(value, 4);  // rebuilt, with the remembered choice selected again
 }
 
@@ -223,8 +223,8 @@ TEST_F(Settings, AnInstalledCopyKeepsItsSettingsInTheUsersFolder) {
 
   InitPortList();
   ASSERT_TRUE(RingHolds(4));
-  ASSERT_EQ(ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, 4), 0);
-  SetComPort(hMainPanel, MainCtl::RINGport, ui::EVENT_COMMIT, nullptr, 0, 0);
+  ASSERT_EQ(platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, 4), 0);
+  SetComPort(hMainPanel, MainCtl::RINGport, platform::EVENT_COMMIT, nullptr, 0, 0);
   std::ifstream in(folder + "/velkaris.ini", std::ios::binary);
   EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), FileImage(0x04, 0x00, ""));
   EXPECT_FALSE(std::filesystem::exists(iniPath()));

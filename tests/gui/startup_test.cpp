@@ -64,7 +64,7 @@ class StartUpTest : public ::testing::Test {
     // First a start-up in a folder without screen.uir, which must fail before any window shows.
     char scratch[] = "/tmp/orvane-nouir-XXXXXX";
     ASSERT_NE(mkdtemp(scratch), nullptr);
-    ui::SetProjectDirForTesting(scratch);
+    platform::SetProjectDirForTesting(scratch);
     failedStart = StartUp();
     windowsAfterFailedStart = VisibleWindowCount();
     fs::remove_all(scratch);
@@ -89,7 +89,7 @@ TEST_F(StartUpTest, ShowsMainWithTitleAndTheLastFilesName) {
   ASSERT_EQ(goodStart, 0);
   EXPECT_EQ(hCurrPanel, hMainPanel);
   char title[64] = "";
-  ASSERT_GE(ui::GetPanelAttribute(hMainPanel, ui::ATTR_TITLE, title, sizeof title), 0);
+  ASSERT_GE(platform::GetPanelAttribute(hMainPanel, platform::ATTR_TITLE, title, sizeof title), 0);
   EXPECT_STREQ(title, kTitle);
   EXPECT_NE(VisibleWindowTitled(kTitle), nullptr);
 
@@ -100,7 +100,7 @@ TEST_F(StartUpTest, ShowsMainWithTitleAndTheLastFilesName) {
   for (int control : {MainCtl::TMdebug1, MainCtl::TMdebug2, MainCtl::TMdebug3, MainCtl::TMdebug4,
                       MainCtl::TMdebug5, MainCtl::NSprogressBar}) {
     int visible = -1;
-    ASSERT_GE(ui::GetCtrlAttribute(hMainPanel, control, ui::ATTR_VISIBLE, &visible), 0);
+    ASSERT_GE(platform::GetCtrlAttribute(hMainPanel, control, platform::ATTR_VISIBLE, &visible), 0);
     EXPECT_EQ(visible, 0) << control;
   }
 }
@@ -120,10 +120,10 @@ TEST_F(StartUpTest, LeavingRightAfterStartUpAsksNothingAndShutDownWritesTheSetti
 
   QTimer fallback;
   fallback.setSingleShot(true);
-  QObject::connect(&fallback, &QTimer::timeout, [] { ui::QuitUserInterface(kNotQuit); });
+  QObject::connect(&fallback, &QTimer::timeout, [] { platform::QuitUserInterface(kNotQuit); });
   fallback.start(5000);
   QTimer::singleShot(0, [exitButton] { QTest::mouseClick(exitButton, Qt::LeftButton); });
-  EXPECT_EQ(ui::RunUserInterface(), 0);
+  EXPECT_EQ(platform::RunUserInterface(), 0);
   EXPECT_TRUE(popups.seen().empty());
 
   fs::remove(dir->file("velkaris.ini"));
@@ -146,7 +146,8 @@ AtFirstPaint gAtFirstPaint;
 void NoteFirstPaint() {
   GetConfigName(gAtFirstPaint.configName);
   gAtFirstPaint.paramPanel = hParamPanel;
-  ui::GetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, &gAtFirstPaint.ticking);
+  platform::GetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED,
+                             &gAtFirstPaint.ticking);
 }
 
 // The program's own order: MAIN is shown with nothing built behind it and no tick due; PARAM and
@@ -158,13 +159,13 @@ TEST(StartUpOrder, MainIsPaintedBeforeParamAndLiveAreBuilt) {
   WriteBytes(dir.file("velkaris.ini"), SettingsNaming(dir.file("myset.prd")));
   const int paramBefore = hParamPanel;
   ASSERT_EQ(ShowMainFirst(), 0);
-  ASSERT_EQ(ui::CallAfterFirstPaint(hMainPanel, NoteFirstPaint), 0);
+  ASSERT_EQ(platform::CallAfterFirstPaint(hMainPanel, NoteFirstPaint), 0);
   ASSERT_EQ(FinishStartUpAfterFirstPaint(), 0);
   EXPECT_EQ(hParamPanel, paramBefore);
   EXPECT_NE(VisibleWindowTitled(kTitle), nullptr);
 
   for (int i = 0; i < 500 && hParamPanel == paramBefore; ++i) {
-    ui::ProcessSystemEvents();
+    platform::ProcessSystemEvents();
     usleep(10'000);
   }
   EXPECT_STREQ(gAtFirstPaint.configName, "");
@@ -178,9 +179,9 @@ TEST(StartUpOrder, MainIsPaintedBeforeParamAndLiveAreBuilt) {
   GetConfigName(name);
   EXPECT_STREQ(name, "myset");
   int ticking = -1;
-  ui::GetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, &ticking);
+  platform::GetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED, &ticking);
   EXPECT_EQ(ticking, 1);
-  ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+  platform::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
 }
 
 // The program itself, copied into a folder without screen.uir: it ends with -1 on its own

@@ -42,7 +42,7 @@ class TransferTest : public ::testing::Test {
     dir = new ProjectDir;
     ASSERT_EQ(StartUp(), 0);
     // No poll from the main timer may put a frame on the wire between the steps of a test.
-    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+    platform::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
     SetReplyWaitSecondsForTesting(kShortReplyWait);
   }
   static void TearDownTestSuite() {

@@ -23,7 +23,7 @@ namespace {
 
 bool Save(QWidget* window, const char* name) {
   if (window == nullptr || !QTest::qWaitForWindowExposed(window)) return false;
-  ui::ProcessSystemEvents();
+  platform::ProcessSystemEvents();
   const QPixmap picture = window->grab();
   QDir().mkpath(QStringLiteral(ORVANE_SCREENSHOT_DIR));
   const QString path = QDir(QStringLiteral(ORVANE_SCREENSHOT_DIR)).filePath(QLatin1String(name));

@@ -46,24 +46,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
     return 2;
   }
-  if (ui::InitRunTime(argc, argv) != 0) return 1;
+  if (platform::InitRunTime(argc, argv) != 0) return 1;
   const QString folder = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(folder);
   testing_support::ProjectDir dir;
   testing_support::SimProcess sim;
   dir.linkPort(kComPort, sim.ptyPath());
   if (StartUp() != 0) return 1;
-  ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, kComPort);
-  CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+  platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, kComPort);
+  CommOnOff(hMainPanel, MainCtl::TBcom, platform::EVENT_COMMIT, nullptr, 0, 0);
   if (!fCommOpen) {
     std::fprintf(stderr, "cannot connect to the simulator\n");
     return 1;
   }
-  Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
-  Plot(hLivePanel, LiveCtl::CBplot, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Live(hMainPanel, MainCtl::CBlive, platform::EVENT_COMMIT, nullptr, 0, 0);
+  Plot(hLivePanel, LiveCtl::CBplot, platform::EVENT_COMMIT, nullptr, 0, 0);
   constexpr int kFrequency = 3;
-  ui::SetPlotCurveShown(hLivePlot, kFrequency, true);
-  ui::SetPlotMinutes(hLivePlot, 1);
+  platform::SetPlotCurveShown(hLivePlot, kFrequency, true);
+  platform::SetPlotMinutes(hLivePlot, 1);
   QWidget* curves = WindowTitled(QStringLiteral("Curves"));
   if (curves == nullptr) return 1;
   // Beside the monitor, lower right, so that the whole-screen picture shows both.
@@ -71,19 +71,19 @@ int main(int argc, char** argv) {
   curves->move(screen.right() - curves->frameGeometry().width(),
                screen.bottom() - curves->frameGeometry().height());
 
-  QTimer::singleShot(kRunMs, [] { ui::QuitUserInterface(0); });
-  ui::RunUserInterface();
+  QTimer::singleShot(kRunMs, [] { platform::QuitUserInterface(0); });
+  platform::RunUserInterface();
 
   QWidget* monitor = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && w != curves) monitor = w;
   bool ok = monitor != nullptr && QTest::qWaitForWindowExposed(monitor) &&
             QTest::qWaitForWindowExposed(curves);
-  ui::ProcessSystemEvents();
+  platform::ProcessSystemEvents();
   ok = ok && Save(monitor->grab(), folder, "live_running.png");
   ok = ok && Save(curves->grab(), folder, "live_curves.png");
   ok = ok && Save(curves->screen()->grabWindow(0), folder, "live_with_curves.png");
   ShutDown();
-  ui::CloseRunTime();
+  platform::CloseRunTime();
   return ok ? 0 : 1;
 }

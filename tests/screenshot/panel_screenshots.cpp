@@ -35,48 +35,52 @@ void RegisterLookOnlyCallbacks() {
   for (const char* name :
        {"SetComPort", "Rescan", "CommOnOff", "Param", "Store", "Load", "Live", "Info", "Exit",
         "MainTimer", "DoPrmEvent", "SetForcedFunction", "Record", "Plot", "AutoReconnect"}) {
-    ui::RegisterCtrlCallback(name, Ignore);
+    platform::RegisterCtrlCallback(name, Ignore);
   }
-  ui::RegisterPanelCallback("DlgGenericPanel", IgnorePanel);
+  platform::RegisterPanelCallback("DlgGenericPanel", IgnorePanel);
 }
 
 // MAIN as the program shows it with the link open: debug lines and progress bar hidden, the link
 // toggle green with black text.
 void LookAsTheProgram(int main) {
   for (int id = MainCtl::TMdebug1; id <= MainCtl::TMdebug5; ++id) {
-    ui::SetCtrlAttribute(main, id, ui::ATTR_VISIBLE, 0);
+    platform::SetCtrlAttribute(main, id, platform::ATTR_VISIBLE, 0);
   }
-  ui::SetCtrlAttribute(main, MainCtl::NSprogressBar, ui::ATTR_VISIBLE, 0);
-  ui::SetPanelAttribute(main, ui::ATTR_TITLE, "Orvane_USER 0004 pc-AC");
-  ui::InsertListItem(main, MainCtl::RINGport, -1, "COM7", 7);
-  ui::SetCtrlVal(main, MainCtl::TBcom, 1);
-  ui::SetCtrlAttribute(main, MainCtl::TBcom, ui::ATTR_ON_COLOR, ui::MakeColor(0, 255, 0));
-  ui::SetCtrlAttribute(main, MainCtl::TBcom, ui::ATTR_TEXT_COLOR, ui::MakeColor(0, 0, 0));
-  ui::SetCtrlVal(main, MainCtl::TMversion, "FW 0004 pc-AC");
-  ui::SetCtrlVal(main, MainCtl::TMparName, "myset");
+  platform::SetCtrlAttribute(main, MainCtl::NSprogressBar, platform::ATTR_VISIBLE, 0);
+  platform::SetPanelAttribute(main, platform::ATTR_TITLE, "Orvane_USER 0004 pc-AC");
+  platform::InsertListItem(main, MainCtl::RINGport, -1, "COM7", 7);
+  platform::SetCtrlVal(main, MainCtl::TBcom, 1);
+  platform::SetCtrlAttribute(main, MainCtl::TBcom, platform::ATTR_ON_COLOR,
+                             platform::MakeColor(0, 255, 0));
+  platform::SetCtrlAttribute(main, MainCtl::TBcom, platform::ATTR_TEXT_COLOR,
+                             platform::MakeColor(0, 0, 0));
+  platform::SetCtrlVal(main, MainCtl::TMversion, "FW 0004 pc-AC");
+  platform::SetCtrlVal(main, MainCtl::TMparName, "myset");
 }
 
 // Every parameter dimmed, the two send buttons the program never offers hidden, and a few rows
 // in the bypass colours.
 void LookAsTheProgramParam(int param) {
   for (const screen::ControlSpec& spec : ParamCtl::kControls) {
-    if (spec.kind != screen::Kind::Button) ui::SetCtrlAttribute(param, spec.id, ui::ATTR_DIMMED, 1);
+    if (spec.kind != screen::Kind::Button)
+      platform::SetCtrlAttribute(param, spec.id, platform::ATTR_DIMMED, 1);
   }
-  ui::SetCtrlAttribute(param, ParamCtl::CBsendCalib, ui::ATTR_VISIBLE, 0);
-  ui::SetCtrlAttribute(param, ParamCtl::CBsendInfo, ui::ATTR_VISIBLE, 0);
-  const int bypass = ui::MakeColor(190, 220, 240);
-  ui::SetCtrlAttribute(param, ParamCtl::NUMvDriverOn, ui::ATTR_TEXT_BGCOLOR, bypass);
-  ui::SetCtrlAttribute(param, ParamCtl::RINGmodeSelection, ui::ATTR_TEXT_BGCOLOR, bypass);
-  ui::SetCtrlAttribute(param, ParamCtl::TBresetByFreq, ui::ATTR_OFF_COLOR,
-                       ui::MakeColor(140, 190, 230));
-  ui::SetTableCellRangeAttribute(param, ParamCtl::TABiAcMax, ui::MakeRect(1, 1, 4, 1),
-                                 ui::ATTR_TEXT_BGCOLOR, bypass);
+  platform::SetCtrlAttribute(param, ParamCtl::CBsendCalib, platform::ATTR_VISIBLE, 0);
+  platform::SetCtrlAttribute(param, ParamCtl::CBsendInfo, platform::ATTR_VISIBLE, 0);
+  const int bypass = platform::MakeColor(190, 220, 240);
+  platform::SetCtrlAttribute(param, ParamCtl::NUMvDriverOn, platform::ATTR_TEXT_BGCOLOR, bypass);
+  platform::SetCtrlAttribute(param, ParamCtl::RINGmodeSelection, platform::ATTR_TEXT_BGCOLOR,
+                             bypass);
+  platform::SetCtrlAttribute(param, ParamCtl::TBresetByFreq, platform::ATTR_OFF_COLOR,
+                             platform::MakeColor(140, 190, 230));
+  platform::SetTableCellRangeAttribute(param, ParamCtl::TABiAcMax, platform::MakeRect(1, 1, 4, 1),
+                                       platform::ATTR_TEXT_BGCOLOR, bypass);
 }
 
 // A few lamps lit, so both states show.
 void LookAsTheProgramLive(int live) {
   for (int id : {LiveCtl::LEDenableStart, LiveCtl::LEDgeneration, LiveCtl::LEDsyncro}) {
-    ui::SetCtrlVal(live, id, 1);
+    platform::SetCtrlVal(live, id, 1);
   }
 }
 
@@ -119,7 +123,7 @@ bool CheckView(QWidget* window, const char* view) {
 bool Save(const QString& folder, const char* view, const QString& suffix) {
   QWidget* window = ShownWindow();
   if (window == nullptr || !QTest::qWaitForWindowExposed(window)) return false;
-  ui::ProcessSystemEvents();
+  platform::ProcessSystemEvents();
   const bool checked = CheckView(window, view);
   const QPixmap picture = window->grab();
   const QString path = QDir(folder).filePath(QString::fromLatin1(view) + suffix + ".png");
@@ -150,32 +154,32 @@ int main(int argc, char** argv) {
       suffix += QStringLiteral("-dark");
     }
   }
-  if (ui::InitRunTime(argc, argv) != 0) return 1;
+  if (platform::InitRunTime(argc, argv) != 0) return 1;
   if (dark) QApplication::setPalette(testing_support::DarkPalette());
   const QString folder = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(folder);
   RegisterLookOnlyCallbacks();
 
   // In the program's order: MAIN shown first, PARAM and LIVE built after it.
-  const int main = ui::LoadPanel(0, ORVANE_SCREEN_UIR, screen::MAIN);
+  const int main = platform::LoadPanel(0, ORVANE_SCREEN_UIR, screen::MAIN);
   if (main <= 0) {
     std::fprintf(stderr, "cannot load MAIN from %s\n", ORVANE_SCREEN_UIR);
     return 1;
   }
-  ui::SetCtrlAttribute(main, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+  platform::SetCtrlAttribute(main, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
   LookAsTheProgram(main);
-  bool ok = ui::DisplayPanel(main) == 0 && Save(folder, "main", suffix);
-  const int param = ui::LoadPanel(main, ORVANE_SCREEN_UIR, screen::PARAM);
-  const int live = ui::LoadPanel(main, ORVANE_SCREEN_UIR, screen::LIVE);
+  bool ok = platform::DisplayPanel(main) == 0 && Save(folder, "main", suffix);
+  const int param = platform::LoadPanel(main, ORVANE_SCREEN_UIR, screen::PARAM);
+  const int live = platform::LoadPanel(main, ORVANE_SCREEN_UIR, screen::LIVE);
   if (param <= 0 || live <= 0) {
     std::fprintf(stderr, "cannot load PARAM and LIVE from %s\n", ORVANE_SCREEN_UIR);
     return 1;
   }
   LookAsTheProgramParam(param);
   LookAsTheProgramLive(live);
-  ok = ui::DisplayPanel(param) == 0 && Save(folder, "param", suffix) && ok;
-  ok = ui::HidePanel(param) == 0 && ui::DisplayPanel(live) == 0 && Save(folder, "live", suffix) &&
-       ok;
-  ui::CloseRunTime();
+  ok = platform::DisplayPanel(param) == 0 && Save(folder, "param", suffix) && ok;
+  ok = platform::HidePanel(param) == 0 && platform::DisplayPanel(live) == 0 &&
+       Save(folder, "live", suffix) && ok;
+  platform::CloseRunTime();
   return ok ? 0 : 1;
 }

@@ -55,20 +55,20 @@ QWidget* MainWindow() {
 
 // Runs the program's own event loop (timer and all) for `ms`, then saves the main window.
 bool SaveAfter(int ms, const QString& name) {
-  QTimer::singleShot(ms, [] { ui::QuitUserInterface(0); });
-  ui::RunUserInterface();
+  QTimer::singleShot(ms, [] { platform::QuitUserInterface(0); });
+  platform::RunUserInterface();
   return QTest::qWaitForWindowExposed(MainWindow()) && Save(MainWindow()->grab(), name);
 }
 
 bool Monitor(testing_support::SimProcess& sim, const QString& suffix) {
-  ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, kComPort);
-  CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+  platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, kComPort);
+  CommOnOff(hMainPanel, MainCtl::TBcom, platform::EVENT_COMMIT, nullptr, 0, 0);
   if (!fCommOpen) return false;
   sim.command("set alarm 2");    // Over Load
   sim.command("set warning 1");  // HI Current
-  Live(hMainPanel, MainCtl::CBlive, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Live(hMainPanel, MainCtl::CBlive, platform::EVENT_COMMIT, nullptr, 0, 0);
   bool ok = SaveAfter(2000, "live_alarm" + suffix + ".png");
-  CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+  CommOnOff(hMainPanel, MainCtl::TBcom, platform::EVENT_COMMIT, nullptr, 0, 0);
   ok = SaveAfter(1000, "live_link_lost" + suffix + ".png") && ok;
   sim.command("set alarm 0");
   sim.command("set warning 0");
@@ -77,12 +77,12 @@ bool Monitor(testing_support::SimProcess& sim, const QString& suffix) {
 
 // A marked field with the pointer over it: the tooltip says what the colour means.
 bool BypassTooltip(const QString& suffix) {
-  Param(hMainPanel, MainCtl::CBparam, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Param(hMainPanel, MainCtl::CBparam, platform::EVENT_COMMIT, nullptr, 0, 0);
   ByPassMask[2] = 1;  // NUMvDriverOn
   ScatterParPanel();
   QWidget* field = Shown("NUMvDriverOn");
   if (field == nullptr) return false;
-  ui::ProcessSystemEvents();
+  platform::ProcessSystemEvents();
   QToolTip::showText(field->mapToGlobal(field->rect().center()), field->toolTip(), field);
   QTest::qWait(300);
   const QRect around = field->window()->geometry();
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
     return 2;
   }
-  if (ui::InitRunTime(argc, argv) != 0) return 1;
+  if (platform::InitRunTime(argc, argv) != 0) return 1;
   folder = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(folder);
   // The scheme is the desktop's before the program starts, as a user's would be.
@@ -142,6 +142,6 @@ int main(int argc, char** argv) {
   ok = BypassTooltip(suffix) && ok;
   ok = RefusedFile(dir, suffix) && ok;
   ShutDown();
-  ui::CloseRunTime();
+  platform::CloseRunTime();
   return ok ? 0 : 1;
 }

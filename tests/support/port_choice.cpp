@@ -13,7 +13,7 @@ namespace testing_support {
 bool ChoosePort(const ProjectDir& dir, int n, const std::string& device) {
   dir.linkPort(n, device);
   InitPortList();
-  return ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, n) >= 0;
+  return platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, n) >= 0;
 }
 
 std::string GroupOf(const std::string& device) {

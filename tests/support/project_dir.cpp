@@ -24,11 +24,11 @@ ProjectDir::ProjectDir() {
   if (ec) ADD_FAILURE() << "cannot copy " << ORVANE_SCREEN_UIR << ": " << ec.message();
   fs::create_directory(fs::path(path_) / "dati");
   fs::create_directory(fs::path(path_) / "ports");
-  ui::SetProjectDirForTesting(path_);
+  platform::SetProjectDirForTesting(path_);
 }
 
 ProjectDir::~ProjectDir() {
-  ui::SetProjectDirForTesting("");
+  platform::SetProjectDirForTesting("");
   if (path_.empty()) return;
   std::error_code ec;
   fs::remove_all(path_, ec);

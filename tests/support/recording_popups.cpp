@@ -2,10 +2,10 @@
 
 namespace testing_support {
 
-RecordingPopups::RecordingPopups() : previous_(ui::SetPopupHandler(this)) {}
+RecordingPopups::RecordingPopups() : previous_(platform::SetPopupHandler(this)) {}
 
 RecordingPopups::~RecordingPopups() {
-  ui::SetPopupHandler(previous_);
+  platform::SetPopupHandler(previous_);
 }
 
 void RecordingPopups::message(const std::string& title, const std::string& text) {
@@ -25,7 +25,7 @@ int RecordingPopups::confirm(const std::string& title, const std::string& text) 
   return answer;
 }
 
-int RecordingPopups::fileSelect(const ui::FileSelectRequest& request, std::string& path) {
+int RecordingPopups::fileSelect(const platform::FileSelectRequest& request, std::string& path) {
   seen_.push_back({Popup::FileSelect, request.title, request.fileSpec, request});
   if (files_.empty()) return 0;
   const FileAnswer answer = files_.front();

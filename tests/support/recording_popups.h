@@ -13,12 +13,12 @@ namespace testing_support {
 struct Popup {
   enum Kind { Message, Confirm, FileSelect, Prompt } kind;
   std::string title;
-  std::string text;               // for FileSelect: the proposed file spec
-  ui::FileSelectRequest request;  // FileSelect only
-  std::string details = {};       // a message's details, "" when it has none
+  std::string text;                     // for FileSelect: the proposed file spec
+  platform::FileSelectRequest request;  // FileSelect only
+  std::string details = {};             // a message's details, "" when it has none
 };
 
-class RecordingPopups : public ui::PopupHandler {
+class RecordingPopups : public platform::PopupHandler {
  public:
   RecordingPopups();            // installs itself
   ~RecordingPopups() override;  // restores the previous handler
@@ -37,7 +37,7 @@ class RecordingPopups : public ui::PopupHandler {
   void detailedMessage(const std::string& title, const std::string& text,
                        const std::string& details) override;
   int confirm(const std::string& title, const std::string& text) override;
-  int fileSelect(const ui::FileSelectRequest& request, std::string& path) override;
+  int fileSelect(const platform::FileSelectRequest& request, std::string& path) override;
   int prompt(const std::string& title, const std::string& text, std::string& response) override;
 
  private:
@@ -45,7 +45,7 @@ class RecordingPopups : public ui::PopupHandler {
     int result;
     std::string path;
   };
-  ui::PopupHandler* previous_;
+  platform::PopupHandler* previous_;
   std::deque<int> confirms_;
   std::deque<FileAnswer> files_;
   std::deque<std::string> prompts_;

@@ -17,7 +17,7 @@ class StartedProgramTest : public ::testing::Test {
   static void SetUpTestSuite() {
     dir = new ProjectDir;
     started = StartUp();
-    ui::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, ui::ATTR_ENABLED, 0);
+    platform::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
   }
   static void TearDownTestSuite() {
     delete dir;

@@ -8,9 +8,9 @@
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  if (ui::InitRunTime(argc, argv) != 0) return 1;
+  if (platform::InitRunTime(argc, argv) != 0) return 1;
   testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
-  ui::CloseRunTime();
+  platform::CloseRunTime();
   return result;
 }

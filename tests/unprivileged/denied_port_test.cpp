@@ -30,10 +30,10 @@ using testing_support::SimProcess;
 
 bool Listed(int value) {
   int count = 0;
-  ui::GetNumListItems(hMainPanel, MainCtl::RINGport, &count);
+  platform::GetNumListItems(hMainPanel, MainCtl::RINGport, &count);
   for (int i = 0; i < count; ++i) {
     int item = 0;
-    ui::GetValueFromIndex(hMainPanel, MainCtl::RINGport, i, &item);
+    platform::GetValueFromIndex(hMainPanel, MainCtl::RINGport, i, &item);
     if (item == value) return true;
   }
   return false;
@@ -41,13 +41,13 @@ bool Listed(int value) {
 
 std::string AccessLine() {
   char text[512] = "?";
-  ui::GetCtrlVal(hMainPanel, MainCtl::TMportAccess, text, sizeof text);
+  platform::GetCtrlVal(hMainPanel, MainCtl::TMportAccess, text, sizeof text);
   return text;
 }
 
 int AccessLineShown() {
   int shown = -1;
-  ui::GetCtrlAttribute(hMainPanel, MainCtl::TMportAccess, ui::ATTR_VISIBLE, &shown);
+  platform::GetCtrlAttribute(hMainPanel, MainCtl::TMportAccess, platform::ATTR_VISIBLE, &shown);
   return shown;
 }
 
@@ -63,7 +63,7 @@ bool Mentions(const std::string& label) {
 }
 
 void PressRescan() {
-  Rescan(hMainPanel, MainCtl::CBrescan, ui::EVENT_COMMIT, nullptr, 0, 0);
+  Rescan(hMainPanel, MainCtl::CBrescan, platform::EVENT_COMMIT, nullptr, 0, 0);
 }
 
 class DeniedPort : public ::testing::Test {
@@ -103,9 +103,9 @@ TEST_F(DeniedPort, ASerialPortIsNamedUnderConnectionWithTheGroupToJoin) {
   // Chosen while it was open to the user, then taken away: the link button says why it fails.
   ASSERT_EQ(chmod(sim.ptyPath().c_str(), 0600), 0);
   PressRescan();
-  ASSERT_EQ(ui::SetCtrlVal(hMainPanel, MainCtl::RINGport, 200), 0);
+  ASSERT_EQ(platform::SetCtrlVal(hMainPanel, MainCtl::RINGport, 200), 0);
   ASSERT_EQ(chmod(sim.ptyPath().c_str(), 0060), 0);
-  CommOnOff(hMainPanel, MainCtl::TBcom, ui::EVENT_COMMIT, nullptr, 0, 0);
+  CommOnOff(hMainPanel, MainCtl::TBcom, platform::EVENT_COMMIT, nullptr, 0, 0);
   ASSERT_EQ(popups.seen().size(), 1u);
   EXPECT_EQ(popups.seen()[0].title, "Open Communication");
   EXPECT_EQ(popups.seen()[0].text, "Can't connect...");
