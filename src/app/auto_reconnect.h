@@ -4,18 +4,11 @@
 // sequence, silently, until it opens or the operator takes the link in hand.
 #pragma once
 
-#include "core/user_settings.h"
+#include "app/user_settings_file.h"
 
 inline constexpr double kReconnectPeriod = 1.0;  // seconds between two attempts
 // The period in force: kReconnectPeriod unless a test shortened it.
 void SetReconnectPeriodForTesting(double seconds);
-
-extern UserSettings userSettings;
-
-// The per-user settings file beside the settings file; a missing or unreadable one gives the
-// defaults. Shows TBautoReconnect.
-void ReadUserSettings();
-void WriteUserSettings();
 
 // Callback of TBautoReconnect.
 int AutoReconnect(int panel, int control, int event, void* callbackData, int eventData1,

@@ -4,12 +4,8 @@
 
 #include <string>
 
+#include "app/network_links.h"
 #include "device/open_link.h"
-
-// RINGport values past the COM numbers, which never reach the settings file: the item that asks
-// for a new network link, then the remembered network links in their order.
-inline constexpr int kNetworkPromptValue = 1000;
-inline constexpr int kFirstNetworkLinkValue = 1001;
 
 // Rebuilds RINGport: "V_CAN" (-1) when the adapter is present and free, then every COMn that can
 // be opened, then the remembered network links and "Network link..."; selects the chosen network

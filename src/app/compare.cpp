@@ -21,6 +21,8 @@
 #include "core/popup_texts.h"
 #include "core/record_compare.h"
 #include "core/records.h"
+#include "core/unit_records.h"
+#include "device/block_transfer.h"
 #include "platform/compare_window.h"
 #include "platform/ui.h"
 #include "screen.h"
@@ -87,11 +89,12 @@ void ShowDifferences(const ParSet& theirs, const char* theirsHeading) {
   }
 }
 
-// One area through the ordinary block read into its backup copy, checked as a send checks the
-// area it secures. The text of the failure, or nullptr.
-const char* ReadControllerArea(std::uint16_t area, const std::uint8_t* backup, std::size_t size,
+// One area through the ordinary block read into the comparison's own records, checked as a send
+// checks the area it secures. The text of the failure, or nullptr.
+const char* ReadControllerArea(UnitRecords& controller, std::uint16_t area,
+                               const std::uint8_t* record, std::size_t size,
                                const char* damagedText) {
-  switch (device::ReadAreaTelling(area, true)) {
+  switch (device::ReadAreaTelling(device::ProgramLink(), controller, area, false)) {
     case device::AreaRead::Failed:
       return GENERIC_ERROR_TEXT;
     case device::AreaRead::Damaged:
@@ -99,14 +102,15 @@ const char* ReadControllerArea(std::uint16_t area, const std::uint8_t* backup, s
     case device::AreaRead::Done:
       break;
   }
-  return RecordCheckSumValid(backup, size) ? nullptr : damagedText;
+  return RecordCheckSumValid(record, size) ? nullptr : damagedText;
 }
 
-const char* ReadControllerAreas() {
-  const char* failure = ReadControllerArea(AREA_PARAM, bakParam, PARAM_RECORD_SIZE, kDamagedParam);
-  return failure != nullptr
-             ? failure
-             : ReadControllerArea(AREA_CALIB, bakCalib, CALIB_RECORD_SIZE, kDamagedCalib);
+const char* ReadControllerAreas(UnitRecords& controller) {
+  const char* failure = ReadControllerArea(controller, AREA_PARAM, controller.param,
+                                           PARAM_RECORD_SIZE, kDamagedParam);
+  return failure != nullptr ? failure
+                            : ReadControllerArea(controller, AREA_CALIB, controller.calib,
+                                                 CALIB_RECORD_SIZE, kDamagedCalib);
 }
 
 }  // namespace
@@ -121,15 +125,18 @@ std::uint8_t DoCompare() {
   platform::SetCtrlAttribute(hParamPanel, ParamCtl::CBcompare, platform::ATTR_DIMMED, 1);
   const int cursor = ShowWaitCursor();
   platform::ProcessDrawEvents();
-  const char* failure = ReadControllerAreas();
+  // The controller's side in records of the comparison's own: neither the panel's records nor
+  // the backup copies a send secures are touched.
+  UnitRecords controller;
+  const char* failure = ReadControllerAreas(controller);
   platform::SetMouseCursor(cursor);
   SetProgressBar(0, 0);
   if (failure != nullptr) {
     platform::MessagePopup(kTitle, failure);
   } else {
-    ShowDifferences({bakParam, bakCalib, nullptr, nullptr}, "Controller");
+    ShowDifferences({controller.param, controller.calib, nullptr, nullptr}, "Controller");
   }
-  RecordCompare(failure);
+  RecordCompare(failure, controller);
   fReadBusy = false;
   return failure == nullptr ? 1 : 0;
 }

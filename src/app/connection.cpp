@@ -7,6 +7,7 @@
 
 #include "app/auto_reconnect.h"
 #include "app/com_port.h"
+#include "app/controller_version.h"
 #include "app/event_pump.h"
 #include "app/link_check.h"
 #include "app/live_display.h"
@@ -33,17 +34,16 @@ constexpr const char* kWrongRevisionText = "Wrong Hardware/Firmware Revision";
 std::uint8_t failedTicks = 0;
 int lastPanelSeen = -1;
 
-char versionText[device::VERSION_TEXT_SIZE];
-
 void ShowVersion(bool known) {
-  platform::SetCtrlVal(hMainPanel, MainCtl::TMversion, known ? versionText : kNoVersionText);
+  platform::SetCtrlVal(hMainPanel, MainCtl::TMversion,
+                       known ? ControllerVersionText() : kNoVersionText);
 }
 
 // Steps 4 to 8 of a connect on the open link: it stays open only for a controller this tool
 // serves. Quiet, a wrong controller is refused without a popup.
 void VerifyOpenLink(bool quiet) {
   char revision[REVISION_TEXT_SIZE];
-  const device::ConnectCheck check = device::VerifyController(revision, versionText);
+  const device::ConnectCheck check = device::VerifyController(revision, ControllerVersionSlot());
   if (check != device::ConnectCheck::NoIdentification) ScatterLivPanel();
   switch (check) {
     case device::ConnectCheck::Verified:
@@ -111,10 +111,6 @@ void ShowLinkState() {
 }
 
 }  // namespace
-
-const char* ControllerVersionText() {
-  return versionText;
-}
 
 int CommOnOff(int, int, int event, void*, int, int) {
   if (CheckfBusy() || event != platform::EVENT_COMMIT) return 0;

@@ -14,6 +14,3 @@ int MainTimer(int panel, int control, int event, void* callbackData, int eventDa
 // The connect sequence on a link named as OpenCommPortQuietly takes it, without any popup: true
 // when the link is open to a controller this tool serves.
 bool ConnectQuietly(const std::string& link);
-
-// The version text the controller gave at the last connect.
-const char* ControllerVersionText();

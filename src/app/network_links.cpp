@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/auto_reconnect.h"
-#include "app/com_port.h"
 #include "app/panels.h"
 #include "app/settings.h"
+#include "app/user_settings_file.h"
 #include "core/network_address.h"
+#include "device/open_link.h"
 #include "platform/ui.h"
 #include "screen.h"
 

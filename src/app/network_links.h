@@ -6,6 +6,11 @@
 
 #include <cstddef>
 
+// RINGport values past the COM numbers, which never reach the settings file: the item that asks
+// for a new network link, then the remembered network links in their order.
+inline constexpr int kNetworkPromptValue = 1000;
+inline constexpr int kFirstNetworkLinkValue = 1001;
+
 inline constexpr std::size_t kRingLabelSize = 320;  // a network link's name with the longest host
 
 bool IsNetworkLinkValue(int value);

@@ -56,12 +56,6 @@ void DimButton(int button) {
   platform::SetCtrlAttribute(hParamPanel, button, platform::ATTR_DIMMED, 1);
 }
 
-// A backup file stands in for the controller's damaged area only if the operator agrees.
-bool AskUseBackup(std::uint16_t area) {
-  const char* title = area == AREA_PARAM ? "Parameters error!" : "Calibrations error!";
-  return platform::ConfirmPopup(title, kBackupQuestion) == 1;
-}
-
 Outcome SendArea(const SendFlow& flow, bool bypass, const char* path) {
   if (!GatherAllPanels()) {
     device::ReleaseUnitBackups();  // no send follows: another may hold them now
@@ -91,7 +85,7 @@ std::uint8_t RunSend(const SendFlow& flow) {
   char path[BACKUP_PATH_SIZE] = "";
   const bool linked = fCommOpen;  // a unit to record the send under
   const bool bypass = fCommOpen && ActiveByPass(flow.area);
-  if (!device::SecureControllerArea(flow.area, bypass, path, AskUseBackup)) {
+  if (!device::SecureControllerArea(flow.area, bypass, path)) {
     platform::SetMouseCursor(cursor);
     const std::string text = device::BackupsHeldByAnotherSend()
                                  ? std::string(GENERIC_ERROR_TEXT) + "\n" + device::kBackupHeldText
@@ -142,6 +136,12 @@ std::uint8_t RunRead(const ReadFlow& flow) {
 }
 
 }  // namespace
+
+// A backup file stands in for the controller's damaged area only if the operator agrees.
+bool AskUseBackup(std::uint16_t area) {
+  const char* title = area == AREA_PARAM ? "Parameters error!" : "Calibrations error!";
+  return platform::ConfirmPopup(title, kBackupQuestion) == 1;
+}
 
 std::uint8_t DoSendParam() {
   return RunSend(kSendParam);

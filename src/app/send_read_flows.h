@@ -13,3 +13,7 @@ std::uint8_t DoSendInfo();
 std::uint8_t DoReadParam();
 std::uint8_t DoReadCalib();
 std::uint8_t DoReadInfo();
+
+// Asks the operator whether a backup file of this unit may stand in for the controller's area
+// that did not read back sound (the send's useBackup hook).
+bool AskUseBackup(std::uint16_t area);

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/auto_reconnect.h"
-#include "app/connection.h"
+#include "app/controller_version.h"
 #include "app/panels.h"
+#include "app/user_settings_file.h"
 #include "core/identity.h"
 #include "core/popup_texts.h"
 #include "core/records.h"
@@ -95,13 +95,13 @@ void RecordSend(std::uint16_t area, bool secured, bool fromBackup, device::SendO
   Keep(std::move(entry));
 }
 
-void RecordCompare(const char* failureText) {
+void RecordCompare(const char* failureText, const UnitRecords& controller) {
   const bool done = failureText == nullptr;
   history::Entry entry =
       history::NewEntry(Unit(0), history::ACTION_COMPARE, done, done ? "" : failureText, "");
   if (done) {
-    entry.param = history::BytesOf(bakParam, sizeof bakParam);
-    entry.calib = history::BytesOf(bakCalib, sizeof bakCalib);
+    entry.param = history::BytesOf(controller.param, sizeof controller.param);
+    entry.calib = history::BytesOf(controller.calib, sizeof controller.calib);
   }
   Keep(std::move(entry));
 }

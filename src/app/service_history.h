@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/unit_records.h"
 #include "device/send_flow.h"
 
 // The history beside dati/; a password in the historyServer setting is removed from the
@@ -15,5 +16,5 @@ void RecordRead(std::uint16_t area, bool done, const char* cause);
 // `secured`: the first phase let the send go on; `fromBackup`: bakParam/bakCalib then hold what
 // the controller had.
 void RecordSend(std::uint16_t area, bool secured, bool fromBackup, device::SendOutcome outcome);
-// The controller's PARAM and CALIB as Compare read them into the backup copies, or the failure.
-void RecordCompare(const char* failureText);
+// The controller's PARAM and CALIB as Compare read them into its own records, or the failure.
+void RecordCompare(const char* failureText, const UnitRecords& controller);

@@ -16,6 +16,7 @@
 #include "app/par_files.h"
 #include "app/param_events.h"
 #include "app/param_panel.h"
+#include "app/send_read_flows.h"
 #include "app/service_history.h"
 #include "app/settings.h"
 #include "core/identity.h"
@@ -24,6 +25,7 @@
 #include "device/backup_files.h"
 #include "device/block_transfer.h"
 #include "device/file_bytes.h"
+#include "device/unit_link.h"
 #include "orvane_version.h"
 #include "platform/start_up.h"
 #include "platform/ui.h"
@@ -38,10 +40,10 @@ std::string BackupFolder() {
 }
 
 // The shared controller code shows its progress on the main panel, times its waits with the
-// run-time's clock and keeps its backup files where this program keeps them.
+// run-time's clock, keeps its backup files where this program keeps them and asks the operator
+// before an old backup file stands in for the controller's area.
 void InstallDeviceHooks() {
-  device::SetTransferHooks(SetProgressBar, platform::Timer);
-  device::SetBackupFolderSource(BackupFolder);
+  device::ProgramLink().hooks = {SetProgressBar, platform::Timer, BackupFolder, AskUseBackup};
 }
 
 bool gFinishPending = false;  // ShowMainFirst done, FinishStartUp not yet run

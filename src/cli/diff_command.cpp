@@ -1,7 +1,6 @@
 // `diff`: two parameter sets, each a file or a unit's areas, field by field, with the same
 // comparison as the panel tool's Compare window.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,7 @@
 #include "core/identity.h"
 #include "core/popup_texts.h"
 #include "core/record_compare.h"
-#include "core/records.h"
+#include "core/unit_records.h"
 #include "device/par_file.h"
 #include "exit_codes.h"
 #include "file_reports.h"
@@ -21,35 +20,33 @@
 
 namespace {
 
-// One side's records, copied out of the program-wide records before the other side is read.
-struct SetCopy {
-  std::uint8_t param[PARAM_RECORD_SIZE];
-  std::uint8_t calib[CALIB_RECORD_SIZE];
-  std::uint8_t info[INFO_RECORD_SIZE];
-  ParSet view() const { return {param, calib, info, nullptr}; }
-};
-
-int ReadSide(const CliOptions::Source& side, SetCopy* copy) {
+// One side's set: the unit's areas, or the file's, read into records of its own.
+int ReadSide(const CliOptions::Source& side, UnitRecords* records) {
   if (side.isPort) {
-    const int connected = ConnectUnit(side.name);
+    UnitSession unit;
+    const int connected = ConnectUnit(unit, side.name);
     if (connected != EXIT_DONE) return connected;
-    const bool read = ReadAllAreas(side.name);
-    DisconnectUnit();
-    history::Record(UnitEntry(history::ACTION_CLI_DIFF, read, GENERIC_ERROR_TEXT,
+    const bool read = ReadAllAreas(unit, side.name);
+    DisconnectUnit(unit);
+    history::Record(UnitEntry(unit, history::ACTION_CLI_DIFF, read, GENERIC_ERROR_TEXT,
                               read ? "" : "an area did not arrive whole", read ? ALL_AREAS : 0,
                               false));
     if (!read) return EXIT_TRANSFER_FAILED;
-  } else {
-    const int loaded = device::ReadParFile(side.name.c_str());
-    if (loaded != 0) {
-      ReportFileRefused(side.name, loaded);
-      return EXIT_BAD_FILE;
-    }
+    *records = unit.records;
+    return EXIT_DONE;
   }
-  std::memcpy(copy->param, ParamRecord, sizeof copy->param);
-  std::memcpy(copy->calib, CalibRecord, sizeof copy->calib);
-  std::memcpy(copy->info, InfoRecord, sizeof copy->info);
+  device::ParFileVerdict verdict;
+  std::uint8_t image[PARFILE_SIZE];
+  const int loaded = device::ReadParFile(verdict, side.name.c_str(), image, *records);
+  if (loaded != 0) {
+    ReportFileRefused(verdict, side.name, loaded);
+    return EXIT_BAD_FILE;
+  }
   return EXIT_DONE;
+}
+
+ParSet ViewOf(const UnitRecords& records) {
+  return {records.param, records.calib, records.info, nullptr};
 }
 
 void PrintText(const std::vector<FieldDifference>& differences) {
@@ -81,12 +78,12 @@ int RunDiff(const CliOptions& options) {
     std::fputs("orvane-cli: diff needs two sets, each a FILE or --port P\n", stderr);
     return EXIT_USAGE;
   }
-  static SetCopy a, b;
+  UnitRecords a, b;
   const int readA = ReadSide(options.sources[0], &a);
   if (readA != EXIT_DONE) return readA;
   const int readB = ReadSide(options.sources[1], &b);
   if (readB != EXIT_DONE) return readB;
-  const std::vector<FieldDifference> differences = CompareParSets(a.view(), b.view());
+  const std::vector<FieldDifference> differences = CompareParSets(ViewOf(a), ViewOf(b));
   if (options.json)
     WriteStandardOutput(JsonLine(DifferencesJson(differences)));
   else

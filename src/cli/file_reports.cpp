@@ -17,12 +17,12 @@ bool readerGoneAccepted = false;
 
 }  // namespace
 
-void ReportFileRefused(const std::string& path, int code) {
+void ReportFileRefused(const device::ParFileVerdict& verdict, const std::string& path, int code) {
   char text[device::LOAD_TEXT_SIZE];
-  device::LoadResultText(code, text);
+  device::LoadResultText(verdict, code, text);
   for (char& c : text)
     if (c == '\n') c = ' ';
-  std::string cause = device::LastLoadFault(code).cause;
+  std::string cause = device::LastLoadFault(verdict, code).cause;
   if (!cause.empty()) cause = " (" + cause + ")";
   std::fprintf(stderr, "orvane-cli: %s: %s%s\n", path.c_str(), text, cause.c_str());
 }

@@ -3,9 +3,12 @@
 
 #include <string>
 
-// A ReadParFile result as the panel tool's message, on one line; when the file cannot be read
-// at all, the cause follows it ("no such file", "not a regular file", its size...).
-void ReportFileRefused(const std::string& path, int code);
+#include "device/par_file.h"
+
+// A ReadParFile result as the panel tool's message, on one line, from what that read found; when
+// the file cannot be read at all, the cause follows it ("no such file", "not a regular file",
+// its size...).
+void ReportFileRefused(const device::ParFileVerdict& verdict, const std::string& path, int code);
 
 // Writes and flushes at once, for output that goes on while the command runs; false when it
 // failed (StandardOutputWritten then tells why).

@@ -159,15 +159,16 @@ int Export(history::Store& store, const std::string& id, const CliOptions& optio
   }
   const auto entry = store.Find(id);
   std::string why = "no such entry";
-  if (!entry || !history::LoadEntryRecords(*entry, &why)) {
+  UnitRecords records;
+  if (!entry || !history::LoadEntryRecords(*entry, records, &why)) {
     std::fprintf(stderr, "orvane-cli: history entry %s: %s\n", id.c_str(), why.c_str());
     return EXIT_BAD_FILE;
   }
-  UpdateCheckSums();
-  std::memset(ParFileImage, 0, sizeof ParFileImage);
-  RecordsToParFileImage(ParFileImage);
+  UpdateCheckSums(records);
+  std::uint8_t image[PARFILE_SIZE] = {};
+  RecordsToParFileImage(records, image);
   const auto existing = options.force ? device::Existing::Replace : device::Existing::Keep;
-  if (!device::WriteParFile(options.output.c_str(), existing)) {
+  if (!device::WriteParFile(options.output.c_str(), image, existing)) {
     std::fprintf(stderr, "orvane-cli: %s cannot be written (exists? --force replaces it)\n",
                  options.output.c_str());
     return EXIT_BAD_FILE;

@@ -23,12 +23,13 @@ void InstallHistory() {
                           ReportToTerminal);
 }
 
-history::Entry UnitEntry(const char* action, bool done, const std::string& failureText,
-                         const std::string& cause, unsigned areas, bool withMask) {
-  history::Entry entry = history::NewEntry(history::UnitOnLink(ConnectedVersion(), ""), action,
-                                           done, failureText, cause);
+history::Entry UnitEntry(const UnitSession& unit, const char* action, bool done,
+                         const std::string& failureText, const std::string& cause, unsigned areas,
+                         bool withMask) {
+  history::Entry entry = history::NewEntry(history::UnitOnLink(unit.records, unit.version, ""),
+                                           action, done, failureText, cause);
   for (std::uint16_t area : {AREA_PARAM, AREA_CALIB, AREA_INFO})
-    if (areas & (1u << area)) history::TakeArea(entry, area);
-  if (withMask) history::TakeMask(entry);
+    if (areas & (1u << area)) history::TakeArea(entry, unit.records, area);
+  if (withMask) history::TakeMask(entry, unit.records);
   return entry;
 }

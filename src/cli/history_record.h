@@ -7,12 +7,14 @@
 #include <string>
 
 #include "history/history_entry.h"
+#include "unit_session.h"
 
 // The history file beside dati/, as for orvane-user.
 void InstallHistory();
 
-// An entry for the unit ConnectUnit verified last; `areas` lists the areas to keep (bit 1 PARAM,
-// 2 CALIB, 3 INFO, as 1 << area), with the bypass mask when `withMask`.
-history::Entry UnitEntry(const char* action, bool done, const std::string& failureText,
-                         const std::string& cause, unsigned areas, bool withMask);
+// An entry for the unit ConnectUnit verified; `areas` lists the areas of its records to keep
+// (bit 1 PARAM, 2 CALIB, 3 INFO, as 1 << area), with the bypass mask when `withMask`.
+history::Entry UnitEntry(const UnitSession& unit, const char* action, bool done,
+                         const std::string& failureText, const std::string& cause, unsigned areas,
+                         bool withMask);
 inline constexpr unsigned ALL_AREAS = 1u << 1 | 1u << 2 | 1u << 3;

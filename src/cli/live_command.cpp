@@ -59,17 +59,18 @@ struct Monitor {
     for (std::string& line : errLines) line = ERR_LIST_BLANK_TEXT;
   }
 
-  LiveShown take(const std::uint8_t* liveData) {
+  LiveShown take(UnitRecords& records) {
+    const std::uint8_t* liveData = records.liveData;
     for (const LiveMeasure& row : kLiveMeasures) {
       if (std::string_view(row.field) == "vDcBus")
         busFilt = FilterBusVoltage(busFilt, LiveMeasureValue(row, liveData));
     }
     // No operator enters a reference bus voltage here: it reads as 0.
-    LiveShown shown = LiveShownFromRecord(liveData, busFilt, 0.0, LiveCommand);
+    LiveShown shown = LiveShownFromRecord(liveData, busFilt, 0.0, records.liveCommand);
     char entry[ERR_LIST_TEXT_SIZE];
     FormatErrListEntry(liveData, entry);
     ErrLine lines[ERR_LIST_LINES];
-    CollectErrList(liveData[LiveField::errListPos], &errListCount, lines);
+    CollectErrList(liveData[LiveField::errListPos], &records.errListCount, lines);
     for (int i = 0; i < ERR_LIST_LINES; ++i) {
       if (lines[i] == ErrLine::Blank) errLines[i] = ERR_LIST_BLANK_TEXT;
       if (lines[i] == ErrLine::Entry) errLines[i] = entry;
@@ -147,7 +148,7 @@ class Output {
 
 // Polls until the time is up, the link is lost, or the command is stopped; the number of
 // records and whether the link was lost.
-void Poll(double seconds, Output* out, int* records, bool* lost) {
+void Poll(UnitSession& unit, double seconds, Output* out, int* records, bool* lost) {
   Monitor monitor;
   const Clock::time_point start = Clock::now();
   Clock::time_point next = start;
@@ -159,11 +160,11 @@ void Poll(double seconds, Output* out, int* records, bool* lost) {
       break;
     bool ok = true;
     if (pingTurn) {
-      ok = device::PingController();
-    } else if (device::RequestLiveData()) {
+      ok = device::PingController(unit.link, unit.records);
+    } else if (device::RequestLiveData(unit.link, unit.records)) {
       liveErrors = 0;
       const std::string stamp = FormatLocalTimestamp(std::chrono::system_clock::now());
-      out->record(stamp, monitor.take(LiveData));
+      out->record(stamp, monitor.take(unit.records));
       ++*records;
     } else {
       ok = ++liveErrors <= kLiveErrTolerance;
@@ -177,18 +178,19 @@ void Poll(double seconds, Output* out, int* records, bool* lost) {
 }
 
 void LiveUnit(const LiveFormat& format, double seconds, UnitOutcome* outcome) {
-  outcome->code = ConnectUnit(outcome->port);
+  UnitSession unit;
+  outcome->code = ConnectUnit(unit, outcome->port);
   if (outcome->code != EXIT_DONE) return;
   // The first step refreshes the data-set name and the identification, as the monitor does when
   // it comes to the front.
   char dataName[kDataNameSize] = "";
-  GetDataName(dataName, sizeof dataName, 0);
-  device::ReadIdentification();
-  outcome->serial = ShownSerial();
+  device::GetDataName(unit.link, dataName, sizeof dataName, 0);
+  device::ReadIdentification(unit.link, unit.records);
+  outcome->serial = ShownSerial(unit.records);
 
   Output out(format, outcome->port);
   if (!out.open(outcome->serial)) {
-    DisconnectUnit();
+    DisconnectUnit(unit);
     std::fprintf(stderr, "orvane-cli: %s cannot be written\n", out.path().c_str());
     outcome->code = EXIT_BAD_FILE;
     return;
@@ -196,9 +198,9 @@ void LiveUnit(const LiveFormat& format, double seconds, UnitOutcome* outcome) {
   out.header();
   int records = 0;
   bool lost = false;
-  Poll(seconds, &out, &records, &lost);
+  Poll(unit, seconds, &out, &records, &lost);
   // Released before anything else, so the next program can open the port at once.
-  DisconnectUnit();
+  DisconnectUnit(unit);
   // A reader that went away (`live | head -1`) ends every unit's polling, and the command, done.
   const bool readerGone = StandardOutputReaderGone();
   if (readerGone) {

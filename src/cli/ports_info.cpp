@@ -18,17 +18,17 @@ namespace {
 constexpr std::size_t kDataNameSize = 32;
 
 // The identification as `info` shows it, each value as its line prints it.
-Json IdentificationOf(const char* version, const char* dataName) {
+Json IdentificationOf(const InfoDataRecord& info, const char* version, const char* dataName) {
   char code[8],
-      revision[3] = {ShownChar(InfoData.firmwareRev(0)), ShownChar(InfoData.firmwareRev(1)), '\0'};
-  std::snprintf(code, sizeof code, "%04u", static_cast<unsigned>(InfoData.firmwareCode()));
+      revision[3] = {ShownChar(info.firmwareRev(0)), ShownChar(info.firmwareRev(1)), '\0'};
+  std::snprintf(code, sizeof code, "%04u", static_cast<unsigned>(info.firmwareCode()));
   // Characters as the monitor shows them: anything but a letter or digit as '_'.
   Json id;
   id["firmwareCode"] = code;
-  id["parameterLetter"] = std::string(1, ShownChar(InfoData.firmwareVerPar()));
+  id["parameterLetter"] = std::string(1, ShownChar(info.firmwareVerPar()));
   id["revision"] = revision;
   id["version"] = version;
-  id["productCode"] = static_cast<unsigned>(InfoData.productCode());
+  id["productCode"] = static_cast<unsigned>(info.productCode());
   id["dataSetName"] = dataName;
   return id;
 }
@@ -45,21 +45,22 @@ std::string IdentificationText(const Json& id, const std::string& serial) {
 }
 
 void InfoOfUnit(UnitOutcome* outcome) {
-  outcome->code = ConnectUnit(outcome->port);
+  UnitSession unit;
+  outcome->code = ConnectUnit(unit, outcome->port);
   if (outcome->code != EXIT_DONE) return;
   char version[device::VERSION_TEXT_SIZE] = "";
   char dataName[kDataNameSize] = "";
-  const bool read =
-      device::ReadFirmwareVersion(version) && GetDataName(dataName, sizeof dataName, 0);
-  DisconnectUnit();
-  outcome->serial = ShownSerial();
+  const bool read = device::ReadFirmwareVersion(unit.link, version) &&
+                    device::GetDataName(unit.link, dataName, sizeof dataName, 0);
+  DisconnectUnit(unit);
+  outcome->serial = ShownSerial(unit.records);
   if (!read) {
     std::fprintf(stderr, "orvane-cli: the controller on %s stopped answering\n",
                  outcome->port.c_str());
     outcome->code = EXIT_TRANSFER_FAILED;
     return;
   }
-  const Json id = IdentificationOf(version, dataName);
+  const Json id = IdentificationOf(unit.records.infoData, version, dataName);
   outcome->json.update(id);
   outcome->text = IdentificationText(id, outcome->serial);
 }

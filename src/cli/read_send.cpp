@@ -30,24 +30,18 @@
 
 namespace {
 
-// Set once before the units' threads start, read by them.
-std::string backupFolder;
-
-std::string BackupFolder() {
-  return backupFolder;
-}
-
 bool Exists(const std::string& path) {
   struct stat st {};
   return lstat(path.c_str(), &st) == 0;
 }
 
-// No operator to ask: a backup file stands in for a damaged controller area only when the
-// command line said so.
-bool useOldBackup = false;
-bool UseOldBackup(std::uint16_t) {
-  return useOldBackup;
-}
+// Where a send keeps its backup files, and whether an earlier one may stand in: with no
+// operator to ask, a backup file stands in for a damaged controller area only when the command
+// line said so.
+struct SendChoice {
+  std::string backupFolder;
+  bool useOldBackup;
+};
 
 // The file's bare name, which the panel tool would show as the configuration name and send with
 // PARAM.
@@ -70,9 +64,9 @@ struct ReadTarget {
 
 // What the unit held before: the backup copy when the bypass flags had it read, otherwise the
 // last read of this unit in the history.
-void TakeBefore(history::Entry& entry, bool fromBackup) {
+void TakeBefore(history::Entry& entry, const UnitRecords& records, bool fromBackup) {
   if (fromBackup) {
-    entry.beforeParam = history::BytesOf(bakParam, sizeof bakParam);
+    entry.beforeParam = history::BytesOf(records.bakParam, sizeof records.bakParam);
     entry.beforeSource = history::BEFORE_BACKUP;
   } else if (const auto last = history::LastParamReadOf(entry.unit.serial)) {
     entry.beforeParam = last->param;
@@ -84,16 +78,17 @@ void TakeBefore(history::Entry& entry, bool fromBackup) {
 // The history is one store for the whole program: the units' threads write to it one at a time.
 std::mutex historyWrites;
 
-void RecordRead(bool done, const std::string& path) {
+void RecordRead(const UnitSession& unit, bool done, const std::string& path) {
   const std::lock_guard<std::mutex> one(historyWrites);
-  history::Entry entry = done ? UnitEntry(history::ACTION_CLI_READ, true, "", "", ALL_AREAS, true)
-                              : UnitEntry(history::ACTION_CLI_READ, false, GENERIC_ERROR_TEXT,
-                                          "an area did not arrive whole", 0, false);
+  history::Entry entry =
+      done ? UnitEntry(unit, history::ACTION_CLI_READ, true, "", "", ALL_AREAS, true)
+           : UnitEntry(unit, history::ACTION_CLI_READ, false, GENERIC_ERROR_TEXT,
+                       "an area did not arrive whole", 0, false);
   if (done && path != "-") history::TakeParFile(entry, path);
   history::Record(std::move(entry));
 }
 
-void RecordSend(const std::string& path, bool fromBackup, bool secured,
+void RecordSend(const UnitSession& unit, const std::string& path, bool fromBackup, bool secured,
                 device::SendOutcome outcome) {
   const bool done = outcome == device::SendOutcome::Done;
   const char* text = !secured ? GENERIC_ERROR_TEXT : done ? "" : "Parameters error occurred!";
@@ -102,45 +97,45 @@ void RecordSend(const std::string& path, bool fromBackup, bool secured,
                       : done   ? ""
                                : "the write of PARAM failed";
   const std::lock_guard<std::mutex> one(historyWrites);
-  history::Entry entry =
-      UnitEntry(history::ACTION_CLI_SEND, done, text, cause, secured ? 1u << AREA_PARAM : 0, true);
-  TakeBefore(entry, fromBackup);
+  history::Entry entry = UnitEntry(unit, history::ACTION_CLI_SEND, done, text, cause,
+                                   secured ? 1u << AREA_PARAM : 0, true);
+  TakeBefore(entry, unit.records, fromBackup);
   history::TakeParFile(entry, path);
   history::Record(std::move(entry));
 }
 
 // As Store writes what a read showed: every bypass flag clear, every checksum of the records
 // and the mask made anew, header bytes 8 to 13 zero as no file was loaded.
-bool WriteReadSet(const std::string& path, device::Existing existing) {
-  DeleteByPass();
-  UpdateCheckSums();
-  std::memset(ParFileImage, 0, sizeof ParFileImage);
-  RecordsToParFileImage(ParFileImage);
-  if (path == "-")
-    return WriteStandardOutput(std::string(ParFileImage, ParFileImage + PARFILE_SIZE));
-  return device::WriteParFile(path.c_str(), existing);
+bool WriteReadSet(UnitRecords& records, const std::string& path, device::Existing existing) {
+  ClearByPassFlags(records);
+  UpdateCheckSums(records);
+  std::uint8_t image[PARFILE_SIZE] = {};
+  RecordsToParFileImage(records, image);
+  if (path == "-") return WriteStandardOutput(std::string(image, image + PARFILE_SIZE));
+  return device::WriteParFile(path.c_str(), image, existing);
 }
 
 void ReadUnit(const ReadTarget& target, UnitOutcome* outcome) {
-  outcome->code = ConnectUnit(outcome->port);
+  UnitSession unit;
+  outcome->code = ConnectUnit(unit, outcome->port);
   if (outcome->code != EXIT_DONE) return;
-  outcome->serial = ShownSerial();
+  outcome->serial = ShownSerial(unit.records);
   const std::string path = target.pathFor(outcome->serial);
   if (target.folder && target.existing == device::Existing::Keep && Exists(path)) {
-    DisconnectUnit();
+    DisconnectUnit(unit);
     std::fprintf(stderr, "orvane-cli: %s exists; --force replaces it\n", path.c_str());
     outcome->code = EXIT_BAD_FILE;
     return;
   }
-  const bool read = ReadAllAreas(outcome->port);
-  DisconnectUnit();
+  const bool read = ReadAllAreas(unit, outcome->port);
+  DisconnectUnit(unit);
   if (!read) {
-    RecordRead(false, path);
+    RecordRead(unit, false, path);
     outcome->code = EXIT_TRANSFER_FAILED;
     return;
   }
-  const bool written = WriteReadSet(path, target.existing);
-  RecordRead(written, path);
+  const bool written = WriteReadSet(unit.records, path, target.existing);
+  RecordRead(unit, written, path);
   if (!written) {
     std::fprintf(stderr, "orvane-cli: %s cannot be written\n", path.c_str());
     outcome->code = EXIT_BAD_FILE;
@@ -151,29 +146,36 @@ void ReadUnit(const ReadTarget& target, UnitOutcome* outcome) {
                  PARAM_IMAGE_SIZE + CALIB_IMAGE_SIZE + INFO_IMAGE_SIZE);
 }
 
-// The set is loaded on each unit's own thread: the records it is sent from belong to that link.
-void SendUnit(const std::string& path, UnitOutcome* outcome) {
-  const int loaded = device::ReadParFile(path.c_str());
+// The set is loaded into each unit's own records: a send fills them with the controller's
+// values of the bypassed fields.
+void SendUnit(const std::string& path, const SendChoice& choice, UnitOutcome* outcome) {
+  UnitSession unit;
+  unit.link.hooks.backupFolder = [&choice] { return choice.backupFolder; };
+  unit.link.hooks.useBackup = [&choice](std::uint16_t) { return choice.useOldBackup; };
+  device::ParFileVerdict verdict;
+  std::uint8_t image[PARFILE_SIZE];
+  const int loaded = device::ReadParFile(verdict, path.c_str(), image, unit.records);
   if (loaded != 0) {
-    ReportFileRefused(path, loaded);
+    ReportFileRefused(verdict, path, loaded);
     outcome->code = EXIT_BAD_FILE;
     return;
   }
-  device::SetBackupFolderSource(BackupFolder);
-  outcome->code = ConnectUnit(outcome->port);
+  outcome->code = ConnectUnit(unit, outcome->port);
   if (outcome->code != EXIT_DONE) return;
-  outcome->serial = ShownSerial();
-  const bool bypass = ActiveByPass(AREA_PARAM);
+  outcome->serial = ShownSerial(unit.records);
+  const bool bypass = ActiveByPass(unit.records, AREA_PARAM);
   char backupPath[BACKUP_PATH_SIZE] = "";
-  SetProgressLabel("PARAM");
-  const bool secured = device::SecureControllerArea(AREA_PARAM, bypass, backupPath, UseOldBackup);
+  unit.progress.setLabel("PARAM");
+  const bool secured =
+      device::SecureControllerArea(unit.link, unit.records, AREA_PARAM, bypass, backupPath);
   device::SendOutcome sent = device::SendOutcome::None;
   if (secured)
-    sent = device::SendWithByPass(AREA_PARAM, bypass, backupPath, ConfigNameOf(path).c_str());
-  EndProgress();
-  DisconnectUnit();
-  RecordSend(path, bypass && secured, secured, sent);
-  if (!secured && device::BackupsHeldByAnotherSend()) {
+    sent = device::SendWithByPass(unit.link, unit.records, AREA_PARAM, bypass, backupPath,
+                                  ConfigNameOf(path).c_str());
+  unit.progress.end();
+  DisconnectUnit(unit);
+  RecordSend(unit, path, bypass && secured, secured, sent);
+  if (!secured && device::BackupsHeldByAnotherSend(unit.link)) {
     std::fprintf(stderr, "orvane-cli: Send PARAM Data: Some error occurred... %s\n",
                  device::kBackupHeldText);
     outcome->code = EXIT_TRANSFER_FAILED;
@@ -183,7 +185,7 @@ void SendUnit(const std::string& path, UnitOutcome* outcome) {
     std::fprintf(stderr,
                  "orvane-cli: Send PARAM Data: Some error occurred... (the controller's values of "
                  "the bypassed fields could not be secured%s)\n",
-                 useOldBackup ? "" : "; --use-backup accepts an earlier backup file");
+                 choice.useOldBackup ? "" : "; --use-backup accepts an earlier backup file");
     outcome->code = EXIT_TRANSFER_FAILED;
     return;
   }
@@ -222,12 +224,15 @@ int RunSend(const CliOptions& options) {
   const std::vector<std::string> ports = TargetPorts(options);
   if (ports.empty()) return NoPortsCode(options);
   // A file that cannot be sent is told once, before any unit is touched.
-  const int loaded = device::ReadParFile(files[0].c_str());
+  device::ParFileVerdict verdict;
+  std::uint8_t image[PARFILE_SIZE];
+  const int loaded = device::ReadParFileImage(verdict, files[0].c_str(), image);
   if (loaded != 0) {
-    ReportFileRefused(files[0], loaded);
+    ReportFileRefused(verdict, files[0], loaded);
     return EXIT_BAD_FILE;
   }
-  backupFolder = options.backupDir.empty() ? ProgramFiles().backupFolder : options.backupDir;
-  useOldBackup = options.useBackup;
-  return RunOnUnits(options, ports, [&](UnitOutcome* o) { SendUnit(files[0], o); });
+  const SendChoice choice{
+      options.backupDir.empty() ? ProgramFiles().backupFolder : options.backupDir,
+      options.useBackup};
+  return RunOnUnits(options, ports, [&](UnitOutcome* o) { SendUnit(files[0], choice, o); });
 }

@@ -2,45 +2,44 @@
 
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
-
-#include "device/block_transfer.h"
+#include <thread>
 
 namespace {
 
 constexpr int kBarWidth = 30;
 
-// Per thread, as the transfer hooks: only the thread that installed the bar draws one, and
-// the units' threads of a batch label and end nothing but their own.
-thread_local const char* progressLabel = "";
-thread_local bool barShown = false;
+// Set before any unit's thread starts, read by them.
+bool barWanted = false;
+std::thread::id barThread;
 
-void DrawBar(std::uint32_t done, std::uint32_t total) {
+}  // namespace
+
+void InstallTerminalProgress() {
+  barWanted = isatty(STDERR_FILENO) != 0;
+  barThread = std::this_thread::get_id();
+}
+
+std::function<void(std::uint32_t, std::uint32_t)> TerminalProgress::hook() {
+  if (!barWanted || std::this_thread::get_id() != barThread) return {};
+  return [this](std::uint32_t done, std::uint32_t total) { draw(done, total); };
+}
+
+void TerminalProgress::draw(std::uint32_t done, std::uint32_t total) {
   if (total == 0) return;
   const auto percent = static_cast<int>(std::uint64_t{done} * 100 / total);
   const int filled = percent * kBarWidth / 100;
   char bar[kBarWidth + 1];
   for (int i = 0; i < kBarWidth; ++i) bar[i] = i < filled ? '#' : '.';
   bar[kBarWidth] = '\0';
-  std::fprintf(stderr, "\r%-6s [%s] %3d%%", progressLabel, bar, percent);
+  std::fprintf(stderr, "\r%-6s [%s] %3d%%", label_, bar, percent);
   std::fflush(stderr);
-  barShown = true;
+  shown_ = true;
 }
 
-}  // namespace
-
-void InstallTerminalProgress() {
-  device::SetTransferHooks(isatty(STDERR_FILENO) ? DrawBar : nullptr, nullptr);
-}
-
-void SetProgressLabel(const char* label) {
-  progressLabel = label;
-}
-
-void EndProgress() {
-  if (!barShown) return;
+void TerminalProgress::end() {
+  if (!shown_) return;
   std::fputs("\r\033[K", stderr);
   std::fflush(stderr);
-  barShown = false;
+  shown_ = false;
 }

@@ -61,10 +61,11 @@ int NoPortsCode(const CliOptions& options) {
   return options.allPorts ? EXIT_NO_LINK : EXIT_USAGE;
 }
 
-std::string ShownSerial() {
+std::string ShownSerial(const UnitRecords& records) {
   char serial[16];
-  const auto number = static_cast<std::int32_t>(std::uint32_t{InfoData.productSerialExt()} << 16 |
-                                                InfoData.productSerialNum());
+  const InfoDataRecord& info = records.infoData;
+  const auto number = static_cast<std::int32_t>(std::uint32_t{info.productSerialExt()} << 16 |
+                                                info.productSerialNum());
   std::snprintf(serial, sizeof serial, "%09d", number);
   return serial;
 }

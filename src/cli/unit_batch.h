@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/unit_records.h"
 #include "device/file_bytes.h"
 #include "options.h"
 #include "output.h"
@@ -30,10 +31,10 @@ std::vector<std::string> TargetPorts(const CliOptions& options);
 int NoPortsCode(const CliOptions& options);
 
 // The unit's serial number as `info` shows it, from the identification a connect reads.
-std::string ShownSerial();
+std::string ShownSerial(const UnitRecords& records);
 
-// Runs `work` once per port, each on a thread of its own when there are several (the shared
-// controller code keeps one link's state per thread). Prints each unit's output in the order of
+// Runs `work` once per port, each on a thread of its own when there are several (each unit's
+// work owns its link and records). Prints each unit's output in the order of
 // the ports, then with several ports the summary (a table, or with --json one array of the
 // units' objects); returns the highest of the units' exit codes.
 int RunOnUnits(const CliOptions& options, const std::vector<std::string>& ports,

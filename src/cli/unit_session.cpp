@@ -20,9 +20,6 @@
 
 namespace {
 
-// Of the unit connected last on this thread: each unit of a batch has its own.
-thread_local std::string versionText;
-
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -52,7 +49,7 @@ void ScaleWaitsForTesting() {
   SetReplyWaitSecondsForTesting(kReplyWaitSeconds * scale);
 }
 
-int ConnectUnit(const std::string& port) {
+int ConnectUnit(UnitSession& unit, const std::string& port) {
   if (devlink::ComNumber(port) < 0) {
     std::fprintf(stderr, "orvane-cli: %s names no port: COM1 to COM255\n", port.c_str());
     return EXIT_USAGE;
@@ -71,17 +68,18 @@ int ConnectUnit(const std::string& port) {
                  device::OpenFailureText(ProgramFiles().settingsFolder, port, usb, why).c_str());
     return EXIT_NO_LINK;
   }
-  device::AdoptLink(std::move(link), usb);
+  device::AdoptLink(unit.link, std::move(link), usb);
   // The ping carries the live switches: all off, as the monitor starts.
-  SetLiveCommandDefaults();
+  SetLiveCommandDefaults(unit.records.liveCommand);
   char revision[REVISION_TEXT_SIZE] = "";
   char version[device::VERSION_TEXT_SIZE] = "";
-  const device::ConnectCheck check = device::VerifyController(revision, version);
+  const device::ConnectCheck check =
+      device::VerifyController(unit.link, unit.records, revision, version);
   if (check == device::ConnectCheck::Verified) {
-    versionText = version;
+    unit.version = version;
     return EXIT_DONE;
   }
-  DisconnectUnit();
+  DisconnectUnit(unit);
   switch (check) {
     case device::ConnectCheck::NoIdentification:
       std::fprintf(stderr, "orvane-cli: no controller answers on %s\n", port.c_str());
@@ -96,23 +94,19 @@ int ConnectUnit(const std::string& port) {
   }
 }
 
-const std::string& ConnectedVersion() {
-  return versionText;
+void DisconnectUnit(UnitSession& unit) {
+  device::CloseLink(unit.link);
 }
 
-void DisconnectUnit() {
-  device::CloseLink();
-}
-
-bool ReadAllAreas(const std::string& port) {
+bool ReadAllAreas(UnitSession& unit, const std::string& port) {
   const struct {
     std::uint16_t area;
     const char* name;
   } areas[] = {{AREA_PARAM, "PARAM"}, {AREA_CALIB, "CALIB"}, {AREA_INFO, "INFO"}};
   for (const auto& a : areas) {
-    SetProgressLabel(a.name);
-    const bool read = device::ReadArea(a.area, false);
-    EndProgress();
+    unit.progress.setLabel(a.name);
+    const bool read = device::ReadArea(unit.link, unit.records, a.area, false);
+    unit.progress.end();
     if (!read) {
       std::fprintf(stderr, "orvane-cli: Receive %s Data from %s: Some error occurred...\n", a.name,
                    port.c_str());

@@ -3,22 +3,23 @@
 
 #include <cstring>
 
+#include "core/unit_records.h"
 #include "core/utils.h"
 
-thread_local std::uint8_t imgParam[PARAM_IMAGE_SIZE];
-thread_local std::uint8_t imgCalib[CALIB_IMAGE_SIZE];
-thread_local std::uint8_t imgInfo[INFO_IMAGE_SIZE];
-
-std::uint8_t* ImageOfArea(ParArea area) {
+std::uint8_t* ImageOfArea(UnitRecords& records, ParArea area) {
   switch (area) {
     case PAR_AREA_PARAM:
-      return imgParam;
+      return records.imgParam;
     case PAR_AREA_CALIB:
-      return imgCalib;
+      return records.imgCalib;
     case PAR_AREA_INFO:
-      return imgInfo;
+      return records.imgInfo;
   }
   return nullptr;
+}
+
+std::uint8_t* ImageOfArea(ParArea area) {
+  return ImageOfArea(ProgramRecords(), area);
 }
 
 std::size_t ImageSizeOfArea(ParArea area) {
@@ -33,9 +34,9 @@ std::size_t ImageSizeOfArea(ParArea area) {
   return 0;
 }
 
-void SwapParWords(std::uint8_t areaIndex) {
+void SwapParWords(UnitRecords& records, std::uint8_t areaIndex) {
   if (areaIndex > PAR_AREA_INFO) return;
-  std::uint8_t* image = ImageOfArea(static_cast<ParArea>(areaIndex));
+  std::uint8_t* image = ImageOfArea(records, static_cast<ParArea>(areaIndex));
   for (const ParDescriptor& row : ParTable) {
     if (row.area != areaIndex || row.size != 2) continue;
     std::uint8_t* at = image + row.offset;
@@ -48,8 +49,12 @@ void SwapParWords(std::uint8_t areaIndex) {
   }
 }
 
-void PrepareWriteImage(ParArea area, const char* configName) {
-  std::uint8_t* image = ImageOfArea(area);
+void SwapParWords(std::uint8_t areaIndex) {
+  SwapParWords(ProgramRecords(), areaIndex);
+}
+
+void PrepareWriteImage(UnitRecords& records, ParArea area, const char* configName) {
+  std::uint8_t* image = ImageOfArea(records, area);
   const std::size_t recordSize = RecordSizeOfArea(area);
   if (area == PAR_AREA_PARAM) {
     // Only the name and its zero byte are written; the rest of the field goes out as it stands.
@@ -58,19 +63,31 @@ void PrepareWriteImage(ParArea area, const char* configName) {
     std::memcpy(image + CONFIG_NAME_OFFSET, configName, length);
     image[CONFIG_NAME_OFFSET + length] = 0;
   }
-  std::memcpy(image, RecordOfArea(area), recordSize);
-  SwapParWords(area);
+  std::memcpy(image, RecordOfArea(records, area), recordSize);
+  SwapParWords(records, area);
   image[ImageSizeOfArea(area) - 2] = GetChecksum(image, static_cast<std::uint32_t>(recordSize));
 }
 
-bool UnpackReadImage(ParArea area) {
-  const std::uint8_t* image = ImageOfArea(area);
+void PrepareWriteImage(ParArea area, const char* configName) {
+  PrepareWriteImage(ProgramRecords(), area, configName);
+}
+
+bool UnpackReadImage(UnitRecords& records, ParArea area) {
+  const std::uint8_t* image = ImageOfArea(records, area);
   const std::uint8_t sum = GetChecksum(image, static_cast<std::uint32_t>(RecordSizeOfArea(area)));
-  SwapParWords(area);
+  SwapParWords(records, area);
   return image[ImageSizeOfArea(area) - 2] == sum;
 }
 
-void ImageConfigName(char (&name)[CONFIG_NAME_FIELD]) {
-  std::memcpy(name, imgParam + CONFIG_NAME_OFFSET, CONFIG_NAME_FIELD);
+bool UnpackReadImage(ParArea area) {
+  return UnpackReadImage(ProgramRecords(), area);
+}
+
+void ImageConfigName(const UnitRecords& records, char (&name)[CONFIG_NAME_FIELD]) {
+  std::memcpy(name, records.imgParam + CONFIG_NAME_OFFSET, CONFIG_NAME_FIELD);
   name[CONFIG_NAME_MAX] = 0;
+}
+
+void ImageConfigName(char (&name)[CONFIG_NAME_FIELD]) {
+  ImageConfigName(ProgramRecords(), name);
 }

@@ -6,13 +6,6 @@
 
 #include "core/utils.h"
 
-thread_local InfoDataRecord InfoData = {};
-thread_local std::uint8_t LiveData[LIVE_DATA_SIZE] = {};
-thread_local LiveCommandRecord LiveCommand = {};
-thread_local ForcedRequestRecord ForcedRequest = {};
-thread_local std::uint8_t errListReset = 0;
-thread_local std::uint8_t errListCount = 0;
-
 namespace {
 
 constexpr std::int8_t kDefaultVOutLevel = 2;
@@ -84,24 +77,40 @@ std::uint16_t InfoDataRecord::productSerialNum() const {
   return RecordWord(bytes, 16);
 }
 
+void SetLiveCommandDefaults(LiveCommandRecord& command) {
+  command = {};
+  command.vOutLevel = kDefaultVOutLevel;
+  command.pOutLevel = kDefaultPOutLevel;
+}
+
 void SetLiveCommandDefaults() {
-  LiveCommand = {};
-  LiveCommand.vOutLevel = kDefaultVOutLevel;
-  LiveCommand.pOutLevel = kDefaultPOutLevel;
+  SetLiveCommandDefaults(LiveCommand);
+}
+
+void ForcedRequestBytes(const ForcedRequestRecord& request, std::uint8_t out[FORCED_REQUEST_SIZE]) {
+  out[0] = request.forcedMode;
+  out[1] = static_cast<std::uint8_t>(request.forcedCode >> 8);
+  out[2] = static_cast<std::uint8_t>(request.forcedCode & 0xFF);
 }
 
 void ForcedRequestBytes(std::uint8_t out[FORCED_REQUEST_SIZE]) {
-  out[0] = ForcedRequest.forcedMode;
-  out[1] = static_cast<std::uint8_t>(ForcedRequest.forcedCode >> 8);
-  out[2] = static_cast<std::uint8_t>(ForcedRequest.forcedCode & 0xFF);
+  ForcedRequestBytes(ForcedRequest, out);
+}
+
+void SwapInfoData(InfoDataRecord& info) {
+  for (std::size_t at : kInfoWords) SwapWordAt(info.bytes, at);
+}
+
+void SwapLiveData(std::uint8_t* liveData) {
+  for (std::size_t at : kLiveWords) SwapWordAt(liveData, at);
 }
 
 void SwapInfoData() {
-  for (std::size_t at : kInfoWords) SwapWordAt(InfoData.bytes, at);
+  SwapInfoData(InfoData);
 }
 
 void SwapLiveData() {
-  for (std::size_t at : kLiveWords) SwapWordAt(LiveData, at);
+  SwapLiveData(LiveData);
 }
 
 // ---------------------------------------------------------------- display rules

@@ -37,11 +37,11 @@ struct InfoDataRecord {
   std::uint16_t productSerialExt() const;  // offset 14
   std::uint16_t productSerialNum() const;  // offset 16
 };
-// Per thread, as the records: one link's state each.
-extern thread_local InfoDataRecord InfoData;
+// The panel tool's live records: parts of the program-wide record set (ProgramRecords).
+extern InfoDataRecord& InfoData;
 
 // The live data record (reply to command 6, 62 or 120 bytes).
-extern thread_local std::uint8_t LiveData[LIVE_DATA_SIZE];
+extern std::uint8_t (&LiveData)[LIVE_DATA_SIZE];
 
 // Byte offsets of the LiveData fields.
 namespace LiveField {
@@ -67,8 +67,9 @@ struct LiveCommandRecord {
   std::int8_t pOutLevel;
 };
 static_assert(sizeof(LiveCommandRecord) == LIVE_COMMAND_SIZE);
-extern thread_local LiveCommandRecord LiveCommand;
+extern LiveCommandRecord& LiveCommand;
 // All switches off, vOutLevel 2, pOutLevel 0.
+void SetLiveCommandDefaults(LiveCommandRecord& command);
 void SetLiveCommandDefaults();
 
 // A pending reset or calibration request, sent with the next live request.
@@ -76,15 +77,18 @@ struct ForcedRequestRecord {
   std::uint8_t forcedMode;  // 0 none, 1 reset selected by forcedCode, 2 analog calibration
   std::uint16_t forcedCode;
 };
-extern thread_local ForcedRequestRecord ForcedRequest;
-extern thread_local std::uint8_t errListReset;
+extern ForcedRequestRecord& ForcedRequest;
+extern std::uint8_t& errListReset;
 // Entries of the controller's error list collected so far (cleared with a list reset).
-extern thread_local std::uint8_t errListCount;
+extern std::uint8_t& errListCount;
 // The 3 bytes of ForcedRequest on the wire: mode, code high byte, code low byte.
+void ForcedRequestBytes(const ForcedRequestRecord& request, std::uint8_t out[FORCED_REQUEST_SIZE]);
 void ForcedRequestBytes(std::uint8_t out[FORCED_REQUEST_SIZE]);
 
-void SwapInfoData();  // 16-bit fields at offsets 0, 6, 14, 16
-void SwapLiveData();  // 16-bit fields at 0..28, 38..48, 54, 56, 58, 78..84
+void SwapInfoData(InfoDataRecord& info);    // 16-bit fields at offsets 0, 6, 14, 16
+void SwapLiveData(std::uint8_t* liveData);  // 16-bit fields at 0..28, 38..48, 54, 56, 58, 78..84
+void SwapInfoData();                        // of InfoData
+void SwapLiveData();                        // of LiveData
 
 // ---------------------------------------------------------------- display rules
 

@@ -8,9 +8,10 @@
 #include <iterator>
 
 #include "core/identity.h"
+#include "core/unit_records.h"
 #include "core/utils.h"
 
-thread_local std::uint8_t ParFileImage[PARFILE_SIZE];
+std::uint8_t ParFileImage[PARFILE_SIZE];
 
 namespace {
 
@@ -24,20 +25,31 @@ void FirmwareCodeDigits(char (&digits)[kCodeDigits]) {
 
 struct FilePart {
   std::size_t offset;
-  std::uint8_t* record;
   std::size_t size;
   int checksumError;
 };
 
-// In the order the checksums are tested. Built at each call: the records are the calling
-// thread's own (one link's state per thread), so their addresses are not constants.
-std::array<FilePart, 4> Parts() {
-  return {{
-      {PARFILE_PARAM_OFFSET, ParamRecord, PARAM_RECORD_SIZE, -1},
-      {PARFILE_CALIB_OFFSET, CalibRecord, CALIB_RECORD_SIZE, -2},
-      {PARFILE_INFO_OFFSET, InfoRecord, INFO_RECORD_SIZE, -3},
-      {PARFILE_MASK_OFFSET, ByPassMask, BYPASS_MASK_SIZE, -4},
-  }};
+// In the order the checksums are tested.
+constexpr std::array<FilePart, 4> kParts = {{
+    {PARFILE_PARAM_OFFSET, PARAM_RECORD_SIZE, -1},
+    {PARFILE_CALIB_OFFSET, CALIB_RECORD_SIZE, -2},
+    {PARFILE_INFO_OFFSET, INFO_RECORD_SIZE, -3},
+    {PARFILE_MASK_OFFSET, BYPASS_MASK_SIZE, -4},
+}};
+
+// The record of a record set that part `part` of the image holds.
+template <typename Records>
+auto* RecordOfPart(Records& records, std::size_t part) {
+  switch (part) {
+    case 0:
+      return &records.param[0];
+    case 1:
+      return &records.calib[0];
+    case 2:
+      return &records.info[0];
+    default:
+      return &records.mask[0];
+  }
 }
 
 constexpr const char* kPartNames[] = {"PARAM", "CALIB", "INFO", "bypass mask"};
@@ -49,7 +61,7 @@ std::string Hex4(unsigned value) {
 }
 
 std::string ChecksumFault(const std::uint8_t* image, std::size_t part) {
-  const FilePart p = Parts()[part];
+  const FilePart& p = kParts[part];
   const std::uint8_t* data = image + p.offset;
   const auto covered = static_cast<std::uint16_t>(p.size - 2);
   const unsigned stored = data[covered] | data[covered + 1] << 8;
@@ -76,8 +88,8 @@ std::string ParFileImageFault(const std::uint8_t* image) {
     default:
       break;
   }
-  for (std::size_t part = 0; part < Parts().size(); ++part) {
-    const FilePart p = Parts()[part];
+  for (std::size_t part = 0; part < kParts.size(); ++part) {
+    const FilePart& p = kParts[part];
     if (!RecordCheckSumValid(image + p.offset, p.size)) return ChecksumFault(image, part);
   }
   return "";
@@ -102,17 +114,27 @@ int CheckFileSignature(const std::uint8_t* header) {
 int CheckParFileImage(const std::uint8_t* image) {
   const int signature = CheckFileSignature(image);
   if (signature != 1) return signature;
-  for (const FilePart& part : Parts()) {
+  for (const FilePart& part : kParts) {
     if (!RecordCheckSumValid(image + part.offset, part.size)) return part.checksumError;
   }
   return 0;
 }
 
+void ParFileImageToRecords(const std::uint8_t* image, UnitRecords& records) {
+  for (std::size_t part = 0; part < kParts.size(); ++part)
+    std::memcpy(RecordOfPart(records, part), image + kParts[part].offset, kParts[part].size);
+}
+
 void ParFileImageToRecords(const std::uint8_t* image) {
-  for (const FilePart& part : Parts()) std::memcpy(part.record, image + part.offset, part.size);
+  ParFileImageToRecords(image, ProgramRecords());
+}
+
+void RecordsToParFileImage(const UnitRecords& records, std::uint8_t* image) {
+  for (std::size_t part = 0; part < kParts.size(); ++part)
+    std::memcpy(image + kParts[part].offset, RecordOfPart(records, part), kParts[part].size);
+  SetFileSignature(image);
 }
 
 void RecordsToParFileImage(std::uint8_t* image) {
-  for (const FilePart& part : Parts()) std::memcpy(image + part.offset, part.record, part.size);
-  SetFileSignature(image);
+  RecordsToParFileImage(ProgramRecords(), image);
 }

@@ -21,8 +21,8 @@ inline constexpr std::size_t PARFILE_SIZE = PARFILE_MASK_OFFSET + BYPASS_MASK_SI
 // Header bytes 14 and 15, low byte first (B5 E0); written, never tested.
 inline constexpr std::uint16_t PARFILE_MAGIC = 0xE0B5;
 
-// Per thread, as the records.
-extern thread_local std::uint8_t ParFileImage[PARFILE_SIZE];
+// The panel tool's image; other work (orvane-cli, a diff's side) fills an image of its own.
+extern std::uint8_t ParFileImage[PARFILE_SIZE];
 
 // Header bytes 0-3: the firmware code as four digits ("0004"); 4-7: the version letters;
 // 14-15: PARFILE_MAGIC. Bytes 8-13 are left as they are.
@@ -37,7 +37,10 @@ int CheckParFileImage(const std::uint8_t* image);
 // beside the one expected, or which part's checksum word does not match its bytes. "" for a
 // valid image. The file's own bytes appear as EscapedText shows them.
 std::string ParFileImageFault(const std::uint8_t* image);
-// Copies the four parts of the image, checksum words included, into the records and the mask.
+// Copies the four parts of the image, checksum words included, into the records and the mask
+// (without a record set: the program-wide one).
+void ParFileImageToRecords(const std::uint8_t* image, UnitRecords& records);
 void ParFileImageToRecords(const std::uint8_t* image);
 // Copies the records and the mask into the image and sets its signature.
+void RecordsToParFileImage(const UnitRecords& records, std::uint8_t* image);
 void RecordsToParFileImage(std::uint8_t* image);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/records.h"
+#include "core/unit_records.h"
 
 // One row per record field, in row order. Rows 11/12, 13/14, 33/34, 65/66 and 82-84 are not in
 // offset order: the row number is what the bypass mask indexes, so the order must stay as it is.
@@ -158,16 +159,20 @@ DisplayClass DisplayClassOf(const ParDescriptor& row) {
   return row.count >= 1 ? DisplayClass::Table : DisplayClass::Numeric;
 }
 
-std::uint8_t* RecordOfArea(ParArea area) {
+std::uint8_t* RecordOfArea(UnitRecords& records, ParArea area) {
   switch (area) {
     case PAR_AREA_PARAM:
-      return ParamRecord;
+      return records.param;
     case PAR_AREA_CALIB:
-      return CalibRecord;
+      return records.calib;
     case PAR_AREA_INFO:
-      return InfoRecord;
+      return records.info;
   }
   return nullptr;
+}
+
+std::uint8_t* RecordOfArea(ParArea area) {
+  return RecordOfArea(ProgramRecords(), area);
 }
 
 std::size_t RecordSizeOfArea(ParArea area) {
@@ -194,8 +199,12 @@ const char* AreaName(ParArea area) {
   return "?";
 }
 
+std::uint8_t* FieldOf(UnitRecords& records, const ParDescriptor& row) {
+  return RecordOfArea(records, row.area) + row.offset;
+}
+
 std::uint8_t* FieldOf(const ParDescriptor& row) {
-  return RecordOfArea(row.area) + row.offset;
+  return FieldOf(ProgramRecords(), row);
 }
 
 std::size_t FieldBytes(const ParDescriptor& row) {

@@ -39,12 +39,17 @@ extern const ParDescriptor ParTable[PAR_TABLE_ROWS];
 enum class DisplayClass { Toggle, Ring, String, Table, Numeric };
 DisplayClass DisplayClassOf(const ParDescriptor& row);
 
-// The record of a descriptor area, and its size.
+struct UnitRecords;
+
+// The record of a descriptor area in a record set (without one: the program-wide set), and its
+// size.
+std::uint8_t* RecordOfArea(UnitRecords& records, ParArea area);
 std::uint8_t* RecordOfArea(ParArea area);
 std::size_t RecordSizeOfArea(ParArea area);
 // "PARAM", "CALIB" or "INFO", as the panels and the terminal program name the areas.
 const char* AreaName(ParArea area);
 // The field's first byte in its record, and its length: size x max(count, 1).
+std::uint8_t* FieldOf(UnitRecords& records, const ParDescriptor& row);
 std::uint8_t* FieldOf(const ParDescriptor& row);
 std::size_t FieldBytes(const ParDescriptor& row);
 // Element `index` of the row's field in `record` (a record of the row's area, not necessarily

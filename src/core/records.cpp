@@ -5,18 +5,11 @@
 #include <cstring>
 
 #include "core/par_table.h"
+#include "core/unit_records.h"
 
-thread_local std::uint8_t ParamRecord[PARAM_RECORD_SIZE];
-thread_local std::uint8_t CalibRecord[CALIB_RECORD_SIZE];
-thread_local std::uint8_t InfoRecord[INFO_RECORD_SIZE];
-thread_local std::uint8_t ByPassMask[BYPASS_MASK_SIZE];
-
-thread_local std::uint8_t refParam[PARAM_RECORD_SIZE];
-thread_local std::uint8_t refCalib[CALIB_RECORD_SIZE];
-thread_local std::uint8_t refByPass[BYPASS_MASK_SIZE];
-
-thread_local std::uint8_t bakParam[PARAM_RECORD_SIZE];
-thread_local std::uint8_t bakCalib[CALIB_RECORD_SIZE];
+std::uint8_t refParam[PARAM_RECORD_SIZE];
+std::uint8_t refCalib[CALIB_RECORD_SIZE];
+std::uint8_t refByPass[BYPASS_MASK_SIZE];
 
 std::uint16_t ParamCheckSum(const std::uint8_t* data, std::uint16_t length) {
   std::uint16_t sum = 0;
@@ -68,12 +61,16 @@ bool UpdateCheckSum(std::uint8_t* record, std::size_t size) {
 
 }  // namespace
 
-bool UpdateCheckSums() {
-  bool changed = UpdateCheckSum(ParamRecord, PARAM_RECORD_SIZE);
-  changed |= UpdateCheckSum(CalibRecord, CALIB_RECORD_SIZE);
-  changed |= UpdateCheckSum(InfoRecord, INFO_RECORD_SIZE);
-  changed |= UpdateCheckSum(ByPassMask, BYPASS_MASK_SIZE);
+bool UpdateCheckSums(UnitRecords& records) {
+  bool changed = UpdateCheckSum(records.param, PARAM_RECORD_SIZE);
+  changed |= UpdateCheckSum(records.calib, CALIB_RECORD_SIZE);
+  changed |= UpdateCheckSum(records.info, INFO_RECORD_SIZE);
+  changed |= UpdateCheckSum(records.mask, BYPASS_MASK_SIZE);
   return changed;
+}
+
+bool UpdateCheckSums() {
+  return UpdateCheckSums(ProgramRecords());
 }
 
 void CopyParRefData() {

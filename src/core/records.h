@@ -16,21 +16,23 @@ inline constexpr std::size_t BYPASS_MASK_SIZE =
 // area plus one.
 enum AreaCode : std::uint16_t { AREA_PARAM = 1, AREA_CALIB = 2, AREA_INFO = 3 };
 
-// Every record is one link's and belongs to the thread that works that link: orvane-cli works
-// several units at once, one thread each; the panel tool has the one.
-extern thread_local std::uint8_t ParamRecord[PARAM_RECORD_SIZE];
-extern thread_local std::uint8_t CalibRecord[CALIB_RECORD_SIZE];
-extern thread_local std::uint8_t InfoRecord[INFO_RECORD_SIZE];
-extern thread_local std::uint8_t ByPassMask[BYPASS_MASK_SIZE];
+struct UnitRecords;
 
-// The state last started with, loaded or stored; compared by the unsaved-changes check.
-extern thread_local std::uint8_t refParam[PARAM_RECORD_SIZE];
-extern thread_local std::uint8_t refCalib[CALIB_RECORD_SIZE];
-extern thread_local std::uint8_t refByPass[BYPASS_MASK_SIZE];
+// The panel tool's records: parts of its record set (ProgramRecords). Work on another unit (a
+// unit of orvane-cli, a diff's side, Compare) fills a UnitRecords of its own instead.
+extern std::uint8_t (&ParamRecord)[PARAM_RECORD_SIZE];
+extern std::uint8_t (&CalibRecord)[CALIB_RECORD_SIZE];
+extern std::uint8_t (&InfoRecord)[INFO_RECORD_SIZE];
+extern std::uint8_t (&ByPassMask)[BYPASS_MASK_SIZE];
+
+// The state last started with, loaded or stored; compared by the panel's unsaved-changes check.
+extern std::uint8_t refParam[PARAM_RECORD_SIZE];
+extern std::uint8_t refCalib[CALIB_RECORD_SIZE];
+extern std::uint8_t refByPass[BYPASS_MASK_SIZE];
 
 // The controller's own PARAM and CALIB areas, secured before a send with bypass flags.
-extern thread_local std::uint8_t bakParam[PARAM_RECORD_SIZE];
-extern thread_local std::uint8_t bakCalib[CALIB_RECORD_SIZE];
+extern std::uint8_t (&bakParam)[PARAM_RECORD_SIZE];
+extern std::uint8_t (&bakCalib)[CALIB_RECORD_SIZE];
 
 // 0xFFFF minus the wrap-around 16-bit sum of the first `length` bytes.
 std::uint16_t ParamCheckSum(const std::uint8_t* data, std::uint16_t length);
@@ -44,7 +46,8 @@ bool RecordCheckSumValid(const std::uint8_t* record, std::size_t size);
 void InitParData();
 // Recomputes the checksum words of PARAM, CALIB, INFO and the mask, in that order; true when at
 // least one stored word changed.
-bool UpdateCheckSums();
+bool UpdateCheckSums(UnitRecords& records);
+bool UpdateCheckSums();    // of the program-wide records
 void CopyParRefData();     // PARAM -> refParam, CALIB -> refCalib
 void CopyByPassRefData();  // mask -> refByPass
 void InitRefData();        // both of the above

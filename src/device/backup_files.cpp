@@ -24,28 +24,25 @@ struct BackupArea {
   std::size_t length;
 };
 
-bool BackupOfArea(std::uint16_t area, BackupArea* backup) {
+bool BackupOfArea(UnitRecords& records, std::uint16_t area, BackupArea* backup) {
   switch (area) {
     case AREA_PARAM:
-      *backup = {"P_SN%09d.tmp", bakParam, PARAM_RECORD_SIZE};
+      *backup = {"P_SN%09d.tmp", records.bakParam, PARAM_RECORD_SIZE};
       return true;
     case AREA_CALIB:
-      *backup = {"C_SN%09d.tmp", bakCalib, CALIB_RECORD_SIZE};
+      *backup = {"C_SN%09d.tmp", records.bakCalib, CALIB_RECORD_SIZE};
       return true;
     default:
       return false;
   }
 }
 
-std::string NoFolder() {
-  return "";
+std::string BackupFolder(const device::UnitLink& unit) {
+  return unit.hooks.backupFolder ? unit.hooks.backupFolder() : "";
 }
 
-// Per thread, as the link it serves.
-thread_local device::BackupFolderFn folderSource = NoFolder;
-
-std::uint16_t InfoWord(std::string_view field) {
-  return GetWordLE(FieldOf(ParTable[RowOfField(field)]));
+std::uint16_t InfoWord(UnitRecords& records, std::string_view field) {
+  return GetWordLE(FieldOf(records, ParTable[RowOfField(field)]));
 }
 
 bool IsSeparator(char c) {
@@ -54,19 +51,14 @@ bool IsSeparator(char c) {
 
 // The folder with its separator, made if it does not exist yet: the user's data folder may not
 // hold it before the first backup.
-std::string MadeBackupFolder() {
-  std::string folder = folderSource();
+std::string MadeBackupFolder(const device::UnitLink& unit) {
+  std::string folder = BackupFolder(unit);
   if (folder.empty()) return folder;
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!IsSeparator(folder.back())) folder += '/';
   return folder;
 }
-
-// The hold of the send under way on this thread's link: several links send at once, each
-// holding its own unit's files.
-thread_local int heldLock = -1;
-thread_local std::string heldLockPath;
 
 // True when `fd` is still the file named `path`: the holder before may have removed the lock file
 // between the open and the lock, and a lock on a file without a name holds nothing.
@@ -81,26 +73,28 @@ bool StillNamed(int fd, const std::string& path) {
 
 namespace device {
 
-void SetBackupFolderSource(BackupFolderFn folder) {
-  folderSource = folder != nullptr ? folder : NoFolder;
-}
-
 // Extension and number make one signed 32-bit serial: an extension of 32768 or more prints with a
 // minus sign, as the controller's own tools name the unit.
 std::int32_t SerialNumberOf(std::uint16_t extension, std::uint16_t number) {
   return static_cast<std::int32_t>(std::uint32_t{extension} << 16 | number);
 }
 
-std::int32_t UnitSerialNumber() {
-  return SerialNumberOf(InfoWord("productSerialExt"), InfoWord("productSerialNum"));
+std::int32_t UnitSerialNumber(UnitRecords& records) {
+  return SerialNumberOf(InfoWord(records, "productSerialExt"),
+                        InfoWord(records, "productSerialNum"));
 }
 
-BackupHold HoldUnitBackups() {
-  ReleaseUnitBackups();
-  const std::string folder = MadeBackupFolder();
+std::int32_t UnitSerialNumber() {
+  return UnitSerialNumber(ProgramRecords());
+}
+
+// Several links send at once, each holding its own unit's files.
+BackupHold HoldUnitBackups(UnitLink& unit, UnitRecords& records) {
+  ReleaseUnitBackups(unit);
+  const std::string folder = MadeBackupFolder(unit);
   if (folder.empty()) return BackupHold::Failed;
   char name[32];
-  std::snprintf(name, sizeof name, "SN%09d.lock", UnitSerialNumber());
+  std::snprintf(name, sizeof name, "SN%09d.lock", UnitSerialNumber(records));
   const std::string path = folder + name;
   for (;;) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -111,32 +105,34 @@ BackupHold HoldUnitBackups() {
       return busy ? BackupHold::HeldElsewhere : BackupHold::Failed;
     }
     if (StillNamed(fd, path)) {
-      heldLock = fd;
-      heldLockPath = path;
+      unit.heldLock = fd;
+      unit.heldLockPath = path;
       return BackupHold::Held;
     }
     ::close(fd);
   }
 }
 
-void ReleaseUnitBackups() {
-  if (heldLock < 0) return;
+void ReleaseUnitBackups(UnitLink& unit) {
+  if (unit.heldLock < 0) return;
   // Removed while still locked: whoever opened it meanwhile finds it gone and makes a new one.
-  ::unlink(heldLockPath.c_str());
-  ::close(heldLock);
-  heldLock = -1;
+  ::unlink(unit.heldLockPath.c_str());
+  ::close(unit.heldLock);
+  unit.heldLock = -1;
 }
 
-}  // namespace device
+void ReleaseUnitBackups() {
+  ReleaseUnitBackups(ProgramLink());
+}
 
-bool BackupPathCreate(std::uint16_t area, char* path) {
+bool BackupPathCreate(const UnitLink& unit, UnitRecords& records, std::uint16_t area, char* path) {
   BackupArea backup;
-  if (!BackupOfArea(area, &backup)) return false;
-  std::string full = folderSource();
+  if (!BackupOfArea(records, area, &backup)) return false;
+  std::string full = BackupFolder(unit);
   if (full.empty()) return false;
   if (!IsSeparator(full.back())) full += '/';
   char name[32];
-  std::snprintf(name, sizeof name, backup.nameFormat, device::UnitSerialNumber());
+  std::snprintf(name, sizeof name, backup.nameFormat, UnitSerialNumber(records));
   full += name;
   // A folder too long for the path refuses it rather than cutting it short.
   if (full.size() >= BACKUP_PATH_SIZE) return false;
@@ -144,15 +140,31 @@ bool BackupPathCreate(std::uint16_t area, char* path) {
   return true;
 }
 
-bool BackupFileSave(std::uint16_t area, char* path) {
+bool BackupFileSave(const UnitLink& unit, UnitRecords& records, std::uint16_t area, char* path) {
   BackupArea backup;
-  if (!BackupOfArea(area, &backup) || !BackupPathCreate(area, path)) return false;
-  MadeBackupFolder();
-  return device::ReplaceRegularFile(path, backup.copy, backup.length);
+  if (!BackupOfArea(records, area, &backup) || !BackupPathCreate(unit, records, area, path))
+    return false;
+  MadeBackupFolder(unit);
+  return ReplaceRegularFile(path, backup.copy, backup.length);
+}
+
+bool BackupFileLoad(const UnitLink& unit, UnitRecords& records, std::uint16_t area, char* path) {
+  BackupArea backup;
+  if (!BackupOfArea(records, area, &backup) || !BackupPathCreate(unit, records, area, path))
+    return false;
+  return ReadRegularFileBytes(path, backup.copy, backup.length);
+}
+
+}  // namespace device
+
+bool BackupPathCreate(std::uint16_t area, char* path) {
+  return device::BackupPathCreate(device::ProgramLink(), ProgramRecords(), area, path);
+}
+
+bool BackupFileSave(std::uint16_t area, char* path) {
+  return device::BackupFileSave(device::ProgramLink(), ProgramRecords(), area, path);
 }
 
 bool BackupFileLoad(std::uint16_t area, char* path) {
-  BackupArea backup;
-  if (!BackupOfArea(area, &backup) || !BackupPathCreate(area, path)) return false;
-  return device::ReadRegularFileBytes(path, backup.copy, backup.length);
+  return device::BackupFileLoad(device::ProgramLink(), ProgramRecords(), area, path);
 }

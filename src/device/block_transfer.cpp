@@ -31,14 +31,13 @@ double SteadySeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Lent per thread, as the link is: a unit worked on another thread reports nowhere unless that
-// thread lends its own.
-thread_local ProgressFn progressHook = nullptr;
-thread_local ClockFn clockHook = SteadySeconds;
+void ShowProgress(const UnitLink& unit, std::size_t done, std::size_t total) {
+  if (unit.hooks.progress)
+    unit.hooks.progress(static_cast<std::uint32_t>(done), static_cast<std::uint32_t>(total));
+}
 
-void ShowProgress(std::size_t done, std::size_t total) {
-  if (progressHook != nullptr)
-    progressHook(static_cast<std::uint32_t>(done), static_cast<std::uint32_t>(total));
+double Now(const UnitLink& unit) {
+  return unit.hooks.clock ? unit.hooks.clock() : SteadySeconds();
 }
 
 bool ValidArea(std::uint16_t area) {
@@ -58,44 +57,44 @@ std::uint8_t LowByte(std::size_t value) {
 
 // Waits for the reply to the frame just written: RxResponse is asked again while it reports
 // that nothing arrived, until the reply wait has passed since the frame went out.
-bool WaitForReply(std::uint8_t command, std::uint8_t* data, std::uint8_t maxLength,
+bool WaitForReply(UnitLink& unit, std::uint8_t command, std::uint8_t* data, std::uint8_t maxLength,
                   std::uint8_t* length) {
-  const double sent = clockHook();
+  const double sent = Now(unit);
   for (;;) {
-    const int result = RxResponse(FIRMWARE_CODE, command, data, maxLength, length);
+    const int result = RxResponse(unit, FIRMWARE_CODE, command, data, maxLength, length);
     if (result == 0) return true;
     if (result != 1) return false;
-    if (clockHook() - sent > replyWaitSeconds) return false;
+    if (Now(unit) - sent > replyWaitSeconds) return false;
   }
 }
 
-bool SendWriteBegin(std::uint16_t area, std::size_t imageSize) {
+bool SendWriteBegin(UnitLink& unit, std::uint16_t area, std::size_t imageSize) {
   const std::uint8_t header[4] = {HighByte(imageSize), LowByte(imageSize), HighByte(area),
                                   LowByte(area)};
-  if (!TxCommand(FIRMWARE_CODE, CMD_WRITE_BEGIN, header, sizeof header)) return false;
+  if (!TxCommand(unit, FIRMWARE_CODE, CMD_WRITE_BEGIN, header, sizeof header)) return false;
   std::uint8_t reply[frame::kMaxData];
   std::uint8_t length = 0;
-  return WaitForReply(CMD_WRITE_BEGIN, reply, sizeof reply, &length);
+  return WaitForReply(unit, CMD_WRITE_BEGIN, reply, sizeof reply, &length);
 }
 
 // The blocks from offset 0, each acknowledged by the offset the controller expects next. An
 // acknowledgement below the offset reached sends the image again from there; a controller that
 // keeps doing so would hold the write forever, so after kMaxRewinds of them the write fails.
-bool SendBlocks(const std::uint8_t* image, std::size_t imageSize) {
+bool SendBlocks(UnitLink& unit, const std::uint8_t* image, std::size_t imageSize) {
   std::size_t offset = 0;
   int rewinds = 0;
   for (;;) {
-    ShowProgress(offset, imageSize);
+    ShowProgress(unit, offset, imageSize);
     if (offset >= imageSize) return true;
     const std::size_t block = std::min(kBlockSize, imageSize - offset);
     const std::uint8_t* from = image + offset;
     offset += block;
-    if (!TxCommand(FIRMWARE_CODE, CMD_WRITE_BLOCK, from, static_cast<std::uint8_t>(block))) {
+    if (!TxCommand(unit, FIRMWARE_CODE, CMD_WRITE_BLOCK, from, static_cast<std::uint8_t>(block))) {
       return false;
     }
     std::uint8_t ack[2];
     std::uint8_t length = 0;
-    if (!WaitForReply(CMD_WRITE_BLOCK, ack, sizeof ack, &length) || length < sizeof ack) {
+    if (!WaitForReply(unit, CMD_WRITE_BLOCK, ack, sizeof ack, &length) || length < sizeof ack) {
       return false;
     }
     const std::size_t next = std::size_t{ack[0]} << 8 | ack[1];
@@ -107,15 +106,15 @@ bool SendBlocks(const std::uint8_t* image, std::size_t imageSize) {
   }
 }
 
-bool ReceiveBlocks(std::uint16_t area, std::uint8_t* image, std::size_t imageSize) {
+bool ReceiveBlocks(UnitLink& unit, std::uint16_t area, std::uint8_t* image, std::size_t imageSize) {
   for (std::size_t offset = 0; offset < imageSize;) {
-    ShowProgress(offset, imageSize);
+    ShowProgress(unit, offset, imageSize);
     const auto block = static_cast<std::uint8_t>(std::min(kBlockSize, imageSize - offset));
     const std::uint8_t request[5] = {HighByte(offset), LowByte(offset), HighByte(area),
                                      LowByte(area), block};
-    if (!TxCommand(FIRMWARE_CODE, CMD_READ_BLOCK, request, sizeof request)) return false;
+    if (!TxCommand(unit, FIRMWARE_CODE, CMD_READ_BLOCK, request, sizeof request)) return false;
     std::uint8_t length = 0;
-    if (RxResponse(FIRMWARE_CODE, CMD_READ_BLOCK, image + offset, block, &length) != 0 ||
+    if (RxResponse(unit, FIRMWARE_CODE, CMD_READ_BLOCK, image + offset, block, &length) != 0 ||
         length != block) {
       return false;
     }
@@ -124,42 +123,49 @@ bool ReceiveBlocks(std::uint16_t area, std::uint8_t* image, std::size_t imageSiz
   return true;
 }
 
-std::uint8_t* ReadDestination(ParArea area, bool toBackup) {
-  if (toBackup && area == PAR_AREA_PARAM) return bakParam;
-  if (toBackup && area == PAR_AREA_CALIB) return bakCalib;
-  return RecordOfArea(area);
+std::uint8_t* ReadDestination(UnitRecords& records, ParArea area, bool toBackup) {
+  if (toBackup && area == PAR_AREA_PARAM) return records.bakParam;
+  if (toBackup && area == PAR_AREA_CALIB) return records.bakCalib;
+  return RecordOfArea(records, area);
 }
 
 }  // namespace
 
-void SetTransferHooks(ProgressFn progress, ClockFn clock) {
-  progressHook = progress;
-  clockHook = clock != nullptr ? clock : SteadySeconds;
+bool WriteArea(UnitLink& unit, UnitRecords& records, std::uint16_t area, const char* configName) {
+  if (!ValidArea(area)) return false;
+  const ParArea parArea = ParAreaOf(area);
+  PrepareWriteImage(records, parArea, configName);
+  const std::size_t imageSize = ImageSizeOfArea(parArea);
+  if (!SendWriteBegin(unit, area, imageSize)) return false;
+  return SendBlocks(unit, ImageOfArea(records, parArea), imageSize);
+}
+
+bool ReadArea(UnitLink& unit, UnitRecords& records, std::uint16_t area, bool toBackup) {
+  return ReadAreaTelling(unit, records, area, toBackup) == AreaRead::Done;
+}
+
+AreaRead ReadAreaTelling(UnitLink& unit, UnitRecords& records, std::uint16_t area, bool toBackup) {
+  if (!ValidArea(area)) return AreaRead::Failed;
+  const ParArea parArea = ParAreaOf(area);
+  std::uint8_t* image = ImageOfArea(records, parArea);
+  const std::size_t imageSize = ImageSizeOfArea(parArea);
+  if (!ReceiveBlocks(unit, area, image, imageSize)) return AreaRead::Failed;
+  if (!UnpackReadImage(records, parArea)) return AreaRead::Damaged;
+  std::memcpy(ReadDestination(records, parArea, toBackup), image, RecordSizeOfArea(parArea));
+  ShowProgress(unit, imageSize, imageSize);
+  return AreaRead::Done;
 }
 
 bool WriteArea(std::uint16_t area, const char* configName) {
-  if (!ValidArea(area)) return false;
-  const ParArea parArea = ParAreaOf(area);
-  PrepareWriteImage(parArea, configName);
-  const std::size_t imageSize = ImageSizeOfArea(parArea);
-  if (!SendWriteBegin(area, imageSize)) return false;
-  return SendBlocks(ImageOfArea(parArea), imageSize);
+  return WriteArea(ProgramLink(), ProgramRecords(), area, configName);
 }
 
 bool ReadArea(std::uint16_t area, bool toBackup) {
-  return ReadAreaTelling(area, toBackup) == AreaRead::Done;
+  return ReadArea(ProgramLink(), ProgramRecords(), area, toBackup);
 }
 
 AreaRead ReadAreaTelling(std::uint16_t area, bool toBackup) {
-  if (!ValidArea(area)) return AreaRead::Failed;
-  const ParArea parArea = ParAreaOf(area);
-  std::uint8_t* image = ImageOfArea(parArea);
-  const std::size_t imageSize = ImageSizeOfArea(parArea);
-  if (!ReceiveBlocks(area, image, imageSize)) return AreaRead::Failed;
-  if (!UnpackReadImage(parArea)) return AreaRead::Damaged;
-  std::memcpy(ReadDestination(parArea, toBackup), image, RecordSizeOfArea(parArea));
-  ShowProgress(imageSize, imageSize);
-  return AreaRead::Done;
+  return ReadAreaTelling(ProgramLink(), ProgramRecords(), area, toBackup);
 }
 
 }  // namespace device

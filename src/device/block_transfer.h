@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "core/records.h"
+#include "core/unit_records.h"
+#include "device/unit_link.h"
 
 // How long a write waits for each reply.
 inline constexpr double kReplyWaitSeconds = 10.0;
@@ -17,23 +19,21 @@ inline constexpr int kMaxRewinds = 16;
 
 namespace device {
 
-// What a front end lends the transfer: where progress goes (done and total bytes of the image)
-// and the seconds clock that times the reply waits. Either may be null: no progress, and the
-// steady clock of the standard library.
-using ProgressFn = void (*)(std::uint32_t done, std::uint32_t total);
-using ClockFn = double (*)();
-// They serve the calling thread's transfers only, as the link does.
-void SetTransferHooks(ProgressFn progress, ClockFn clock);
-
-// Writes the area's record (for PARAM with `configName`, cut to 31 characters); true when the
-// controller acknowledged the whole image.
-bool WriteArea(std::uint16_t area, const char* configName);
+// Writes the area's record (for PARAM with `configName`, cut to 31 characters) over the unit's
+// link; true when the controller acknowledged the whole image. Progress and the clock of the
+// reply waits come from the unit's hooks.
+bool WriteArea(UnitLink& unit, UnitRecords& records, std::uint16_t area, const char* configName);
 // Reads the area into its record, or into its backup copy when `toBackup` (PARAM and CALIB);
 // true when the whole image came and its checksum matched. A failed read changes neither.
-bool ReadArea(std::uint16_t area, bool toBackup);
+bool ReadArea(UnitLink& unit, UnitRecords& records, std::uint16_t area, bool toBackup);
 // ReadArea, telling a read that failed on the wire from an area whose image arrived whole with a
 // wrong checksum.
 enum class AreaRead { Done, Failed, Damaged };
+AreaRead ReadAreaTelling(UnitLink& unit, UnitRecords& records, std::uint16_t area, bool toBackup);
+
+// The same on the panel tool's link and records.
+bool WriteArea(std::uint16_t area, const char* configName);
+bool ReadArea(std::uint16_t area, bool toBackup);
 AreaRead ReadAreaTelling(std::uint16_t area, bool toBackup);
 
 }  // namespace device

@@ -6,28 +6,33 @@
 #include <cstdint>
 
 #include "core/frame.h"
+#include "core/unit_records.h"
+#include "device/unit_link.h"
 
-extern thread_local bool pingShortForm;  // the controller answers pings in the 62-byte form
+// The panel tool's link: the controller answers pings in the 62-byte form.
+extern bool& pingShortForm;
 
-// Writes "SW %04u par. %c rev. %c%c" into `text` (>= 24 bytes) from the identification record;
-// true for the controller this tool serves.
+// Writes "SW %04u par. %c rev. %c%c" into `text` (>= 24 bytes) from an identification record
+// (without one: InfoData); true for the controller this tool serves.
 inline constexpr std::size_t REVISION_TEXT_SIZE = 24;
+bool CheckRevision(const InfoDataRecord& info, char* text);
 bool CheckRevision(char* text);
 // The controller's data-set name into `name` (never more than size - 1 characters and a
-// terminator); `which` must be 0.
+// terminator); `which` must be 0. Without a unit: over the panel tool's link.
 bool GetDataName(char* name, std::size_t size, unsigned char which);
 
 namespace device {
 
-// One ping with the live switches; a controller of the other reply form is followed within the
-// call. False when neither form was answered.
-bool PingController();
-// Reads the identification record (command 11) into InfoData; false with the link closed or on
-// a missing or wrong reply, which leaves InfoData as it was.
-bool ReadIdentification();
+bool GetDataName(UnitLink& unit, char* name, std::size_t size, unsigned char which);
+// One ping with the live switches of `records`; a controller of the other reply form is
+// followed within the call. False when neither form was answered.
+bool PingController(UnitLink& unit, const UnitRecords& records);
+// Reads the identification record (command 11) into the records' infoData; false with the link
+// closed or on a missing or wrong reply, which leaves it as it was.
+bool ReadIdentification(UnitLink& unit, UnitRecords& records);
 // The controller's version text (command 1) into `text` (kMaxData + 1 bytes), terminated.
 inline constexpr std::size_t VERSION_TEXT_SIZE = frame::kMaxData + 1;
-bool ReadFirmwareVersion(char* text);
+bool ReadFirmwareVersion(UnitLink& unit, char* text);
 
 // How far the checks of a freshly opened link got.
 enum class ConnectCheck {
@@ -41,6 +46,12 @@ enum class ConnectCheck {
 // identification, firmware and parameter letter, the version text, a last ping. `revision`
 // (REVISION_TEXT_SIZE) gets the revision text once the identification is read, `version`
 // (VERSION_TEXT_SIZE) the version text once it is read.
+ConnectCheck VerifyController(UnitLink& unit, UnitRecords& records, char* revision, char* version);
+
+// The same on the panel tool's link and records.
+bool PingController();
+bool ReadIdentification();
+bool ReadFirmwareVersion(char* text);
 ConnectCheck VerifyController(char* revision, char* version);
 
 }  // namespace device

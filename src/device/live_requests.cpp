@@ -7,37 +7,34 @@
 #include "core/live_records.h"
 #include "device/frame_exchange.h"
 
-thread_local std::uint8_t liveShortForm = 0;
-
 namespace device {
-namespace {
 
-// A short, long or corrupt reply never reaches LiveData with unconverted wire bytes.
-thread_local std::uint8_t replyBuffer[frame::kMaxData];
-
-}  // namespace
-
-bool RequestLiveData() {
+bool RequestLiveData(UnitLink& unit, UnitRecords& records) {
   std::uint8_t request[FORCED_REQUEST_SIZE];
-  ForcedRequestBytes(request);
-  TxCommand(FIRMWARE_CODE, CMD_LIVE_DATA, request, FORCED_REQUEST_SIZE);
-  ForcedRequest = {};
-  if (errListReset) {
-    errListCount = 0;
-    errListReset = 0;
+  ForcedRequestBytes(records.forcedRequest, request);
+  TxCommand(unit, FIRMWARE_CODE, CMD_LIVE_DATA, request, FORCED_REQUEST_SIZE);
+  records.forcedRequest = {};
+  if (records.errListReset) {
+    records.errListCount = 0;
+    records.errListReset = 0;
   }
   const auto expected =
-      static_cast<std::uint8_t>(liveShortForm ? LIVE_DATA_SHORT_SIZE : LIVE_DATA_SIZE);
+      static_cast<std::uint8_t>(unit.liveShortForm ? LIVE_DATA_SHORT_SIZE : LIVE_DATA_SIZE);
   std::uint8_t length = 0;
-  if (RxResponse(FIRMWARE_CODE, CMD_LIVE_DATA, replyBuffer, expected, &length) != 0 ||
+  // A short, long or corrupt reply never reaches liveData with unconverted wire bytes.
+  if (RxResponse(unit, FIRMWARE_CODE, CMD_LIVE_DATA, unit.replyBuffer, expected, &length) != 0 ||
       length != expected) {
-    liveShortForm = !liveShortForm;  // a controller of the other form answers the next request
+    unit.liveShortForm = !unit.liveShortForm;  // the other form answers the next request
     return false;
   }
   // A short reply leaves the bytes past it as they were.
-  std::memcpy(LiveData, replyBuffer, expected);
-  SwapLiveData();
+  std::memcpy(records.liveData, unit.replyBuffer, expected);
+  SwapLiveData(records.liveData);
   return true;
+}
+
+bool RequestLiveData() {
+  return RequestLiveData(ProgramLink(), ProgramRecords());
 }
 
 }  // namespace device

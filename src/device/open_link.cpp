@@ -2,16 +2,11 @@
 
 #include <strings.h>
 
-thread_local bool fCommOpen = false;
-thread_local bool fUsbLink = false;
-
 namespace device {
 namespace {
 
 constexpr int kFirstCom = 1;
 constexpr int kLastCom = 255;
-
-thread_local std::unique_ptr<devlink::Link> openLink;
 
 }  // namespace
 
@@ -91,27 +86,43 @@ std::unique_ptr<devlink::Link> OpenNamedLink(const std::string& projectDir, cons
   return devlink::OpenSerial(device, devlink::kSerialByteTime, why);
 }
 
+void AdoptLink(UnitLink& unit, std::unique_ptr<devlink::Link> link, bool usb) {
+  unit.link = std::move(link);
+  unit.open = unit.link != nullptr;
+  if (unit.open) unit.usb = usb;
+}
+
+void CloseLink(UnitLink& unit) {
+  unit.link.reset();
+  unit.open = false;
+}
+
+void PurgeRxBuffer(UnitLink& unit) {
+  if (unit.link != nullptr) unit.link->flushInput();
+}
+
+void PurgeTxBuffer(UnitLink& unit) {
+  if (unit.link != nullptr) unit.link->flushOutput();
+}
+
 void AdoptLink(std::unique_ptr<devlink::Link> link, bool usb) {
-  openLink = std::move(link);
-  fCommOpen = openLink != nullptr;
-  if (fCommOpen) fUsbLink = usb;
+  AdoptLink(ProgramLink(), std::move(link), usb);
 }
 
 void CloseLink() {
-  openLink.reset();
-  fCommOpen = false;
+  CloseLink(ProgramLink());
 }
 
 devlink::Link* CurrentLink() {
-  return openLink.get();
+  return ProgramLink().link.get();
 }
 
 }  // namespace device
 
 void PurgeRxBuffer() {
-  if (device::CurrentLink() != nullptr) device::CurrentLink()->flushInput();
+  device::PurgeRxBuffer(device::ProgramLink());
 }
 
 void PurgeTxBuffer() {
-  if (device::CurrentLink() != nullptr) device::CurrentLink()->flushOutput();
+  device::PurgeTxBuffer(device::ProgramLink());
 }

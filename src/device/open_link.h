@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "device/unit_link.h"
 #include "link/link.h"
 
-// The open link and its state belong to the thread that opened it: one link per thread.
-extern thread_local bool fCommOpen;  // a link is open
-extern thread_local bool fUsbLink;   // the open (or last opened) link is the USB adapter
+// The panel tool's link (ProgramLink) is open, and whether it is (or was last) the USB adapter.
+extern bool& fCommOpen;
+extern bool& fUsbLink;
 
 namespace device {
 
@@ -62,11 +63,16 @@ std::string OpenFailureText(const std::string& projectDir, const std::string& na
 // network link, an unknown COM number).
 std::string SerialDeviceOf(const std::string& projectDir, const std::string& name);
 
-// Makes `link` the open link (a null link leaves it closed).
+// Makes `link` the unit's open link (a null link leaves it closed).
+void AdoptLink(UnitLink& unit, std::unique_ptr<devlink::Link> link, bool usb);
+void CloseLink(UnitLink& unit);
+void PurgeRxBuffer(UnitLink& unit);
+void PurgeTxBuffer(UnitLink& unit);
+
+// The same on the panel tool's link.
 void AdoptLink(std::unique_ptr<devlink::Link> link, bool usb);
 void CloseLink();
-// The open link, or nullptr.
-devlink::Link* CurrentLink();
+devlink::Link* CurrentLink();  // the open link, or nullptr
 
 }  // namespace device
 

@@ -12,11 +12,8 @@
 namespace device {
 namespace {
 
-// The header of the file read last, for the signature text.
-thread_local std::uint8_t lastHeader[PARFILE_HEADER_SIZE];
-// Why the file read last was refused, and the result it was refused with.
-thread_local LoadFault lastFault;
-thread_local int lastResult = 0;
+// The panel tool's.
+ParFileVerdict programVerdict;
 
 // What stands between the program and the file's 1194 bytes.
 std::string UnreadableFileCause(const char* path) {
@@ -26,43 +23,39 @@ std::string UnreadableFileCause(const char* path) {
 
 }  // namespace
 
-LoadFault LastLoadFault(int result) {
-  return result == lastResult && result != 0 ? lastFault : LoadFault{};
+LoadFault LastLoadFault(const ParFileVerdict& verdict, int result) {
+  return result == verdict.result && result != 0 ? verdict.fault : LoadFault{};
 }
 
-void ForgetLoadFault() {
-  lastResult = 0;
-  lastFault = {};
-}
-
-int ReadParFileImage(const char* path, std::uint8_t* image) {
+int ReadParFileImage(ParFileVerdict& verdict, const char* path, std::uint8_t* image) {
   std::memset(image, 0, PARFILE_SIZE);
   if (!ReadFileBytes(path, image, PARFILE_SIZE)) {
-    lastFault = {path, UnreadableFileCause(path)};
-    lastResult = -5;
-    return lastResult;
+    verdict.fault = {path, UnreadableFileCause(path)};
+    verdict.result = -5;
+    return verdict.result;
   }
-  std::memcpy(lastHeader, image, PARFILE_HEADER_SIZE);
-  lastResult = CheckParFileImage(image);
-  lastFault = {path, ParFileImageFault(image)};
-  return lastResult;
+  std::memcpy(verdict.header, image, PARFILE_HEADER_SIZE);
+  verdict.result = CheckParFileImage(image);
+  verdict.fault = {path, ParFileImageFault(image)};
+  return verdict.result;
 }
 
-int ReadParFile(const char* path) {
-  const int check = ReadParFileImage(path, ParFileImage);
+int ReadParFile(ParFileVerdict& verdict, const char* path, std::uint8_t* image,
+                UnitRecords& records) {
+  const int check = ReadParFileImage(verdict, path, image);
   if (check != 0) return check;
-  ParFileImageToRecords(ParFileImage);
+  ParFileImageToRecords(image, records);
   return 0;
 }
 
-void LoadResultText(int code, char (&text)[LOAD_TEXT_SIZE]) {
+void LoadResultText(const ParFileVerdict& verdict, int code, char (&text)[LOAD_TEXT_SIZE]) {
   switch (code) {
     case 2:
     case 3: {
       // The header's own characters; a control byte (a NUL would end the text) escaped.
       std::string h[8];
       for (std::size_t i = 0; i < 8; ++i) {
-        const std::uint8_t byte = lastHeader[i];
+        const std::uint8_t byte = verdict.header[i];
         h[i] = byte < 0x20 || byte == 0x7F ? EscapedText(std::string(1, static_cast<char>(byte)))
                                            : std::string(1, static_cast<char>(byte));
       }
@@ -89,8 +82,33 @@ void LoadResultText(int code, char (&text)[LOAD_TEXT_SIZE]) {
   }
 }
 
+bool WriteParFile(const char* path, const std::uint8_t* image, Existing existing) {
+  return WriteFileAtomically(path, image, PARFILE_SIZE, existing);
+}
+
+int ReadParFile(const char* path) {
+  return ReadParFile(programVerdict, path, ParFileImage, ProgramRecords());
+}
+
+int ReadParFileImage(const char* path, std::uint8_t* image) {
+  return ReadParFileImage(programVerdict, path, image);
+}
+
+void LoadResultText(int code, char (&text)[LOAD_TEXT_SIZE]) {
+  LoadResultText(programVerdict, code, text);
+}
+
+LoadFault LastLoadFault(int result) {
+  return LastLoadFault(programVerdict, result);
+}
+
+void ForgetLoadFault() {
+  programVerdict.result = 0;
+  programVerdict.fault = {};
+}
+
 bool WriteParFile(const char* path, Existing existing) {
-  return WriteFileAtomically(path, ParFileImage, PARFILE_SIZE, existing);
+  return WriteParFile(path, ParFileImage, existing);
 }
 
 }  // namespace device

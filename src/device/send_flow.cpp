@@ -10,69 +10,82 @@
 namespace device {
 namespace {
 
-bool BackupCopyOfAreaSound(std::uint16_t area) {
-  return area == AREA_PARAM ? RecordCheckSumValid(bakParam, PARAM_RECORD_SIZE)
-                            : RecordCheckSumValid(bakCalib, CALIB_RECORD_SIZE);
+bool BackupCopyOfAreaSound(const UnitRecords& records, std::uint16_t area) {
+  return area == AREA_PARAM ? RecordCheckSumValid(records.bakParam, PARAM_RECORD_SIZE)
+                            : RecordCheckSumValid(records.bakCalib, CALIB_RECORD_SIZE);
 }
 
-bool ReadInfoForSerial() {
-  return ReadArea(AREA_INFO, false);
+bool ReadInfoForSerial(UnitLink& unit, UnitRecords& records) {
+  return ReadArea(unit, records, AREA_INFO, false);
 }
-
-// Per thread, as the send it tells about.
-thread_local bool heldByAnother = false;
 
 // After the INFO read: the serial names the backup files to hold.
-bool HoldBackups() {
-  const BackupHold hold = HoldUnitBackups();
-  heldByAnother = hold == BackupHold::HeldElsewhere;
+bool HoldBackups(UnitLink& unit, UnitRecords& records) {
+  const BackupHold hold = HoldUnitBackups(unit, records);
+  unit.heldByAnother = hold == BackupHold::HeldElsewhere;
   return hold == BackupHold::Held;
 }
 
 // The controller's area is damaged or unreadable: a backup file of this unit may stand in for it.
-bool UseBackupFile(std::uint16_t area, char* path, UseBackupFn useBackup) {
-  if (!ReadInfoForSerial() || !HoldBackups()) return false;
-  if (!BackupFileLoad(area, path) || !BackupCopyOfAreaSound(area)) return false;
-  return useBackup != nullptr && useBackup(area);
+bool UseBackupFile(UnitLink& unit, UnitRecords& records, std::uint16_t area, char* path) {
+  if (!ReadInfoForSerial(unit, records) || !HoldBackups(unit, records)) return false;
+  if (!BackupFileLoad(unit, records, area, path) || !BackupCopyOfAreaSound(records, area))
+    return false;
+  return unit.hooks.useBackup && unit.hooks.useBackup(area);
 }
 
-bool SecureWithBackup(std::uint16_t area, char* path, UseBackupFn useBackup) {
-  if (ReadArea(area, true) && BackupCopyOfAreaSound(area)) {
-    return ReadInfoForSerial() && HoldBackups() && BackupFileSave(area, path);
+bool SecureWithBackup(UnitLink& unit, UnitRecords& records, std::uint16_t area, char* path) {
+  if (ReadArea(unit, records, area, true) && BackupCopyOfAreaSound(records, area)) {
+    return ReadInfoForSerial(unit, records) && HoldBackups(unit, records) &&
+           BackupFileSave(unit, records, area, path);
   }
-  return UseBackupFile(area, path, useBackup);
+  return UseBackupFile(unit, records, area, path);
 }
 
-SendOutcome WriteWithByPass(std::uint16_t area, bool bypass, const char* path,
-                            const char* configName) {
-  if (bypass && !CheckByPass(area)) return SendOutcome::None;
-  if (!fCommOpen) return SendOutcome::Error;
-  if (!WriteArea(area, configName)) return SendOutcome::Error;
+SendOutcome WriteWithByPass(UnitLink& unit, UnitRecords& records, std::uint16_t area, bool bypass,
+                            const char* path, const char* configName) {
+  if (bypass && !CheckByPass(records, area)) return SendOutcome::None;
+  if (!unit.open) return SendOutcome::Error;
+  if (!WriteArea(unit, records, area, configName)) return SendOutcome::Error;
   if (bypass) RemoveRegularFile(path);  // not examined
   return SendOutcome::Done;
 }
 
 }  // namespace
 
-bool BackupsHeldByAnotherSend() {
-  return heldByAnother;
+bool BackupsHeldByAnotherSend(const UnitLink& unit) {
+  return unit.heldByAnother;
 }
 
-bool SecureControllerArea(std::uint16_t area, bool bypass, char* path, UseBackupFn useBackup) {
-  heldByAnother = false;
+bool SecureControllerArea(UnitLink& unit, UnitRecords& records, std::uint16_t area, bool bypass,
+                          char* path) {
+  unit.heldByAnother = false;
   if (area != AREA_PARAM && area != AREA_CALIB) return false;
-  if (!fCommOpen) return false;
+  if (!unit.open) return false;
   if (!bypass) return true;
-  const bool secured = SecureWithBackup(area, path, useBackup);
-  if (!secured) ReleaseUnitBackups();
+  const bool secured = SecureWithBackup(unit, records, area, path);
+  if (!secured) ReleaseUnitBackups(unit);
   return secured;
+}
+
+SendOutcome SendWithByPass(UnitLink& unit, UnitRecords& records, std::uint16_t area, bool bypass,
+                           const char* path, const char* configName) {
+  const SendOutcome outcome = WriteWithByPass(unit, records, area, bypass, path, configName);
+  ReleaseUnitBackups(unit);
+  return outcome;
+}
+
+bool SecureControllerArea(std::uint16_t area, bool bypass, char* path) {
+  return SecureControllerArea(ProgramLink(), ProgramRecords(), area, bypass, path);
+}
+
+bool BackupsHeldByAnotherSend() {
+  return BackupsHeldByAnotherSend(ProgramLink());
 }
 
 SendOutcome SendWithByPass(std::uint16_t area, bool bypass, const char* path,
                            const char* configName) {
-  const SendOutcome outcome = WriteWithByPass(area, bypass, path, configName);
-  ReleaseUnitBackups();
-  return outcome;
+  return SendWithByPass(ProgramLink(), ProgramRecords(), area, bypass, path, configName);
 }
 
 }  // namespace device

@@ -28,9 +28,15 @@ bool Take(const Entry& entry, const Bytes& area, std::size_t offset, std::uint8_
   return RecordCheckSumValid(record, size);
 }
 
+// The mask as it was; without one (or a damaged one) no field is bypassed.
+bool SoundMask(const Entry& entry) {
+  return entry.mask.size() == BYPASS_MASK_SIZE &&
+         RecordCheckSumValid(entry.mask.data(), BYPASS_MASK_SIZE);
+}
+
 }  // namespace
 
-bool LoadEntryRecords(const Entry& entry, std::string* why) {
+bool LoadEntryRecords(const Entry& entry, UnitRecords& records, std::string* why) {
   std::uint8_t param[PARAM_RECORD_SIZE], calib[CALIB_RECORD_SIZE], info[INFO_RECORD_SIZE];
   const struct {
     const Bytes& area;
@@ -47,16 +53,20 @@ bool LoadEntryRecords(const Entry& entry, std::string* why) {
       return false;
     }
   }
-  std::memcpy(ParamRecord, param, sizeof param);
-  std::memcpy(CalibRecord, calib, sizeof calib);
-  std::memcpy(InfoRecord, info, sizeof info);
-  // The mask as it was; without one (or a damaged one) no field is bypassed.
-  if (entry.mask.size() == BYPASS_MASK_SIZE &&
-      RecordCheckSumValid(entry.mask.data(), BYPASS_MASK_SIZE)) {
-    std::memcpy(ByPassMask, entry.mask.data(), BYPASS_MASK_SIZE);
+  std::memcpy(records.param, param, sizeof param);
+  std::memcpy(records.calib, calib, sizeof calib);
+  std::memcpy(records.info, info, sizeof info);
+  if (SoundMask(entry)) {
+    std::memcpy(records.mask, entry.mask.data(), BYPASS_MASK_SIZE);
   } else {
-    DeleteByPass();
+    ClearByPassFlags(records);
   }
+  return true;
+}
+
+bool LoadEntryRecords(const Entry& entry, std::string* why) {
+  if (!LoadEntryRecords(entry, ProgramRecords(), why)) return false;
+  if (!SoundMask(entry)) DeleteByPass();
   return true;
 }
 

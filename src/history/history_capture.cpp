@@ -10,17 +10,23 @@
 
 namespace history {
 
-UnitIdentity UnitOnLink(const std::string& version, const std::string& dataSetName) {
+UnitIdentity UnitOnLink(const UnitRecords& records, const std::string& version,
+                        const std::string& dataSetName) {
+  const InfoDataRecord& info = records.infoData;
   UnitIdentity unit;
-  unit.serial = device::SerialNumberOf(InfoData.productSerialExt(), InfoData.productSerialNum());
-  unit.productCode = InfoData.productCode();
-  unit.firmwareCode = InfoData.firmwareCode();
+  unit.serial = device::SerialNumberOf(info.productSerialExt(), info.productSerialNum());
+  unit.productCode = info.productCode();
+  unit.firmwareCode = info.firmwareCode();
   unit.firmwareVersion = version;
   char revision[REVISION_TEXT_SIZE] = "";
-  CheckRevision(revision);  // formats the record already read; no exchange
+  CheckRevision(info, revision);  // formats the record already read; no exchange
   unit.firmwareRevision = revision;
   unit.dataSetName = dataSetName;
   return unit;
+}
+
+UnitIdentity UnitOnLink(const std::string& version, const std::string& dataSetName) {
+  return UnitOnLink(ProgramRecords(), version, dataSetName);
 }
 
 Entry NewEntry(const UnitIdentity& unit, const char* action, bool done,
@@ -41,14 +47,22 @@ Bytes BytesOf(const std::uint8_t* data, std::size_t size) {
   return Bytes(data, data + size);
 }
 
+void TakeArea(Entry& entry, const UnitRecords& records, std::uint16_t area) {
+  if (area == AREA_PARAM) entry.param = BytesOf(records.param, sizeof records.param);
+  if (area == AREA_CALIB) entry.calib = BytesOf(records.calib, sizeof records.calib);
+  if (area == AREA_INFO) entry.info = BytesOf(records.info, sizeof records.info);
+}
+
+void TakeMask(Entry& entry, const UnitRecords& records) {
+  entry.mask = BytesOf(records.mask, sizeof records.mask);
+}
+
 void TakeArea(Entry& entry, std::uint16_t area) {
-  if (area == AREA_PARAM) entry.param = BytesOf(ParamRecord, sizeof ParamRecord);
-  if (area == AREA_CALIB) entry.calib = BytesOf(CalibRecord, sizeof CalibRecord);
-  if (area == AREA_INFO) entry.info = BytesOf(InfoRecord, sizeof InfoRecord);
+  TakeArea(entry, ProgramRecords(), area);
 }
 
 void TakeMask(Entry& entry) {
-  entry.mask = BytesOf(ByPassMask, sizeof ByPassMask);
+  TakeMask(entry, ProgramRecords());
 }
 
 void TakeParFile(Entry& entry, const std::string& path) {

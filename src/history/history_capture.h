@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <string>
 
+#include "core/unit_records.h"
 #include "history/history_entry.h"
 
 namespace history {
 
-// The unit on the link, from the identification record read at connect; `version` is the
-// version text of the connect and `dataSetName` the data-set name when known.
+// The unit on the link, from the identification record read at connect (without records: the
+// program-wide InfoData); `version` is the version text of the connect and `dataSetName` the
+// data-set name when known.
+UnitIdentity UnitOnLink(const UnitRecords& records, const std::string& version,
+                        const std::string& dataSetName);
 UnitIdentity UnitOnLink(const std::string& version, const std::string& dataSetName);
 
 // A new entry: id, time, host, user, unit, action, and "done" or the operator's text.
@@ -21,7 +25,10 @@ Entry NewEntry(const UnitIdentity& unit, const char* action, bool done,
 
 // Copies of a record or area.
 Bytes BytesOf(const std::uint8_t* data, std::size_t size);
-// The records of the areas named (1 PARAM, 2 CALIB, 3 INFO) and the bypass mask, as they are now.
+// The records of the areas named (1 PARAM, 2 CALIB, 3 INFO) and the bypass mask, as they are now
+// (without records: the program-wide ones).
+void TakeArea(Entry& entry, const UnitRecords& records, std::uint16_t area);
+void TakeMask(Entry& entry, const UnitRecords& records);
 void TakeArea(Entry& entry, std::uint16_t area);
 void TakeMask(Entry& entry);
 // The parameter file's name and bytes (nothing when it cannot be read).

@@ -202,7 +202,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // At exit the panels go first, while the run-time's own tables and the application object are
   // still there (both were made before this is registered).
   std::atexit(platform::CloseRunTime);
-  device::SetTransferHooks(nullptr, LinkClock);
+  device::ProgramLink().hooks.clock = LinkClock;
   return 0;
 }
 

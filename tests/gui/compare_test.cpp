@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,8 @@ TEST_F(CompareTest, ThreeDifferingFieldsGiveThreeLinesAndCancelChangesNothing) {
   ByPassMask[3] = 1;  // a flag on a field that does not differ
   const std::array<std::uint8_t, 130> mask = std::to_array(ByPassMask);
   const std::array<std::uint8_t, 972> param = std::to_array(ParamRecord);
+  std::fill(std::begin(bakParam), std::end(bakParam), 0xA5);  // no controller's area looks so
+  const std::array<std::uint8_t, 972> backup = std::to_array(bakParam);
 
   CompareWindowAnswer answer({0, 1}, false);
   EXPECT_EQ(DoCompare(), 1);
@@ -112,7 +115,9 @@ TEST_F(CompareTest, ThreeDifferingFieldsGiveThreeLinesAndCancelChangesNothing) {
   EXPECT_TRUE(popups.seen().empty());
   EXPECT_EQ(std::to_array(ByPassMask), mask);
   EXPECT_EQ(std::to_array(ParamRecord), param);
-  EXPECT_EQ(bakParam[721], 1);  // the controller's area went into the backup copy
+  // The controller's area went into the comparison's own records: the backup copy a send
+  // secures is left as it was.
+  EXPECT_EQ(std::to_array(bakParam), backup);
 }
 
 TEST_F(CompareTest, CostsExactlyTheFramesOfReadParamAndReadCalib) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,106 @@ TEST(LayersCheck, EveryFolderOfSrcIsALayer) {
     EXPECT_NE(std::find(kLayerFolders.begin(), kLayerFolders.end(), name), kLayerFolders.end())
         << "src/" << name << " is in no layer";
   }
+}
+
+// Within src/app: which module (a header and its source, by their shared name) includes which.
+using IncludeGraph = std::map<std::string, std::set<std::string>>;
+
+void AddIncludes(IncludeGraph& graph, const std::string& module, const std::string& text) {
+  static const std::regex include(R"re(#include\s+"app/([a-z_]+)\.h")re");
+  graph[module];
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), include);
+       it != std::sregex_iterator(); ++it) {
+    if ((*it)[1] != module) graph[module].insert((*it)[1]);
+  }
+}
+
+// The groups of modules that include each other round a cycle (each group sorted, the groups in
+// the order of their first module).
+std::vector<std::vector<std::string>> IncludeCycles(const IncludeGraph& graph) {
+  std::map<std::string, std::set<std::string>> reaches;
+  for (const auto& [from, _] : graph) {
+    std::vector<std::string> todo{from};
+    while (!todo.empty()) {
+      const std::string module = todo.back();
+      todo.pop_back();
+      const auto found = graph.find(module);
+      if (found == graph.end()) continue;
+      for (const std::string& next : found->second)
+        if (reaches[from].insert(next).second) todo.push_back(next);
+    }
+  }
+  std::vector<std::vector<std::string>> cycles;
+  std::set<std::string> placed;
+  for (const auto& [module, _] : graph) {
+    if (placed.count(module) != 0 || reaches[module].count(module) == 0) continue;
+    std::vector<std::string> group;
+    for (const std::string& other : reaches[module])
+      if (reaches[other].count(module) != 0) group.push_back(other);
+    placed.insert(group.begin(), group.end());
+    cycles.push_back(group);
+  }
+  return cycles;
+}
+
+TEST(AppModules, FormNoIncludeCycleButTheReconnect) {
+  IncludeGraph graph;
+  for (const auto& entry : fs::directory_iterator(fs::path(ORVANE_SOURCE_DIR) / "src" / "app")) {
+    const std::string extension = entry.path().extension().string();
+    if (extension == ".h" || extension == ".cpp")
+      AddIncludes(graph, entry.path().stem().string(), ReadText(entry.path()));
+  }
+  ASSERT_GT(graph.size(), 1u);
+  // The one cycle left on purpose: a reconnect attempt is a whole connect, and the connect's
+  // supervision is what arms, cancels and times the attempts.
+  EXPECT_EQ(IncludeCycles(graph),
+            (std::vector<std::vector<std::string>>{{"auto_reconnect", "connection"}}));
+}
+
+// The check itself: a cycle through three modules is found whole, a module that only leads into
+// it is not part of it.
+TEST(AppModulesCheck, FindsTheModulesOfACycle) {
+  IncludeGraph graph;
+  AddIncludes(graph, "a", "#include \"app/b.h\"\n#include \"app/a.h\"\n");
+  AddIncludes(graph, "b", "#include \"app/c.h\"\n#include \"core/records.h\"\n");
+  AddIncludes(graph, "c", "#include \"app/b.h\"\n");
+  AddIncludes(graph, "d", "#include \"app/c.h\"\n");
+  EXPECT_EQ(IncludeCycles(graph), (std::vector<std::vector<std::string>>{{"b", "c"}}));
+  AddIncludes(graph, "c", "#include \"app/a.h\"\n");
+  EXPECT_EQ(IncludeCycles(graph), (std::vector<std::vector<std::string>>{{"a", "b", "c"}}));
+}
+
+// The panel tool's link and records are one for the whole process. orvane-cli works several
+// units at once, each on a thread of its own with the link and records its session owns: a name
+// of the panel tool's state in its sources would share one unit's state with every other.
+const char* const kPanelToolState =
+    R"re((^|[^.>\w])(ParamRecord|CalibRecord|InfoRecord|ByPassMask|bakParam|bakCalib|imgParam|)re"
+    R"re(imgCalib|imgInfo|InfoData|LiveData|LiveCommand|ForcedRequest|errListReset|errListCount|)re"
+    R"re(ParFileImage|fCommOpen|fUsbLink|pingShortForm|liveShortForm|ProgramRecords|ProgramLink)\b)re";
+
+std::vector<std::string> PanelToolStateNamed(const std::string& text) {
+  static const std::regex name(kPanelToolState);
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator();
+       ++it)
+    found.push_back((*it)[2]);
+  return found;
+}
+
+TEST(CliSources, NameNoneOfThePanelToolsState) {
+  for (const auto& entry : fs::directory_iterator(fs::path(ORVANE_SOURCE_DIR) / "src" / "cli")) {
+    for (const std::string& name : PanelToolStateNamed(ReadText(entry.path())))
+      ADD_FAILURE() << entry.path().filename().string() << " names " << name;
+  }
+}
+
+TEST(CliSourcesCheck, FindsThePanelToolsNamesButNotASessionsParts) {
+  EXPECT_EQ(PanelToolStateNamed("ReadArea(unit.link, unit.records, 1, false);\n"
+                                "history::BytesOf(records.bakParam, n); LiveCommandRecord c;\n"),
+            std::vector<std::string>{});
+  EXPECT_EQ(PanelToolStateNamed("std::memcpy(copy, ParamRecord, n);\nif (fCommOpen) {}\n"
+                                "x = InfoData.productCode();"),
+            (std::vector<std::string>{"ParamRecord", "fCommOpen", "InfoData"}));
 }
 
 }  // namespace
