@@ -43,12 +43,6 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-const char* NameOf(int control) {
-  for (const screen::ControlSpec& spec : ParamCtl::kControls)
-    if (spec.id == control) return spec.name;
-  return "";
-}
-
 void RightDoubleClick(const char* name) {
   QTest::mouseDClick(Control(name), Qt::RightButton);
 }
@@ -215,23 +209,6 @@ TEST_F(FieldViewTest, HoveringShowsTheWords) {
   }
 }
 
-std::string CountText() {
-  char text[64] = "";
-  platform::GetCtrlVal(hParamPanel, ParamCtl::TMfindCount, text, sizeof text);
-  return text;
-}
-
-// The bound controls whose captions are highlighted, in row order.
-std::vector<int> Highlighted() {
-  std::vector<int> controls;
-  for (const ParDescriptor& row : ParTable) {
-    int on = 0;
-    platform::GetCtrlAttribute(hParamPanel, ControlOf(row), platform::ATTR_HIGHLIGHTED, &on);
-    if (on) controls.push_back(ControlOf(row));
-  }
-  return controls;
-}
-
 // "Find field" reads the same words: a range, a default, a bypass state.
 TEST_F(FieldViewTest, FindFieldMatchesRangesDefaultsAndBypassState) {
   ByPassMask[Row(ParamCtl::NUMminVac)] = 1;
@@ -251,8 +228,8 @@ TEST_F(FieldViewTest, FindFieldMatchesRangesDefaultsAndBypassState) {
     SCOPED_TRACE(c.typed);
     QTest::keyClick(box, Qt::Key_Escape);
     QTest::keyClicks(box, c.typed);
-    EXPECT_EQ(Highlighted(), c.matches);
-    EXPECT_EQ(CountText(), "match 1 of " + std::to_string(c.matches.size()));
+    EXPECT_EQ(HighlightedControls(), c.matches);
+    EXPECT_EQ(FindCountText(), "match 1 of " + std::to_string(c.matches.size()));
   }
 }
 
@@ -335,7 +312,7 @@ TEST_F(FieldViewTest, ViewSwitchShowsOnlyDifferingOrBypassedFieldsAndBack) {
     EXPECT_EQ(records(), before);
     box->setFocus();
     QTest::keyClicks(box, "vbus");
-    EXPECT_EQ(CountText(), step.vbus);
+    EXPECT_EQ(FindCountText(), step.vbus);
     QTest::keyClick(box, Qt::Key_Escape);
     show->setFocus();
   }

@@ -136,4 +136,34 @@ TEST(FieldDetails, ALongTableBreaksIntoLines) {
       << text;
 }
 
+// What the "differing from defaults" view shows: a field that holds another integer than its
+// default in any element; a checksum word has none of its own.
+TEST(FieldDetails, DiffersFromDefault) {
+  const struct {
+    const char* field;
+    std::size_t byte;  // in the field's record; none changed when the field is ""
+    std::uint8_t value;
+    bool differs;
+  } cases[] = {
+      {"vDriverOn", 2, 144, false},       {"vDriverOn", 2, 145, true},
+      {"iAcMax", 14, 0x95, true},          // last element 660 -> 661 (0x0295)
+      {"inverter", 753, 'A', true},        // a string's last byte
+      {"intSyncCoarse", 836, 0xFF, true},  // int8 -1 against 0
+      {"productDay", 5, 1, false},        {"productDay", 5, 2, true},
+  };
+  InitParData();
+  for (int i = 0; i < PAR_TABLE_ROWS; ++i)
+    EXPECT_FALSE(DiffersFromDefault(ParTable[i], RecordOfArea(ParTable[i].area))) << "row " << i;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+    InitParData();
+    const ParDescriptor& row = ParTable[RowOf(c.field)];
+    std::uint8_t* record = RecordOfArea(row.area);
+    record[c.byte] = c.value;
+    EXPECT_EQ(DiffersFromDefault(row, record), c.differs);
+  }
+  for (int i = 0; i < PAR_TABLE_ROWS; ++i)
+    EXPECT_EQ(IsCheckSumRow(i), i == 96 || i == 116 || i == 127) << "row " << i;
+}
+
 }  // namespace

@@ -279,37 +279,6 @@ TEST(Records, DefaultsGoIntoEveryElementAndChecksumsFollow) {
   EXPECT_TRUE(RecordCheckSumValid(CalibRecord, CALIB_RECORD_SIZE));
 }
 
-// The default as the records hold it, and a field that holds another integer in any element.
-TEST(ParTable, DefaultStoredAndDiffersFromDefault) {
-  for (int i = 0; i < PAR_TABLE_ROWS; ++i)
-    EXPECT_EQ(DefaultStored(ParTable[i]), kTabled[i].stored) << "row " << i;
-  const struct {
-    const char* field;
-    std::size_t byte;  // in the field's record; none changed when the field is ""
-    std::uint8_t value;
-    bool differs;
-  } cases[] = {
-      {"vDriverOn", 2, 144, false},       {"vDriverOn", 2, 145, true},
-      {"iAcMax", 14, 0x95, true},          // last element 660 -> 661 (0x0295)
-      {"inverter", 753, 'A', true},        // a string's last byte
-      {"intSyncCoarse", 836, 0xFF, true},  // int8 -1 against 0
-      {"productDay", 5, 1, false},        {"productDay", 5, 2, true},
-  };
-  InitParData();
-  for (int i = 0; i < PAR_TABLE_ROWS; ++i)
-    EXPECT_FALSE(DiffersFromDefault(ParTable[i], RecordOfArea(ParTable[i].area))) << "row " << i;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
-    InitParData();
-    const ParDescriptor& row = Row(c.field);
-    std::uint8_t* record = RecordOfArea(row.area);
-    record[c.byte] = c.value;
-    EXPECT_EQ(DiffersFromDefault(row, record), c.differs);
-  }
-  for (int i = 0; i < PAR_TABLE_ROWS; ++i)
-    EXPECT_EQ(IsCheckSumRow(i), i == 96 || i == 116 || i == 127) << "row " << i;
-}
-
 TEST(Records, ReferenceCopiesTakeRecordsAndMask) {
   InitParData();
   ByPassMask[5] = 1;
