@@ -106,6 +106,34 @@ TEST_F(HistoryFlowsTest, AFailedSendIsRecordedWithTheMessageTheOperatorSaw) {
   EXPECT_EQ(entries[1].beforeEntry, entries[0].id);
 }
 
+// A CALIB send keeps what the unit held before, as a PARAM send does: the backup copy when a
+// field is bypassed, otherwise the unit's last read of CALIB.
+TEST_F(HistoryFlowsTest, ACalibSendKeepsWhatTheUnitHeldBefore) {
+  for (const bool bypass : {false, true}) {
+    SCOPED_TRACE(bypass ? "a field bypassed" : "no field bypassed");
+    ASSERT_EQ(DoReadCalib(), 1);
+    const Bytes read(CalibRecord, CalibRecord + CALIB_RECORD_SIZE);
+    if (bypass) ASSERT_TRUE(ToggleByPass(ParamCtl::NUMvAcNull));
+    CalibRecord[2] = static_cast<std::uint8_t>(CalibRecord[2] + 1);  // NUMiAcNull's low byte
+    ASSERT_TRUE(ScatterAllPanels());
+    ASSERT_EQ(DoSendCalib(), 1);
+    const Bytes sent(CalibRecord, CalibRecord + CALIB_RECORD_SIZE);
+
+    const std::vector<history::Entry> entries = Entries();
+    ASSERT_GE(entries.size(), 2u);
+    const history::Entry& readEntry = entries[entries.size() - 2];
+    const history::Entry& send = entries.back();
+    EXPECT_EQ(send.action, "Send CALIB Data");
+    EXPECT_EQ(send.outcome, "done");
+    EXPECT_EQ(send.calib, sent);
+    EXPECT_NE(send.calib, read);
+    EXPECT_EQ(send.beforeCalib, read);
+    EXPECT_TRUE(send.beforeParam.empty());
+    EXPECT_EQ(send.beforeSource, bypass ? "backup copy" : "last read");
+    EXPECT_EQ(send.beforeEntry, bypass ? "" : readEntry.id);
+  }
+}
+
 // A damaged history file: the reads still work, "History" is said once, and the entries reach
 // the history when it can be written again.
 TEST_F(HistoryFlowsTest, ADamagedHistoryIsToldOnceAndLosesNothing) {
