@@ -144,6 +144,7 @@ TEST_F(ServiceReportTest, AVisitIsPrintedWithItsChangedFieldsAndOutcomes) {
   EXPECT_GT(InkShare(page), 0.01);
 
   const std::string text = Output("pdftotext -layout '" + pdf + "' -");
+  EXPECT_NE(text.find(today + " 00:00:00 to " + today + " 23:59:59"), std::string::npos) << text;
   for (const char* expected :
        {"Service report: unit 1234", "Serial number", "SW 0004 par. c rev.", "Send PARAM Data",
         "Receive PARAM Data", "Before: the backup copy", "done", "Parameters error occurred!",
