@@ -88,24 +88,30 @@ int Store::SchemaVersion() {
   return ReadSchemaVersion(db_);
 }
 
-bool Store::Insert(const Entry& entry, bool pushed) {
+std::string Store::InsertSql(bool pushed) const {
   // `pushed` and the later columns are named only when the file has them, so that a file of the
   // first version (before the team's server) still takes entries, as the schema test needs.
-  const std::string sql = "INSERT OR IGNORE INTO entries (" + ColumnNames(columns_) +
-                          (pushed ? ", pushed" : "") + ") VALUES (" + Placeholders('?', columns_) +
-                          (pushed ? ", 1)" : ")");
-  Statement insert(db_, sql.c_str());
+  return "INSERT OR IGNORE INTO entries (" + ColumnNames(columns_) + (pushed ? ", pushed" : "") +
+         ") VALUES (" + Placeholders('?', columns_) + (pushed ? ", 1)" : ")");
+}
+
+bool Store::Insert(const Entry& entry, bool pushed) {
+  Statement insert(db_, InsertSql(pushed).c_str());
   BindEntry(insert, entry);
   return insert.Run();
 }
 
 bool Store::InsertAll(const std::vector<Entry>& entries, bool pushed) {
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  // One statement for all: a pull brings thousands, and preparing costs more than the insert.
+  Statement insert(db_, InsertSql(pushed).c_str());
   for (const Entry& entry : entries) {
-    if (!Insert(entry, pushed)) {
+    BindEntry(insert, entry);
+    if (!insert.Run()) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
+    insert.Reset();
   }
   return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -181,7 +187,11 @@ std::vector<Entry> Store::Visit(std::int32_t serial, std::int64_t fromMs, std::i
 }
 
 std::vector<Entry> Store::Unpushed(int limit) {
-  Statement list(db_, Select("WHERE pushed = 0 ORDER BY time_ms, id LIMIT ?1").c_str());
+  // The batch is chosen on the index alone and only its rows are read: ordering every unpushed
+  // row with its areas costs more than the push itself.
+  Statement list(db_, Select("WHERE rowid IN (SELECT rowid FROM entries WHERE pushed = 0"
+                             " ORDER BY time_ms, id LIMIT ?1) ORDER BY time_ms, id")
+                          .c_str());
   list.Bind(1, std::int64_t{limit});
   std::vector<Entry> entries;
   while (list.Step() == SQLITE_ROW) entries.push_back(ReadEntry(list));

@@ -75,6 +75,7 @@ class Store {
 
  private:
   explicit Store(sqlite3* db) : db_(db) {}
+  std::string InsertSql(bool pushed) const;
   std::vector<Entry> Entries(const char* sql, std::int32_t serial, std::int64_t a, std::int64_t b);
   // `column` is one of the entry's area columns, never outside text.
   std::optional<Entry> LastRead(std::int32_t serial, const char* column, const char* panelRead);

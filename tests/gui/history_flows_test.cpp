@@ -113,7 +113,9 @@ TEST_F(HistoryFlowsTest, ACalibSendKeepsWhatTheUnitHeldBefore) {
     SCOPED_TRACE(bypass ? "a field bypassed" : "no field bypassed");
     ASSERT_EQ(DoReadCalib(), 1);
     const Bytes read(CalibRecord, CalibRecord + CALIB_RECORD_SIZE);
-    if (bypass) ASSERT_TRUE(ToggleByPass(ParamCtl::NUMvAcNull));
+    if (bypass) {
+      ASSERT_TRUE(ToggleByPass(ParamCtl::NUMvAcNull));
+    }
     CalibRecord[2] = static_cast<std::uint8_t>(CalibRecord[2] + 1);  // NUMiAcNull's low byte
     ASSERT_TRUE(ScatterAllPanels());
     ASSERT_EQ(DoSendCalib(), 1);
