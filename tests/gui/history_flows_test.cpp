@@ -7,63 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/connection.h"
-#include "app/send_request_par.h"
-#include "app/service_history.h"
-#include "history/history_recorder.h"
-#include "param_gui_env.h"
-#include "port_choice.h"
-#include "recording_popups.h"
-#include "sim_process.h"
+#include "history_gui_env.h"
 
 using namespace param_env;
-using testing_support::RecordingPopups;
-using testing_support::SimProcess;
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 
 namespace {
 
-class HistoryFlowsTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    StartOnce();
-    SetReplyWaitSecondsForTesting(1.0);  // the failed send waits for a reply that never comes
-  }
-  static void TearDownTestSuite() { FinishOnce(); }
-  void SetUp() override {
-    ResetRecords();
-    for (const char* name : {"history.sqlite", "history.sqlite-wal", "history.sqlite-shm"})
-      fs::remove(Dir()->file(name));
-    InstallServiceHistory();  // a fresh run as far as the history goes
-    // Connected as the operator connects: the unit is known by its identification record.
-    ASSERT_TRUE(testing_support::ChoosePort(*Dir(), 7, sim.ptyPath()));
-    ASSERT_TRUE(ConnectQuietly("COM7"));
-    popups.clear();
-  }
-  void TearDown() override {
-    if (fCommOpen) CloseCommPort();
-  }
-
-  std::vector<history::Entry> Entries() {
-    std::string error;
-    auto store = history::OpenHistory(&error);
-    EXPECT_NE(store, nullptr) << error;
-    std::vector<history::Entry> entries;
-    if (store == nullptr) return entries;
-    for (const auto& line : store->Timeline(1234)) entries.push_back(*store->Find(line.id));
-    return entries;
-  }
-
-  std::vector<std::string> Titles() {
-    std::vector<std::string> titles;
-    for (const auto& p : popups.seen()) titles.push_back(p.title + ": " + p.text);
-    return titles;
-  }
-
-  SimProcess sim;
-  RecordingPopups popups;
-};
+class HistoryFlowsTest : public history_env::HistoryGuiTest {};
 
 TEST_F(HistoryFlowsTest, AReadAndABypassSendAreExactlyTwoEntriesWithTheirAreas) {
   ASSERT_EQ(DoReadParam(), 1);

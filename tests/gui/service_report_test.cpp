@@ -16,18 +16,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/connection.h"
-#include "app/service_history.h"
-#include "device/block_transfer.h"
-#include "history/history_recorder.h"
-#include "param_gui_env.h"
-#include "port_choice.h"
-#include "recording_popups.h"
-#include "sim_process.h"
+#include "history_gui_env.h"
 
 using namespace param_env;
-using testing_support::RecordingPopups;
-using testing_support::SimProcess;
 namespace fs = std::filesystem;
 
 namespace {
@@ -79,25 +70,8 @@ double InkShare(const QImage& page) {
   return static_cast<double>(ink) / (static_cast<double>(page.width()) * page.height());
 }
 
-class ServiceReportTest : public ::testing::Test {
+class ServiceReportTest : public history_env::HistoryGuiTest {
  protected:
-  static void SetUpTestSuite() {
-    StartOnce();
-    SetReplyWaitSecondsForTesting(1.0);  // the failed send waits for a reply that never comes
-  }
-  static void TearDownTestSuite() { FinishOnce(); }
-  void SetUp() override {
-    ResetRecords();
-    for (const char* name : {"history.sqlite", "history.sqlite-wal", "history.sqlite-shm"})
-      fs::remove(Dir()->file(name));
-    InstallServiceHistory();
-    ASSERT_TRUE(testing_support::ChoosePort(*Dir(), 7, sim.ptyPath()));
-    ASSERT_TRUE(ConnectQuietly("COM7"));
-  }
-  void TearDown() override {
-    if (fCommOpen) CloseCommPort();
-  }
-
   // A visit: PARAM read, one field changed and sent with another one bypassed, then a send
   // without the flag that fails half way.
   void Visit() {
@@ -112,9 +86,6 @@ class ServiceReportTest : public ::testing::Test {
     if (fCommOpen) CloseCommPort();
     popups.clear();
   }
-
-  SimProcess sim;
-  RecordingPopups popups;
 };
 
 TEST_F(ServiceReportTest, AVisitIsPrintedWithItsChangedFieldsAndOutcomes) {
