@@ -23,13 +23,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Answers the next time range dialog: notes the range it proposed, then OK or Cancel.
+// Answers the next time range dialog: notes the range it proposed, with `reversed` moves the
+// start a day past the end and notes whether OK stays on, then presses OK or Cancel.
 class RangeAnswer {
  public:
-  explicit RangeAnswer(bool ok) : ok_(ok) {
+  explicit RangeAnswer(bool ok, bool reversed = false) : ok_(ok), reversed_(reversed) {
     QTimer::singleShot(0, &context_, [this] { answer(); });
   }
   bool shown = false;
+  bool okEnabled = false;
   std::string heading, from, to;
 
  private:
@@ -43,11 +45,15 @@ class RangeAnswer {
     heading = dialog->findChild<QLabel*>("TMrangeUnit")->text().toStdString();
     from = dialog->findChild<QDateTimeEdit*>("DTrangeFrom")->text().toStdString();
     to = dialog->findChild<QDateTimeEdit*>("DTrangeTo")->text().toStdString();
+    auto* start = dialog->findChild<QDateTimeEdit*>("DTrangeFrom");
+    if (reversed_)
+      start->setDateTime(dialog->findChild<QDateTimeEdit*>("DTrangeTo")->dateTime().addDays(1));
     auto* buttons = dialog->findChild<QDialogButtonBox*>("buttons");
+    okEnabled = buttons->button(QDialogButtonBox::Ok)->isEnabled();
     buttons->button(ok_ ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
   }
   QObject context_;
-  bool ok_;
+  bool ok_, reversed_;
   int tries_ = 0;
 };
 
@@ -142,6 +148,16 @@ TEST_F(ServiceReportTest, AReportThatCannotBeWrittenIsTold) {
   ASSERT_EQ(popups.seen().size(), 1u);
   EXPECT_EQ(popups.seen()[0].title, "History");
   EXPECT_EQ(popups.seen()[0].text, "The service history holds no entry of unit 4321.");
+}
+
+// A range that ends before it begins cannot be taken; a cancelled range asks for no file.
+TEST_F(ServiceReportTest, TheRangeRunsForwardAndMayBeCancelled) {
+  Visit();
+  RangeAnswer range(false, true);
+  OfferServiceReport("1234");
+  ASSERT_TRUE(range.shown);
+  EXPECT_FALSE(range.okEnabled);
+  EXPECT_TRUE(popups.seen().empty());
 }
 
 }  // namespace
