@@ -30,7 +30,7 @@ int ReadSide(const CliOptions::Source& side, UnitRecords* records) {
     DisconnectUnit(unit);
     history::Record(UnitEntry(unit, history::ACTION_CLI_DIFF, read, GENERIC_ERROR_TEXT,
                               read ? "" : "an area did not arrive whole", read ? ALL_AREAS : 0,
-                              false));
+                              false, read ? DataSetNameRead(unit) : ""));
     if (!read) return EXIT_TRANSFER_FAILED;
     *records = unit.records;
     return EXIT_DONE;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/area_image.h"
 #include "core/records.h"
 #include "history/history_capture.h"
 #include "history/history_recorder.h"
@@ -25,11 +26,18 @@ void InstallHistory() {
 
 history::Entry UnitEntry(const UnitSession& unit, const char* action, bool done,
                          const std::string& failureText, const std::string& cause, unsigned areas,
-                         bool withMask) {
-  history::Entry entry = history::NewEntry(history::UnitOnLink(unit.records, unit.version, ""),
-                                           action, done, failureText, cause);
+                         bool withMask, const std::string& dataSetName) {
+  history::Entry entry =
+      history::NewEntry(history::UnitOnLink(unit.records, unit.version, dataSetName), action, done,
+                        failureText, cause);
   for (std::uint16_t area : {AREA_PARAM, AREA_CALIB, AREA_INFO})
     if (areas & (1u << area)) history::TakeArea(entry, unit.records, area);
   if (withMask) history::TakeMask(entry, unit.records);
   return entry;
+}
+
+std::string DataSetNameRead(const UnitSession& unit) {
+  char name[CONFIG_NAME_FIELD];
+  ImageConfigName(unit.records, name);
+  return name;
 }

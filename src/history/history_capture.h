@@ -31,6 +31,10 @@ void TakeArea(Entry& entry, const UnitRecords& records, std::uint16_t area);
 void TakeMask(Entry& entry, const UnitRecords& records);
 void TakeArea(Entry& entry, std::uint16_t area);
 void TakeMask(Entry& entry);
+// For a send of PARAM or CALIB: what the unit held before, the backup copy when the bypass
+// flags had the area read into it, otherwise the unit's last read of the area in the history.
+void TakeBefore(Entry& entry, const UnitRecords& records, std::uint16_t area, bool fromBackup);
+void TakeBefore(Entry& entry, std::uint16_t area, bool fromBackup);  // the program-wide records
 // The parameter file's name and bytes (nothing when it cannot be read).
 void TakeParFile(Entry& entry, const std::string& path);
 
