@@ -2,6 +2,7 @@
 
 #include <QLineSeries>
 #include <cmath>
+#include <optional>
 
 namespace platform::detail {
 
@@ -52,6 +53,7 @@ void PlotSeries::dropBefore(const PlotSamples& samples, qint64 first) {
   } else {
     const qint64 index = bucketMs_ > 0 ? samples.time(first) / bucketMs_ : first;
     while (!buckets_.empty() && buckets_.front().index < index) buckets_.pop_front();
+    if (bucketMs_ > 0) refillFirstBucket(samples, first, index);
   }
   while (!lows_.empty() && lows_.front().first < first) lows_.pop_front();
   while (!highs_.empty() && highs_.front().first < first) highs_.pop_front();
@@ -76,7 +78,28 @@ void PlotSeries::addToBucket(qint64 sample, const QPointF& point) {
     buckets_.push_back({index, point, point});
     return;
   }
-  Bucket& bucket = buckets_.back();
+  Widen(buckets_.back(), point);
+}
+
+// The bucket the view now starts in keeps only its samples still in view.
+void PlotSeries::refillFirstBucket(const PlotSamples& samples, qint64 first, qint64 index) {
+  if (buckets_.empty() || buckets_.front().index != index) return;
+  buckets_.pop_front();
+  std::optional<Bucket> refilled;
+  for (qint64 sample = first; sample < taken_.last && samples.time(sample) / bucketMs_ == index;
+       ++sample) {
+    const double value = samples.value(curve_, sample);
+    if (std::isnan(value)) continue;
+    const QPointF point(static_cast<qreal>(samples.time(sample)), value);
+    if (refilled)
+      Widen(*refilled, point);
+    else
+      refilled = Bucket{index, point, point};
+  }
+  if (refilled) buckets_.push_front(*refilled);
+}
+
+void PlotSeries::Widen(Bucket& bucket, const QPointF& point) {
   if (point.y() < bucket.low.y()) bucket.low = point;
   if (point.y() > bucket.high.y()) bucket.high = point;
 }

@@ -51,6 +51,8 @@ class PlotSeries {
   void dropBefore(const PlotSamples& samples, qint64 first);
   void add(const PlotSamples& samples, qint64 from, qint64 to);
   void addToBucket(qint64 sample, const QPointF& point);
+  void refillFirstBucket(const PlotSamples& samples, qint64 first, qint64 index);
+  static void Widen(Bucket& bucket, const QPointF& point);
   void makePoints();
 
   QLineSeries* series_;
