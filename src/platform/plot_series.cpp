@@ -106,7 +106,7 @@ void PlotSeries::Widen(Bucket& bucket, const QPointF& point) {
 
 void PlotSeries::makePoints() {
   points_.clear();
-  points_.reserve(static_cast<qsizetype>(2 * buckets_.size()));
+  points_.reserve(2 * static_cast<qsizetype>(buckets_.size()));
   for (const Bucket& bucket : buckets_) {
     const bool lowFirst = bucket.low.x() <= bucket.high.x();
     points_.append(lowFirst ? bucket.low : bucket.high);
