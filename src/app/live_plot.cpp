@@ -27,6 +27,7 @@ bool ShownAtFirst(std::string_view field) {
 
 std::vector<platform::PlotCurve> MeasurementCurves() {
   std::vector<platform::PlotCurve> curves;
+  curves.reserve(LIVE_MEASURES);
   for (int i = 0; i < LIVE_MEASURES; ++i) {
     const FormField* field = FindFormField(FormId::Live, kLiveMeasures[i].field);
     curves.push_back({LiveColumnTitle(i), ShownAtFirst(kLiveMeasures[i].field),
