@@ -22,6 +22,8 @@ packages=(
   # the accessibility tree as a screen reader gets it: a session bus, the AT-SPI bus and registry,
   # and Debian's own Python client of them (the test runs /usr/bin/python3)
   dbus-daemon at-spi2-core python3-pyatspi
+  # the service report's test renders the PDF and reads its text
+  poppler-utils
   # the network link tests run a real serial device server
   ser2net
   # the Debian package: cpack's dependency scan, the icons, the checks of the desktop files,

@@ -53,7 +53,8 @@ std::vector<std::string> ValuesOf(const Entry& e) {
           e.prdPath,
           Text(e.prdFile),
           e.host,
-          e.user};
+          e.user,
+          Text(e.beforeCalib)};
 }
 
 // Queues the entry's insert in the pipeline; its result is read with the batch's.
@@ -134,6 +135,7 @@ bool PushBatch(PGconn* server, Store& local, const std::vector<Entry>& batch, st
     return false;
   }
   std::vector<std::string> ids;
+  ids.reserve(batch.size());
   for (const Entry& e : batch) ids.push_back(e.id);
   if (!local.MarkPushed(ids)) {
     *error = "the local history cannot be written: " + local.Error();
@@ -180,6 +182,7 @@ Entry EntryAt(const PGresult* rows, int row) {
   e.prdFile = BlobAt(rows, row, 20);
   e.host = text(21);
   e.user = text(22);
+  e.beforeCalib = BlobAt(rows, row, 23);
   return e;
 }
 
@@ -201,6 +204,7 @@ bool Pull(PGconn* server, Store& local, SyncResult* sync) {
     const int count = PQntuples(rows.get());
     if (count == 0) return true;
     std::vector<Entry> entries;
+    entries.reserve(count);
     for (int row = 0; row < count; ++row) entries.push_back(EntryAt(rows.get(), row));
     if (!local.InsertAll(entries, true) ||
         !local.SetPulledUpTo(std::atoll(PQgetvalue(rows.get(), count - 1, 0)))) {

@@ -92,6 +92,9 @@ void ReportDimmed(Control& c);
 // checkable: it gets the toggle's own interface instead.
 void GiveToggleInterface(QWidget* toggle);
 
+// Gives the control `text` as its tooltip and its accessible description (ATTR_TOOLTIP_TEXT).
+void SetDescription(Control& c, const QString& text);
+
 // Negative results of the layer.
 enum : int {
   kErrNoPanel = -1,
