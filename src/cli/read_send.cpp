@@ -89,13 +89,14 @@ void RecordSend(const UnitSession& unit, const std::string& path, bool fromBacku
 
 // As Store writes what a read showed: every bypass flag clear, every checksum of the records
 // and the mask made anew, header bytes 8 to 13 zero as no file was loaded.
-bool WriteReadSet(UnitRecords& records, const std::string& path, device::Existing existing) {
+bool WriteReadSet(UnitRecords& records, const std::string& path, device::Existing existing,
+                  device::FileFault* fault) {
   ClearByPassFlags(records);
   UpdateCheckSums(records);
   std::uint8_t image[PARFILE_SIZE] = {};
   RecordsToParFileImage(records, image);
   if (path == "-") return WriteStandardOutput(std::string(image, image + PARFILE_SIZE));
-  return device::WriteParFile(path.c_str(), image, existing);
+  return device::WriteParFile(path.c_str(), image, existing, fault);
 }
 
 void ReadUnit(const ReadTarget& target, UnitOutcome* outcome) {
@@ -117,10 +118,12 @@ void ReadUnit(const ReadTarget& target, UnitOutcome* outcome) {
     outcome->code = EXIT_TRANSFER_FAILED;
     return;
   }
-  const bool written = WriteReadSet(unit.records, path, target.existing);
+  device::FileFault fault;
+  const bool written = WriteReadSet(unit.records, path, target.existing, &fault);
   RecordRead(unit, written, path);
   if (!written) {
-    std::fprintf(stderr, "orvane-cli: %s cannot be written\n", path.c_str());
+    const std::string cause = fault.cause.empty() ? "" : ": " + fault.cause;
+    std::fprintf(stderr, "orvane-cli: %s cannot be written%s\n", path.c_str(), cause.c_str());
     outcome->code = EXIT_BAD_FILE;
     return;
   }

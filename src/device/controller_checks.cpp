@@ -6,6 +6,7 @@
 
 #include "core/identity.h"
 #include "core/live_records.h"
+#include "core/utils.h"
 #include "device/frame_exchange.h"
 #include "device/open_link.h"
 
@@ -25,6 +26,25 @@ bool CheckRevision(const InfoDataRecord& info, char* text) {
 
 bool CheckRevision(char* text) {
   return CheckRevision(InfoData, text);
+}
+
+std::string WrongControllerCause(const InfoDataRecord& info) {
+  std::string cause;
+  if (info.firmwareCode() != FIRMWARE_CODE) {
+    cause += "firmware code found " + std::to_string(info.firmwareCode()) + ", expected " +
+             std::to_string(FIRMWARE_CODE);
+  }
+  if (info.firmwareVerPar() != PARAM_VERSION_LETTER) {
+    // The letter is the controller's own byte: shown escaped when it is no printable character.
+    cause += std::string(cause.empty() ? "" : "\n") + "parameter letter found '" +
+             EscapedText(std::string(1, info.firmwareVerPar())) + "', expected '" +
+             PARAM_VERSION_LETTER + "'";
+  }
+  return cause;
+}
+
+std::string WrongControllerCause() {
+  return WrongControllerCause(InfoData);
 }
 
 bool GetDataName(char* name, std::size_t size, unsigned char which) {

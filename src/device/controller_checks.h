@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/frame.h"
 #include "core/unit_records.h"
@@ -17,6 +18,11 @@ extern bool& pingShortForm;
 inline constexpr std::size_t REVISION_TEXT_SIZE = 24;
 bool CheckRevision(const InfoDataRecord& info, char* text);
 bool CheckRevision(char* text);
+// What makes an identification record (without one: InfoData) another controller than the one
+// this tool serves, one line per difference ("firmware code found 5, expected 4"); "" when it is
+// the one served.
+std::string WrongControllerCause(const InfoDataRecord& info);
+std::string WrongControllerCause();
 // The controller's data-set name into `name` (never more than size - 1 characters and a
 // terminator); `which` must be 0. Without a unit: over the panel tool's link.
 bool GetDataName(char* name, std::size_t size, unsigned char which);

@@ -1,5 +1,6 @@
 #include "device/par_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,17 +24,20 @@ std::string UnreadableFileCause(const char* path) {
 
 }  // namespace
 
-LoadFault LastLoadFault(const ParFileVerdict& verdict, int result) {
-  return result == verdict.result && result != 0 ? verdict.fault : LoadFault{};
+FileFault LastLoadFault(const ParFileVerdict& verdict, int result) {
+  return result == verdict.result && result != 0 ? verdict.fault : FileFault{};
+}
+
+int RefuseParFile(ParFileVerdict& verdict, const char* path, const std::string& cause) {
+  verdict.fault = {path, cause};
+  verdict.result = -5;
+  return verdict.result;
 }
 
 int ReadParFileImage(ParFileVerdict& verdict, const char* path, std::uint8_t* image) {
   std::memset(image, 0, PARFILE_SIZE);
-  if (!ReadFileBytes(path, image, PARFILE_SIZE)) {
-    verdict.fault = {path, UnreadableFileCause(path)};
-    verdict.result = -5;
-    return verdict.result;
-  }
+  if (!ReadFileBytes(path, image, PARFILE_SIZE))
+    return RefuseParFile(verdict, path, UnreadableFileCause(path));
   std::memcpy(verdict.header, image, PARFILE_HEADER_SIZE);
   verdict.result = CheckParFileImage(image);
   verdict.fault = {path, ParFileImageFault(image)};
@@ -82,8 +86,12 @@ void LoadResultText(const ParFileVerdict& verdict, int code, char (&text)[LOAD_T
   }
 }
 
-bool WriteParFile(const char* path, const std::uint8_t* image, Existing existing) {
-  return WriteFileAtomically(path, image, PARFILE_SIZE, existing);
+bool WriteParFile(const char* path, const std::uint8_t* image, Existing existing,
+                  FileFault* fault) {
+  if (WriteFileAtomically(path, image, PARFILE_SIZE, existing)) return true;
+  const int error = errno;
+  if (fault != nullptr) *fault = {path, WriteFailureText(error), error};
+  return false;
 }
 
 int ReadParFile(const char* path) {
@@ -98,8 +106,12 @@ void LoadResultText(int code, char (&text)[LOAD_TEXT_SIZE]) {
   LoadResultText(programVerdict, code, text);
 }
 
-LoadFault LastLoadFault(int result) {
+FileFault LastLoadFault(int result) {
   return LastLoadFault(programVerdict, result);
+}
+
+int RefuseParFile(const char* path, const std::string& cause) {
+  return RefuseParFile(programVerdict, path, cause);
 }
 
 void ForgetLoadFault() {
@@ -107,8 +119,8 @@ void ForgetLoadFault() {
   programVerdict.fault = {};
 }
 
-bool WriteParFile(const char* path, Existing existing) {
-  return WriteParFile(path, ParFileImage, existing);
+bool WriteParFile(const char* path, Existing existing, FileFault* fault) {
+  return WriteParFile(path, ParFileImage, existing, fault);
 }
 
 }  // namespace device

@@ -12,19 +12,20 @@
 
 namespace device {
 
-// Why the file read last was refused with `result`, as far as the program can tell: its path and
-// the cause (the system's error text, the size found, the code or letter found beside the one
-// expected, the part whose checksum failed).
-struct LoadFault {
+// A file the program could not use, for the operator: its path and the cause (the system's error
+// text, the size found, the code or letter found beside the one expected, the part whose checksum
+// failed).
+struct FileFault {
   std::string path;
   std::string cause;
+  int error = 0;  // the system's error number, when the cause is one
 };
 
 // What the last read of a parameter file found, kept by whoever reads (the panel tool, one
 // command of orvane-cli) for the operator's texts.
 struct ParFileVerdict {
   std::uint8_t header[PARFILE_HEADER_SIZE] = {};  // of the file read last, for the signature text
-  LoadFault fault;
+  FileFault fault;
   int result = 0;
 };
 
@@ -41,10 +42,13 @@ int ReadParFile(ParFileVerdict& verdict, const char* path, std::uint8_t* image,
 inline constexpr std::size_t LOAD_TEXT_SIZE = 128;
 void LoadResultText(const ParFileVerdict& verdict, int code, char (&text)[LOAD_TEXT_SIZE]);
 // The fault of the last read when it ended in `result`; empty otherwise.
-LoadFault LastLoadFault(const ParFileVerdict& verdict, int result);
-// Writes `image` (PARFILE_SIZE bytes) to the file.
+FileFault LastLoadFault(const ParFileVerdict& verdict, int result);
+// A file refused before it is read: the cause is kept for LastLoadFault(-5). Returns -5.
+int RefuseParFile(ParFileVerdict& verdict, const char* path, const std::string& cause);
+// Writes `image` (PARFILE_SIZE bytes) to the file. When it fails, `fault` (if given) gets the
+// path and the system's error text ("Permission denied", "File too large", "File exists"...).
 bool WriteParFile(const char* path, const std::uint8_t* image,
-                  Existing existing = Existing::Replace);
+                  Existing existing = Existing::Replace, FileFault* fault = nullptr);
 
 // The same for the panel tool, with its ParFileImage and records: ReadParFile loads the records
 // and the mask; WriteParFile writes ParFileImage. A load that ends before any file is read has
@@ -52,8 +56,10 @@ bool WriteParFile(const char* path, const std::uint8_t* image,
 int ReadParFile(const char* path);
 int ReadParFileImage(const char* path, std::uint8_t* image);
 void LoadResultText(int code, char (&text)[LOAD_TEXT_SIZE]);
-LoadFault LastLoadFault(int result);
+FileFault LastLoadFault(int result);
 void ForgetLoadFault();
-bool WriteParFile(const char* path, Existing existing = Existing::Replace);
+int RefuseParFile(const char* path, const std::string& cause);
+bool WriteParFile(const char* path, Existing existing = Existing::Replace,
+                  FileFault* fault = nullptr);
 
 }  // namespace device
