@@ -8,7 +8,8 @@
 // time over its wire time, `p90` the 90th percentile, `cpu_ms` the median processor time of the
 // program's thread per compare, `compare_ms` and `wire_ms`; the frames the controller received and
 // every byte on the wire in both directions, for the compare and for the reads (`*_frames`,
-// `*_bytes`); `load` the load average seen.
+// `*_bytes`); `reads_ratio` the bare reads' time over their wire time, the floor of what the
+// compare can reach on this machine; `load` the load average seen.
 //
 // Run: build/bin/compare_bench
 // Targets: compare_frames == reads_frames and compare_bytes == reads_bytes (no extra exchange);
@@ -56,6 +57,7 @@ struct Figures {
   std::vector<double> ratios;
   std::vector<double> seconds;
   std::vector<double> cpuSeconds;
+  std::vector<double> readRatios;  // the bare block reads over their wire time
   Frames compareFrames;
   Frames readFrames;
 };
@@ -75,10 +77,13 @@ bool TimeCompare(WireSession& session, ResultPainted& window, int baud, Figures&
   return true;
 }
 
-bool ReadBothAreas(WireSession& session, Figures& f) {
+bool ReadBothAreas(WireSession& session, int baud, Figures& f) {
   session.sim.clearReceivedFrames();
+  const double start = SteadySeconds();
   const bool read = RequestPar(AREA_PARAM, false) && RequestPar(AREA_CALIB, false);
+  const double seconds = SteadySeconds() - start;
   f.readFrames = session.sim.receivedFrames();
+  f.readRatios.push_back(seconds / WireSeconds(WireBytes(f.readFrames), baud));
   return read;
 }
 
@@ -91,6 +96,9 @@ void CompareAgainstWire(benchmark::State& state) {
     return;
   }
   Param(hMainPanel, MainCtl::CBparam, platform::EVENT_COMMIT, nullptr, 0, 0);
+  // What the start-up left to show and draw, the program's event loop does long before the
+  // operator's first click.
+  platform::ProcessSystemEvents();
   // A failure's message box is closed too, so that a failed compare ends the run.
   ResultPainted window([](QWidget* w) {
     return w->objectName() == QLatin1String("CompareWindow") || qobject_cast<QMessageBox*>(w);
@@ -100,8 +108,8 @@ void CompareAgainstWire(benchmark::State& state) {
   for (auto _ : state) {
     const bool compareFirst = iteration++ % 2 == 0;
     const bool ran = compareFirst
-                         ? TimeCompare(session, window, baud, f) && ReadBothAreas(session, f)
-                         : ReadBothAreas(session, f) && TimeCompare(session, window, baud, f);
+                         ? TimeCompare(session, window, baud, f) && ReadBothAreas(session, baud, f)
+                         : ReadBothAreas(session, baud, f) && TimeCompare(session, window, baud, f);
     if (!ran) {
       state.SkipWithError("a compare or a read failed");
       return;
@@ -120,17 +128,18 @@ void CompareAgainstWire(benchmark::State& state) {
   state.counters["reads_frames"] = static_cast<double>(f.readFrames.size());
   state.counters["compare_bytes"] = static_cast<double>(WireBytes(f.compareFrames));
   state.counters["reads_bytes"] = static_cast<double>(WireBytes(f.readFrames));
+  state.counters["reads_ratio"] = Median(f.readRatios);
   state.counters["load"] = LoadAverage();
   const bool fast = baud == kUsbBaud;
   const double target = fast ? 1.10 : 1.03;
-  const bool met = median <= target && (!fast || p90 <= 1.2) &&
-                   f.compareFrames.size() == f.readFrames.size() &&
-                   WireBytes(f.compareFrames) == WireBytes(f.readFrames);
+  const bool sameExchange = f.compareFrames.size() == f.readFrames.size() &&
+                            WireBytes(f.compareFrames) == WireBytes(f.readFrames);
+  const bool met = median <= target && (!fast || p90 <= 1.2) && sameExchange;
   std::printf(
-      "compare at %d: median %.3f p90 %.3f of the wire (%.1f ms), cpu %.1f ms, %s frames"
-      "  target <= %.2f%s, the reads' frames  %s\n",
-      baud, median, p90, wire * 1000, Median(f.cpuSeconds) * 1000,
-      f.compareFrames.size() == f.readFrames.size() ? "the reads'" : "NOT the reads'", target,
+      "compare at %d: median %.3f p90 %.3f of the wire (%.1f ms; the bare reads %.3f), cpu"
+      " %.1f ms, %s  target <= %.2f%s, the reads' exchange  %s\n",
+      baud, median, p90, wire * 1000, Median(f.readRatios), Median(f.cpuSeconds) * 1000,
+      sameExchange ? "the reads' exchange" : "NOT the reads' exchange", target,
       fast ? ", p90 <= 1.2" : "", met ? "ok" : "MISSED");
 }
 

@@ -5,9 +5,10 @@
 //
 // The program is the started one with PARAM in front, its popups the real message boxes (closed
 // with OK once painted, see operator_result.h). Read and Send alternate, so that load from other
-// processes hits both alike. Per flow: `*_ratio` the median, `*_p90` the 90th percentile,
-// `*_cpu_ms` the median processor time of the program's thread per flow; `wire_ms` the wire time
-// of a read's bytes; `load` the load average seen.
+// processes hits both alike; each flow is followed by its bare block transfer. Per flow: `*_ratio`
+// the median, `*_p90` the 90th percentile, `*_cpu_ms` the median processor time of the program's
+// thread per flow, `*_bare_ratio` the median of the bare transfer (the floor on this machine);
+// `wire_ms` the wire time of a read's bytes; `load` the load average seen.
 //
 // Run: build/bin/transfer_bench
 // Targets: median <= 1.10 and p90 <= 1.2 at 312500; median <= 1.03 at 19200.
@@ -18,8 +19,10 @@
 #include <vector>
 
 #include "app/com_port.h"
+#include "app/event_pump.h"
 #include "app/panels.h"
 #include "app/send_read_flows.h"
+#include "app/send_request_par.h"
 #include "core/records.h"
 #include "figures.h"
 #include "operator_result.h"
@@ -51,7 +54,9 @@ ProjectDir* projectDir = nullptr;
 struct Flow {
   const char* name;
   std::uint8_t (*run)();
+  bool (*bare)();  // the flow's block transfer alone
   std::vector<double> ratios;
+  std::vector<double> bareRatios;
   std::vector<double> cpuSeconds;
   double wireSeconds = 0.0;
 };
@@ -71,6 +76,26 @@ bool RunFlow(Flow& flow, WireSession& session, ResultPainted& result, int baud) 
   return true;
 }
 
+// The flow's block transfer without anything the flow does around it: the floor of what the flow
+// can reach on this machine.
+bool RunBare(Flow& flow, WireSession& session, int baud) {
+  session.sim.clearReceivedFrames();
+  const double start = SteadySeconds();
+  if (!flow.bare()) return false;
+  const double seconds = SteadySeconds() - start;
+  flow.bareRatios.push_back(seconds / WireSeconds(WireBytes(session.sim.receivedFrames()), baud));
+  SetProgressBar(0, 0);  // as the flows end a transfer
+  return true;
+}
+
+bool BareRead() {
+  return RequestPar(AREA_PARAM, false);
+}
+
+bool BareSend() {
+  return SendPar(AREA_PARAM);
+}
+
 void Report(benchmark::State& state, const Flow& flow, int baud) {
   const double median = Median(flow.ratios);
   const double p90 = Percentile(flow.ratios, 90);
@@ -78,14 +103,15 @@ void Report(benchmark::State& state, const Flow& flow, int baud) {
   state.counters[name + "_ratio"] = median;
   state.counters[name + "_p90"] = p90;
   state.counters[name + "_cpu_ms"] = Median(flow.cpuSeconds) * 1000;
+  state.counters[name + "_bare_ratio"] = Median(flow.bareRatios);
   const bool fast = baud == kUsbBaud;
   const double target = fast ? 1.10 : 1.03;
   const bool met = median <= target && (!fast || p90 <= 1.2);
   std::printf(
-      "%s at %d: median %.3f p90 %.3f of the wire (%.1f ms), cpu %.1f ms  target <= %.2f%s"
-      "  %s\n",
-      flow.name, baud, median, p90, flow.wireSeconds * 1000, Median(flow.cpuSeconds) * 1000, target,
-      fast ? ", p90 <= 1.2" : "", met ? "ok" : "MISSED");
+      "%s at %d: median %.3f p90 %.3f of the wire (%.1f ms; the bare transfer %.3f), cpu"
+      " %.1f ms  target <= %.2f%s  %s\n",
+      flow.name, baud, median, p90, flow.wireSeconds * 1000, Median(flow.bareRatios),
+      Median(flow.cpuSeconds) * 1000, target, fast ? ", p90 <= 1.2" : "", met ? "ok" : "MISSED");
 }
 
 void ReadAndSendFlows(benchmark::State& state) {
@@ -97,16 +123,19 @@ void ReadAndSendFlows(benchmark::State& state) {
   }
   // The operator's way to the buttons: "Parameters" on the main panel.
   Param(hMainPanel, MainCtl::CBparam, platform::EVENT_COMMIT, nullptr, 0, 0);
+  // What the start-up left to show and draw, the program's event loop does long before the
+  // operator's first click.
+  platform::ProcessSystemEvents();
   ResultPainted result([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; });
-  Flow read{"read", DoReadParam, {}, {}};
-  Flow send{"send", DoSendParam, {}, {}};
+  Flow read{"read", DoReadParam, BareRead, {}, {}, {}};
+  Flow send{"send", DoSendParam, BareSend, {}, {}, {}};
   int iteration = 0;
   for (auto _ : state) {
     Flow* order[2] = {&read, &send};
     if (iteration++ % 2 == 1) std::swap(order[0], order[1]);
     for (Flow* flow : order) {
-      if (!RunFlow(*flow, session, result, baud)) {
-        state.SkipWithError("a flow did not end with its \"Done!\" box");
+      if (!RunFlow(*flow, session, result, baud) || !RunBare(*flow, session, baud)) {
+        state.SkipWithError("a flow did not end with its \"Done!\" box, or its transfer failed");
         return;
       }
     }
