@@ -246,10 +246,7 @@ int SetCtrlAttribute(int panel, int control, int attr, const char* value) {
     return 0;
   }
   if (attr == ATTR_TOOLTIP_TEXT) {
-    // Only a change is told to assistive technology.
-    if (c->widget->toolTip() == text && c->widget->accessibleDescription() == text) return 0;
-    c->widget->setToolTip(text);
-    c->widget->setAccessibleDescription(text);
+    detail::SetDescription(*c, text);
     return 0;
   }
   if (attr != ATTR_LABEL_TEXT) return detail::kErrBadArgument;
