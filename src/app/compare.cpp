@@ -130,12 +130,13 @@ std::uint8_t DoCompare() {
   UnitRecords controller;
   const char* failure = ReadControllerAreas(controller);
   platform::SetMouseCursor(cursor);
-  SetProgressBar(0, 0);
+  // The result comes first; the bar goes once the operator has seen it, as after a read.
   if (failure != nullptr) {
     platform::MessagePopup(kTitle, failure);
   } else {
     ShowDifferences({controller.param, controller.calib, nullptr, nullptr}, "Controller");
   }
+  SetProgressBar(0, 0);
   RecordCompare(failure, controller);
   fReadBusy = false;
   return failure == nullptr ? 1 : 0;
