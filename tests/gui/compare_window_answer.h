@@ -1,5 +1,6 @@
 // Answers the compare window as an operator does and records what it showed; shared by the tests
-// that drive Compare and Compare with file... through the real window.
+// that drive Compare, Compare with file... and the History window's Compare through the real
+// window.
 #pragma once
 
 #include <QApplication>
@@ -66,4 +67,48 @@ class CompareWindowAnswer {
   bool ok_;
   int tries_ = 0;
   WindowSeen seen_;
+};
+
+// What the read-only compare window showed, then closed with its one button.
+struct ViewSeen {
+  bool shown = false;
+  std::string summary, oursHeading, theirsHeading;
+  std::vector<Cells> lines;  // area, field, element, older, newer
+  bool flagsHidden = false;
+  bool closeOnly = false;  // Close is the one button
+};
+
+class ViewAnswer {
+ public:
+  ViewAnswer() {
+    QTimer::singleShot(0, &context_, [this] { answer(); });
+  }
+  const ViewSeen& seen() const { return seen_; }
+
+ private:
+  void answer() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->objectName() != QLatin1String("CompareWindow")) {
+      if (++tries_ < 500) QTimer::singleShot(10, &context_, [this] { answer(); });
+      return;
+    }
+    seen_.shown = true;
+    auto* table = dialog->findChild<QTableWidget*>("TABcompareLines");
+    seen_.summary = dialog->findChild<QLabel*>("TMcompareSummary")->text().toStdString();
+    seen_.oursHeading = table->horizontalHeaderItem(3)->text().toStdString();
+    seen_.theirsHeading = table->horizontalHeaderItem(4)->text().toStdString();
+    for (int r = 0; r < table->rowCount(); ++r) {
+      Cells cells;
+      for (int c = 0; c < 5; ++c) cells.push_back(table->item(r, c)->text().toStdString());
+      seen_.lines.push_back(cells);
+    }
+    seen_.flagsHidden = table->isColumnHidden(5) && table->isColumnHidden(6);
+    auto* box = dialog->findChild<QDialogButtonBox*>("buttons");
+    seen_.closeOnly = box->buttons().size() == 1 && box->button(QDialogButtonBox::Close) != nullptr;
+    box->button(QDialogButtonBox::Close)->click();
+  }
+
+  QObject context_;
+  int tries_ = 0;
+  ViewSeen seen_;
 };
