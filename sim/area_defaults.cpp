@@ -1,8 +1,8 @@
 #include "area_defaults.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <iterator>
 
 #include "wire_bytes.h"
@@ -75,7 +75,7 @@ void WriteDefaultParam(std::uint8_t* record) {
   WriteFields(record, kParamFields, std::size(kParamFields));
   WriteSinTable(record, kSinTable50);
   WriteSinTable(record, kSinTable60);
-  std::memcpy(record + kInverterName, "SIM-6KW", 7);
+  std::copy_n("SIM-6KW", 7, record + kInverterName);
 }
 
 void WriteDefaultCalib(std::uint8_t* record) {

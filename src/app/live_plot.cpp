@@ -25,6 +25,7 @@ bool ShownAtFirst(std::string_view field) {
 
 std::vector<platform::PlotCurve> MeasurementCurves() {
   std::vector<platform::PlotCurve> curves;
+  curves.reserve(LIVE_MEASURES);
   for (int i = 0; i < LIVE_MEASURES; ++i)
     curves.push_back({LiveColumnTitle(i), ShownAtFirst(kLiveMeasures[i].field)});
   return curves;

@@ -195,7 +195,7 @@ void GatherString(const ParDescriptor& row) {
   }
   const std::size_t used = std::min<std::size_t>(std::strlen(text), row.count);
   std::memset(field, 0, row.count);
-  std::memcpy(field, text, used);
+  std::copy_n(text, used, field);
 }
 
 bool GatherRow(const ParDescriptor& row) {

@@ -77,6 +77,7 @@ int RunOnUnits(const CliOptions& options, const std::vector<std::string>& ports,
     RunTimed(work, &outcomes[0]);
   } else {
     std::vector<std::thread> links;
+    links.reserve(outcomes.size());
     for (UnitOutcome& outcome : outcomes) links.emplace_back(RunTimed, std::cref(work), &outcome);
     for (std::thread& link : links) link.join();
   }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +49,8 @@ void ScaleWaitsForTesting() {
   char* end = nullptr;
   const double scale = std::strtod(text.c_str(), &end);
   if (*end != '\0' || !(scale > 0.0 && scale <= 1.0)) return;
-  devlink::SetLinkTimeoutMsForTesting(static_cast<int>(devlink::kLinkTimeoutMs * scale + 0.5));
+  devlink::SetLinkTimeoutMsForTesting(
+      static_cast<int>(std::lround(devlink::kLinkTimeoutMs * scale)));
   SetReplyWaitSecondsForTesting(kReplyWaitSeconds * scale);
 }
 

@@ -134,6 +134,7 @@ bool PushBatch(PGconn* server, Store& local, const std::vector<Entry>& batch, st
     return false;
   }
   std::vector<std::string> ids;
+  ids.reserve(batch.size());
   for (const Entry& e : batch) ids.push_back(e.id);
   if (!local.MarkPushed(ids)) {
     *error = "the local history cannot be written: " + local.Error();
@@ -201,6 +202,7 @@ bool Pull(PGconn* server, Store& local, SyncResult* sync) {
     const int count = PQntuples(rows.get());
     if (count == 0) return true;
     std::vector<Entry> entries;
+    entries.reserve(count);
     for (int row = 0; row < count; ++row) entries.push_back(EntryAt(rows.get(), row));
     if (!local.InsertAll(entries, true) ||
         !local.SetPulledUpTo(std::atoll(PQgetvalue(rows.get(), count - 1, 0)))) {

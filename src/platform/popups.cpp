@@ -21,7 +21,7 @@ QString Q(const std::string& s) {
 
 // The extension of a file spec such as "*.prd" or "name.prd", without the dot; "" for none.
 QString ExtensionOf(const QString& spec) {
-  const int dot = spec.lastIndexOf(QLatin1Char('.'));
+  const qsizetype dot = spec.lastIndexOf(QLatin1Char('.'));
   if (dot < 0) return {};
   const QString ext = spec.mid(dot + 1);
   return ext.contains(QLatin1Char('*')) ? QString() : ext;

@@ -110,6 +110,7 @@ TEST_F(CliHistoryTest, AFailedSendIsRecordedWithItsMessageAndTheLastReadAsBefore
   SimProcess unit;
   const Bytes read = Read(unit, "a.prd");
   unit.command("fault silence-after-block:3");
+  ShortenWaits();  // the failure is found by the reply wait's time-out
   const CliRun failed = Cli({"send", File("a.prd"), "--port", unit.ptyPath()});
   EXPECT_EQ(failed.code, 5) << failed.err;
 
