@@ -10,9 +10,12 @@
 // Open_100k: what the History window asks when it opens on 100,000 entries of 1,000 units: the
 // file opened, the unit list, one unit's timeline. Target: < 200 ms.
 //
-// Sync_10k: 10,000 new entries pushed to a PostgreSQL 15 server on this machine (started for the
-// benchmark in a temporary folder) and pulled back. Target: < 5 s.
+// Sync10k: 10,000 new entries of one machine pushed to a PostgreSQL 15 server on this machine
+// (started for the benchmark in a temporary folder), then pulled by a second machine. Each round
+// has a database of its own, so that every round moves the same 10,000 entries each way. Time:
+// push plus pull; `push_s` and `pull_s` apart. Target: < 5 s.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +23,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "app/event_pump.h"
 #include "app/send_request_par.h"
@@ -123,6 +128,29 @@ void Open100k(benchmark::State& state) {
   state.counters["units_and_lines"] = static_cast<double>(seen);
 }
 
+constexpr double kSyncTargetSeconds = 5.0;
+
+bool MakeDatabase(const std::string& conninfo, const std::string& name) {
+  PGconn* server = PQconnectdb(conninfo.c_str());
+  PGresult* made = PQexec(server, ("CREATE DATABASE " + name).c_str());
+  const bool ok = PQresultStatus(made) == PGRES_COMMAND_OK;
+  PQclear(made);
+  PQfinish(server);
+  return ok;
+}
+
+// One machine's sync against `conninfo`, timed; nothing when it did not finish.
+std::optional<double> TimedSync(const std::string& path, const std::string& conninfo, int* moved) {
+  std::string error;
+  auto store = history::Store::Open(path, &error);
+  if (store == nullptr) return std::nullopt;
+  const double start = Seconds();
+  const history::SyncResult sync = history::SyncWithServer(*store, conninfo);
+  if (!sync.done) return std::nullopt;
+  *moved = sync.pushed + sync.pulled;
+  return Seconds() - start;
+}
+
 void Sync10k(benchmark::State& state) {
   // Outside the project folder: the server runs as another user when the benchmark is root.
   const std::string server = "/tmp/orvane-pg-bench-" + std::to_string(getpid());
@@ -133,18 +161,36 @@ void Sync10k(benchmark::State& state) {
   }
   std::string port;
   std::ifstream(server + "/port") >> port;
-  const std::string conninfo = "host=127.0.0.1 port=" + port + " user=orvane dbname=postgres";
-  int round = 0;
+  const std::string address = "host=127.0.0.1 port=" + port + " user=orvane dbname=";
+  std::vector<double> pushes, pulls, totals;
+  int round = 0, pushed = 0, pulled = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    const std::string path = projectDir->file("sync" + std::to_string(round++) + ".sqlite");
-    MakeHistory(path, 10'000, 100);
-    std::string error;
-    auto store = history::Store::Open(path, &error);
-    state.ResumeTiming();
-    const history::SyncResult sync = history::SyncWithServer(*store, conninfo);
-    if (!sync.done) state.SkipWithError(sync.error.c_str());
-    state.counters["pushed"] = sync.pushed;
+    const std::string name = "sync" + std::to_string(round++);
+    const std::string pusher = projectDir->file(name + "a.sqlite");
+    const std::string puller = projectDir->file(name + "b.sqlite");
+    if (!MakeDatabase(address + "postgres", name) || !MakeHistory(pusher, 10'000, 100).empty()) {
+      state.SkipWithError("the round could not be prepared");
+      break;
+    }
+    const std::optional<double> push = TimedSync(pusher, address + name, &pushed);
+    const std::optional<double> pull = TimedSync(puller, address + name, &pulled);
+    if (!push || !pull) {
+      state.SkipWithError("a sync failed");
+      break;
+    }
+    state.SetIterationTime(*push + *pull);
+    pushes.push_back(*push);
+    pulls.push_back(*pull);
+    totals.push_back(*push + *pull);
+  }
+  if (!totals.empty()) {
+    state.counters["push_s"] = Median(pushes);
+    state.counters["pull_s"] = Median(pulls);
+    state.counters["pushed"] = pushed;
+    state.counters["pulled"] = pulled;
+    std::printf(
+        "Sync10k: %.2f s (median of %zu rounds: push %.2f s, pull %.2f s); target < %.0f s\n",
+        Median(totals), totals.size(), Median(pushes), Median(pulls), kSyncTargetSeconds);
   }
   if (std::system((script + "teardown " + server).c_str()) != 0)
     std::fprintf(stderr, "history_bench: the server in %s was not torn down\n", server.c_str());
@@ -157,7 +203,7 @@ BENCHMARK(SendWithHistory)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Open100k)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(Sync10k)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sync10k)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

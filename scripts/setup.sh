@@ -19,6 +19,8 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth
+  # the service report's test renders the PDF and reads its text
+  poppler-utils
   # the network link tests run a real serial device server
   ser2net
   # the Debian package: cpack's dependency scan, the icons, the checks of the desktop files,

@@ -6,6 +6,7 @@
 
 #include "app/event_pump.h"
 #include "app/history_entries.h"
+#include "app/service_report.h"
 #include "history/history_recorder.h"
 #include "history/history_store.h"
 #include "platform/history_window.h"
@@ -81,6 +82,11 @@ class ProgramHistory : public platform::HistoryActions {
   void saveAsParFile(const std::string& id) override {
     if (CheckfBusy()) return;
     if (const auto entry = Find(id)) SaveEntryAsParFile(*entry);
+  }
+
+  void serviceReport(std::int32_t serial) override {
+    if (CheckfBusy()) return;
+    OfferServiceReport(std::to_string(serial));
   }
 
  private:

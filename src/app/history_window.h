@@ -1,6 +1,6 @@
 // MAIN's "History..." window: the units of the service history and their timelines, read from
 // the history beside dati/; two entries compared, one loaded into the panel or saved as a
-// parameter file.
+// parameter file, a visit to the unit printed as a service report.
 #pragma once
 
 #include <cstdint>

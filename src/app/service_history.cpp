@@ -42,19 +42,6 @@ history::UnitIdentity Unit(std::uint16_t area) {
   return history::UnitOnLink(ControllerVersionText(), name);
 }
 
-void TakeBackup(history::Entry& entry) {
-  entry.beforeParam = history::BytesOf(bakParam, sizeof bakParam);
-  entry.beforeSource = history::BEFORE_BACKUP;
-}
-
-void TakeLastRead(history::Entry& entry) {
-  if (const auto last = history::LastParamReadOf(entry.unit.serial)) {
-    entry.beforeParam = last->param;
-    entry.beforeSource = history::BEFORE_LAST_READ;
-    entry.beforeEntry = last->id;
-  }
-}
-
 }  // namespace
 
 void InstallServiceHistory() {
@@ -88,12 +75,7 @@ void RecordSend(std::uint16_t area, bool secured, bool fromBackup, device::SendO
   history::Entry entry = history::NewEntry(Unit(area), kSendActions[area], done, text, cause);
   if (secured) history::TakeArea(entry, area);
   history::TakeMask(entry);
-  // Only PARAM has a "before" side: CALIB's backup copy is not kept in the entry.
-  if (area == AREA_PARAM && fromBackup) {
-    TakeBackup(entry);
-  } else if (area == AREA_PARAM) {
-    TakeLastRead(entry);
-  }
+  history::TakeBefore(entry, area, fromBackup);
   Keep(std::move(entry));
 }
 

@@ -37,7 +37,7 @@ int ReadSide(const CliOptions::Source& side, SetCopy* copy) {
     DisconnectUnit();
     history::Record(UnitEntry(history::ACTION_CLI_DIFF, read, GENERIC_ERROR_TEXT,
                               read ? "" : "an area did not arrive whole", read ? ALL_AREAS : 0,
-                              false));
+                              false, read ? DataSetNameRead() : ""));
     if (!read) return EXIT_TRANSFER_FAILED;
   } else {
     const int loaded = device::ReadParFile(side.name.c_str());

@@ -80,7 +80,10 @@ json EntryJson(const history::Entry& e) {
           {"info", Hex(e.info)},
           {"mask", Hex(e.mask)},
           {"before",
-           {{"source", e.beforeSource}, {"entry", e.beforeEntry}, {"param", Hex(e.beforeParam)}}}};
+           {{"source", e.beforeSource},
+            {"entry", e.beforeEntry},
+            {"param", Hex(e.beforeParam)},
+            {"calib", Hex(e.beforeCalib)}}}};
 }
 
 void PrintJson(const json& value) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/area_image.h"
 #include "core/records.h"
 #include "history/history_capture.h"
 #include "history/history_recorder.h"
@@ -24,11 +25,18 @@ void InstallHistory() {
 }
 
 history::Entry UnitEntry(const char* action, bool done, const std::string& failureText,
-                         const std::string& cause, unsigned areas, bool withMask) {
-  history::Entry entry = history::NewEntry(history::UnitOnLink(ConnectedVersion(), ""), action,
-                                           done, failureText, cause);
+                         const std::string& cause, unsigned areas, bool withMask,
+                         const std::string& dataSetName) {
+  history::Entry entry = history::NewEntry(history::UnitOnLink(ConnectedVersion(), dataSetName),
+                                           action, done, failureText, cause);
   for (std::uint16_t area : {AREA_PARAM, AREA_CALIB, AREA_INFO})
     if (areas & (1u << area)) history::TakeArea(entry, area);
   if (withMask) history::TakeMask(entry);
   return entry;
+}
+
+std::string DataSetNameRead() {
+  char name[CONFIG_NAME_FIELD];
+  ImageConfigName(name);
+  return name;
 }

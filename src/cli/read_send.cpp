@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <string>
 
 #include "commands.h"
@@ -68,27 +67,12 @@ struct ReadTarget {
   }
 };
 
-// What the unit held before: the backup copy when the bypass flags had it read, otherwise the
-// last read of this unit in the history.
-void TakeBefore(history::Entry& entry, bool fromBackup) {
-  if (fromBackup) {
-    entry.beforeParam = history::BytesOf(bakParam, sizeof bakParam);
-    entry.beforeSource = history::BEFORE_BACKUP;
-  } else if (const auto last = history::LastParamReadOf(entry.unit.serial)) {
-    entry.beforeParam = last->param;
-    entry.beforeSource = history::BEFORE_LAST_READ;
-    entry.beforeEntry = last->id;
-  }
-}
-
-// The history is one store for the whole program: the units' threads write to it one at a time.
-std::mutex historyWrites;
-
+// Called on each unit's own thread: the records it takes are that link's.
 void RecordRead(bool done, const std::string& path) {
-  const std::lock_guard<std::mutex> one(historyWrites);
-  history::Entry entry = done ? UnitEntry(history::ACTION_CLI_READ, true, "", "", ALL_AREAS, true)
-                              : UnitEntry(history::ACTION_CLI_READ, false, GENERIC_ERROR_TEXT,
-                                          "an area did not arrive whole", 0, false);
+  history::Entry entry =
+      done ? UnitEntry(history::ACTION_CLI_READ, true, "", "", ALL_AREAS, true, DataSetNameRead())
+           : UnitEntry(history::ACTION_CLI_READ, false, GENERIC_ERROR_TEXT,
+                       "an area did not arrive whole", 0, false, "");
   if (done && path != "-") history::TakeParFile(entry, path);
   history::Record(std::move(entry));
 }
@@ -101,10 +85,10 @@ void RecordSend(const std::string& path, bool fromBackup, bool secured,
                                  "secured"
                       : done   ? ""
                                : "the write of PARAM failed";
-  const std::lock_guard<std::mutex> one(historyWrites);
-  history::Entry entry =
-      UnitEntry(history::ACTION_CLI_SEND, done, text, cause, secured ? 1u << AREA_PARAM : 0, true);
-  TakeBefore(entry, fromBackup);
+  // The name goes with PARAM as the panel tool sends it after loading the file.
+  history::Entry entry = UnitEntry(history::ACTION_CLI_SEND, done, text, cause,
+                                   secured ? 1u << AREA_PARAM : 0, true, ConfigNameOf(path));
+  history::TakeBefore(entry, AREA_PARAM, fromBackup);
   history::TakeParFile(entry, path);
   history::Record(std::move(entry));
 }

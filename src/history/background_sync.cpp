@@ -16,7 +16,8 @@ SyncResult lastResult;
 // Joined on exit, so a sync under way ends before the process does.
 std::jthread worker;
 
-void Run(std::string path, std::string conninfo) {
+// The thread keeps its own copies of the arguments for as long as it runs.
+void Run(const std::string& path, const std::string& conninfo) {
   SyncResult result;
   std::unique_ptr<Store> store = Store::Open(path, &result.error);
   if (store != nullptr) result = SyncWithServer(*store, kConnectTimeout + conninfo);

@@ -2,15 +2,16 @@
 
 namespace history {
 
-std::string ColumnNames() {
+std::string ColumnNames(int count) {
   std::string names;
-  for (const Column& c : ENTRY_COLUMNS) names += std::string(names.empty() ? "" : ", ") + c.name;
+  for (int i = 0; i < count; ++i) names += std::string(i > 0 ? ", " : "") + ENTRY_COLUMNS[i].name;
   return names;
 }
 
-std::string ColumnDefinitions(const char* text, const char* integer, const char* bytes) {
+std::string ColumnDefinitions(const char* text, const char* integer, const char* bytes, int count) {
   std::string sql;
-  for (const Column& c : ENTRY_COLUMNS) {
+  for (int i = 0; i < count; ++i) {
+    const Column& c = ENTRY_COLUMNS[i];
     if (!sql.empty()) sql += ", ";
     sql += c.name;
     switch (c.kind) {
@@ -28,9 +29,9 @@ std::string ColumnDefinitions(const char* text, const char* integer, const char*
   return sql;
 }
 
-std::string Placeholders(char mark) {
+std::string Placeholders(char mark, int count) {
   std::string list;
-  for (int i = 1; i <= ENTRY_COLUMN_COUNT; ++i)
+  for (int i = 1; i <= count; ++i)
     list += std::string(i > 1 ? ", " : "") + mark + std::to_string(i);
   return list;
 }

@@ -38,14 +38,19 @@ inline constexpr Column ENTRY_COLUMNS[] = {
     {"prd_file", ColumnKind::Bytes},
     {"host", ColumnKind::Text},
     {"user_name", ColumnKind::Text},
+    // Added after the first version of both tables: each has its own step for it.
+    {"before_calib", ColumnKind::Bytes},
 };
 inline constexpr int ENTRY_COLUMN_COUNT = sizeof ENTRY_COLUMNS / sizeof ENTRY_COLUMNS[0];
+// The columns both tables were created with; a migration step adds each later one.
+inline constexpr int FIRST_ENTRY_COLUMN_COUNT = 22;
 
-// "id, time_ms, ...".
-std::string ColumnNames();
+// "id, time_ms, ..." of the first `count` columns.
+std::string ColumnNames(int count = ENTRY_COLUMN_COUNT);
 // "id TEXT NOT NULL, ..." with the type names of one database: text, integer and bytes.
-std::string ColumnDefinitions(const char* text, const char* integer, const char* bytes);
+std::string ColumnDefinitions(const char* text, const char* integer, const char* bytes,
+                              int count = ENTRY_COLUMN_COUNT);
 // "$1, $2, ..." (PostgreSQL) or "?1, ?2, ..." (SQLite).
-std::string Placeholders(char mark);
+std::string Placeholders(char mark, int count = ENTRY_COLUMN_COUNT);
 
 }  // namespace history

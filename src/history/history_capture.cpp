@@ -7,6 +7,7 @@
 #include "core/records.h"
 #include "device/backup_files.h"
 #include "device/controller_checks.h"
+#include "history/history_recorder.h"
 
 namespace history {
 
@@ -49,6 +50,20 @@ void TakeArea(Entry& entry, std::uint16_t area) {
 
 void TakeMask(Entry& entry) {
   entry.mask = BytesOf(ByPassMask, sizeof ByPassMask);
+}
+
+void TakeBefore(Entry& entry, std::uint16_t area, bool fromBackup) {
+  if (area != AREA_PARAM && area != AREA_CALIB) return;
+  Bytes& before = area == AREA_PARAM ? entry.beforeParam : entry.beforeCalib;
+  if (fromBackup) {
+    before = area == AREA_PARAM ? BytesOf(bakParam, sizeof bakParam)
+                                : BytesOf(bakCalib, sizeof bakCalib);
+    entry.beforeSource = BEFORE_BACKUP;
+  } else if (const auto last = LastReadOf(entry.unit.serial, area)) {
+    before = area == AREA_PARAM ? last->param : last->calib;
+    entry.beforeSource = BEFORE_LAST_READ;
+    entry.beforeEntry = last->id;
+  }
 }
 
 void TakeParFile(Entry& entry, const std::string& path) {

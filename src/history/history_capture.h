@@ -24,6 +24,9 @@ Bytes BytesOf(const std::uint8_t* data, std::size_t size);
 // The records of the areas named (1 PARAM, 2 CALIB, 3 INFO) and the bypass mask, as they are now.
 void TakeArea(Entry& entry, std::uint16_t area);
 void TakeMask(Entry& entry);
+// For a send of PARAM or CALIB: what the unit held before, the backup copy when the bypass
+// flags had the area read into it, otherwise the unit's last read of the area in the history.
+void TakeBefore(Entry& entry, std::uint16_t area, bool fromBackup);
 // The parameter file's name and bytes (nothing when it cannot be read).
 void TakeParFile(Entry& entry, const std::string& path);
 

@@ -62,9 +62,14 @@ std::string HostName() {
   return name;
 }
 
+// The reentrant lookup: orvane-cli records from one thread per unit.
 std::string UserName() {
-  if (const passwd* pw = getpwuid(geteuid()); pw != nullptr && pw->pw_name != nullptr)
-    return pw->pw_name;
+  passwd entry{};
+  passwd* found = nullptr;
+  char buffer[4096];
+  if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+      found->pw_name != nullptr)
+    return found->pw_name;
   return "";
 }
 

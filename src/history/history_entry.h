@@ -45,7 +45,8 @@ struct Entry {
   std::string outcome;  // OUTCOME_DONE, or the text the operator was shown
   std::string cause;    // why it failed, when known
   Bytes param, calib, info, mask;  // whole records as they travelled; empty when not involved
-  Bytes beforeParam;               // a send: what the controller held before
+  Bytes beforeParam;               // a send of PARAM: what the controller held before
+  Bytes beforeCalib;               // a send of CALIB: likewise
   std::string beforeSource;        // BEFORE_BACKUP, BEFORE_LAST_READ, or "" when unknown
   std::string beforeEntry;         // the id of the entry BEFORE_LAST_READ took it from
   std::string prdPath;             // the parameter file involved, if any

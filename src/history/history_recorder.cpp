@@ -1,8 +1,11 @@
 #include "history/history_recorder.h"
 
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <vector>
+
+#include "core/records.h"
 
 namespace history {
 
@@ -10,6 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The units' threads of orvane-cli record at once: everything below is one program-wide state,
+// changed and read under this lock only.
+std::mutex recorderLock;
 std::string historyFile;
 ReportFn reportHook = nullptr;
 bool reported = false;
@@ -19,11 +25,12 @@ std::string SpoolFile() {
   return (fs::path(historyFile).parent_path() / SPOOL_FILE_NAME).string();
 }
 
-void ReportOnce(const std::string& reason) {
-  if (reported || reportHook == nullptr) return;
+// The text to tell the operator, once per run; "" when it was told already.
+std::string ReportOnce(const std::string& reason) {
+  if (reported || reportHook == nullptr) return "";
   reported = true;
-  reportHook("The service history cannot be written (" + reason + "): " + historyFile +
-             "\nThis entry is kept and written later.");
+  return "The service history cannot be written (" + reason + "): " + historyFile +
+         "\nThis entry is kept and written later.";
 }
 
 std::unique_ptr<Store> OpenIn(const std::string& path, std::string* error) {
@@ -56,24 +63,8 @@ bool SpoolWaiting() {
   return true;
 }
 
-}  // namespace
-
-std::string HistoryFileBeside(const std::string& backupFolder) {
-  if (backupFolder.empty()) return "";
-  return (fs::path(backupFolder).parent_path() / HISTORY_FILE_NAME).string();
-}
-
-void SetHistoryFile(const std::string& path, ReportFn report) {
-  historyFile = path;
-  reportHook = report;
-  reported = false;
-}
-
-const std::string& HistoryFile() {
-  return historyFile;
-}
-
-std::unique_ptr<Store> OpenHistory(std::string* error) {
+// OpenHistory with the lock held.
+std::unique_ptr<Store> OpenLocked(std::string* error) {
   if (historyFile.empty()) {
     *error = "no folder for the history";
     return nullptr;
@@ -83,28 +74,62 @@ std::unique_ptr<Store> OpenHistory(std::string* error) {
   return store;
 }
 
+}  // namespace
+
+std::string HistoryFileBeside(const std::string& backupFolder) {
+  if (backupFolder.empty()) return "";
+  return (fs::path(backupFolder).parent_path() / HISTORY_FILE_NAME).string();
+}
+
+void SetHistoryFile(const std::string& path, ReportFn report) {
+  const std::lock_guard<std::mutex> locked(recorderLock);
+  historyFile = path;
+  reportHook = report;
+  reported = false;
+}
+
+std::string HistoryFile() {
+  const std::lock_guard<std::mutex> locked(recorderLock);
+  return historyFile;
+}
+
+std::unique_ptr<Store> OpenHistory(std::string* error) {
+  const std::lock_guard<std::mutex> locked(recorderLock);
+  return OpenLocked(error);
+}
+
 void Record(Entry entry) {
-  if (historyFile.empty()) return;
-  waiting.push_back(std::move(entry));
-  std::string error;
-  std::unique_ptr<Store> store = OpenHistory(&error);
-  if (store != nullptr && store->InsertAll(waiting, false)) {
-    waiting.clear();
-    return;
+  std::string text;
+  ReportFn report = nullptr;
+  {
+    const std::lock_guard<std::mutex> locked(recorderLock);
+    if (historyFile.empty()) return;
+    waiting.push_back(std::move(entry));
+    std::string error;
+    std::unique_ptr<Store> store = OpenLocked(&error);
+    if (store != nullptr && store->InsertAll(waiting, false)) {
+      waiting.clear();
+      return;
+    }
+    text = ReportOnce(store != nullptr ? store->Error() : error);
+    report = reportHook;
+    SpoolWaiting();
   }
-  ReportOnce(store != nullptr ? store->Error() : error);
-  SpoolWaiting();
+  // Outside the lock: the panel tool's message runs an event loop, in which another entry may
+  // be recorded.
+  if (!text.empty()) report(text);
 }
 
 std::size_t PendingInMemory() {
+  const std::lock_guard<std::mutex> locked(recorderLock);
   return waiting.size();
 }
 
-std::optional<Entry> LastParamReadOf(std::int32_t serial) {
+std::optional<Entry> LastReadOf(std::int32_t serial, std::uint16_t area) {
   std::string error;
   std::unique_ptr<Store> store = OpenHistory(&error);
   if (store == nullptr) return std::nullopt;
-  return store->LastParamRead(serial);
+  return area == AREA_CALIB ? store->LastCalibRead(serial) : store->LastParamRead(serial);
 }
 
 }  // namespace history

@@ -1,10 +1,12 @@
 // The one door through which the front ends write the service history. A write comes after the
 // transfer's last frame and never fails the action: when the history cannot be written (full
 // disk, a locked or damaged file) the front end is told once, and the entry waits in a spool
-// file beside it, or in memory when even that fails, to be written with the next one.
+// file beside it, or in memory when even that fails, to be written with the next one. Every
+// function may be called from any thread.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +28,7 @@ std::string HistoryFileBeside(const std::string& backupFolder);
 using ReportFn = void (*)(const std::string& text);
 // "" turns recording off. The folder is made on first write.
 void SetHistoryFile(const std::string& path, ReportFn report);
-const std::string& HistoryFile();
+std::string HistoryFile();
 
 // Writes the entry, and everything still waiting before it.
 void Record(Entry entry);
@@ -36,7 +38,7 @@ std::size_t PendingInMemory();
 // The history opened for reading, spooled entries moved in first; nullptr with `error`.
 std::unique_ptr<Store> OpenHistory(std::string* error);
 
-// For a send: the newest read of this unit's PARAM, when the history can tell.
-std::optional<Entry> LastParamReadOf(std::int32_t serial);
+// For a send: the newest read of this unit's area (1 PARAM, 2 CALIB), when the history can tell.
+std::optional<Entry> LastReadOf(std::int32_t serial, std::uint16_t area);
 
 }  // namespace history

@@ -9,11 +9,12 @@ namespace {
 
 // Step n brings version n-1 to version n. Never change a step once it has shipped: add one.
 // Step 1 takes the columns of ENTRY_COLUMNS as they were then; a column added later is a step
-// of its own (ALTER TABLE) and goes into ENTRY_COLUMNS at the same time.
+// of its own (ALTER TABLE) and goes at the end of ENTRY_COLUMNS at the same time.
 std::string Step(int version) {
   switch (version) {
     case 1:  // the entries of one machine
-      return "CREATE TABLE entries (" + ColumnDefinitions("TEXT", "INTEGER", "BLOB") +
+      return "CREATE TABLE entries (" +
+             ColumnDefinitions("TEXT", "INTEGER", "BLOB", FIRST_ENTRY_COLUMN_COUNT) +
              ", PRIMARY KEY (id));"
              // Covering the unit list: serial, last seen and product code without the rows.
              "CREATE INDEX entries_by_unit ON entries(serial, time_ms, product_code);";
@@ -21,11 +22,13 @@ std::string Step(int version) {
       return "ALTER TABLE entries ADD COLUMN pushed INTEGER NOT NULL DEFAULT 0;"
              "CREATE INDEX entries_unpushed ON entries(pushed) WHERE pushed = 0;"
              "CREATE TABLE sync_state (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
+    case 3:  // a CALIB send's "before" side
+      return "ALTER TABLE entries ADD COLUMN before_calib BLOB;";
     default:
       return "";
   }
 }
-constexpr int kStepCount = 2;
+constexpr int kStepCount = 3;
 
 bool Exec(sqlite3* db, const char* sql, std::string* error) {
   char* message = nullptr;

@@ -18,6 +18,7 @@ void BindEntry(Statement& s, const Entry& e) {
   s.Bind(12, e.param).Bind(13, e.calib).Bind(14, e.info).Bind(15, e.mask);
   s.Bind(16, e.beforeParam).Bind(17, e.beforeSource).Bind(18, e.beforeEntry);
   s.Bind(19, e.prdPath).Bind(20, e.prdFile).Bind(21, e.host).Bind(22, e.user);
+  s.Bind(23, e.beforeCalib);
 }
 
 Entry ReadEntry(const Statement& s) {
@@ -44,6 +45,7 @@ Entry ReadEntry(const Statement& s) {
   e.prdFile = s.Blob(19);
   e.host = s.Text(20);
   e.user = s.Text(21);
+  e.beforeCalib = s.Blob(22);
   return e;
 }
 
@@ -70,6 +72,7 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, 
     if (error->empty()) *error = sqlite3_errmsg(db);
     return nullptr;
   }
+  if (store->SchemaVersion() < 3) store->columns_ = FIRST_ENTRY_COLUMN_COUNT;
   return store;
 }
 
@@ -85,24 +88,30 @@ int Store::SchemaVersion() {
   return ReadSchemaVersion(db_);
 }
 
+std::string Store::InsertSql(bool pushed) const {
+  // `pushed` and the later columns are named only when the file has them, so that a file of the
+  // first version (before the team's server) still takes entries, as the schema test needs.
+  return "INSERT OR IGNORE INTO entries (" + ColumnNames(columns_) + (pushed ? ", pushed" : "") +
+         ") VALUES (" + Placeholders('?', columns_) + (pushed ? ", 1)" : ")");
+}
+
 bool Store::Insert(const Entry& entry, bool pushed) {
-  // `pushed` is named only when set, so that a file of the first version (before the team's
-  // server) still takes entries, as the schema test needs.
-  const std::string sql = "INSERT OR IGNORE INTO entries (" + ColumnNames() +
-                          (pushed ? ", pushed" : "") + ") VALUES (" + Placeholders('?') +
-                          (pushed ? ", 1)" : ")");
-  Statement insert(db_, sql.c_str());
+  Statement insert(db_, InsertSql(pushed).c_str());
   BindEntry(insert, entry);
   return insert.Run();
 }
 
 bool Store::InsertAll(const std::vector<Entry>& entries, bool pushed) {
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  // One statement for all: a pull brings thousands, and preparing costs more than the insert.
+  Statement insert(db_, InsertSql(pushed).c_str());
   for (const Entry& entry : entries) {
-    if (!Insert(entry, pushed)) {
+    BindEntry(insert, entry);
+    if (!insert.Run()) {
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
+    insert.Reset();
   }
   return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -141,16 +150,26 @@ std::optional<Entry> Store::Find(const std::string& id) {
   return ReadEntry(find);
 }
 
-std::optional<Entry> Store::LastParamRead(std::int32_t serial) {
-  // Reads only: a send's PARAM is what the tool meant to write, not what was read back.
-  Statement find(db_, Select("WHERE serial = ?1 AND param IS NOT NULL AND outcome = ?2"
-                             " AND action IN (?3, ?4, ?5, ?6) ORDER BY time_ms DESC LIMIT 1")
-                          .c_str());
+std::optional<Entry> Store::LastRead(std::int32_t serial, const char* column,
+                                     const char* panelRead) {
+  // Reads only: a send's area is what the tool meant to write, not what was read back.
+  const std::string where = std::string("WHERE serial = ?1 AND ") + column +
+                            " IS NOT NULL AND outcome = ?2"
+                            " AND action IN (?3, ?4, ?5, ?6) ORDER BY time_ms DESC LIMIT 1";
+  Statement find(db_, Select(where.c_str()).c_str());
   find.Bind(1, std::int64_t{serial}).Bind(2, std::string(OUTCOME_DONE));
-  find.Bind(3, std::string(ACTION_READ_PARAM)).Bind(4, std::string(ACTION_COMPARE));
+  find.Bind(3, std::string(panelRead)).Bind(4, std::string(ACTION_COMPARE));
   find.Bind(5, std::string(ACTION_CLI_READ)).Bind(6, std::string(ACTION_CLI_DIFF));
   if (find.Step() != SQLITE_ROW) return std::nullopt;
   return ReadEntry(find);
+}
+
+std::optional<Entry> Store::LastParamRead(std::int32_t serial) {
+  return LastRead(serial, "param", ACTION_READ_PARAM);
+}
+
+std::optional<Entry> Store::LastCalibRead(std::int32_t serial) {
+  return LastRead(serial, "calib", ACTION_READ_CALIB);
 }
 
 std::vector<Entry> Store::Entries(const char* sql, std::int32_t serial, std::int64_t a,
@@ -168,7 +187,11 @@ std::vector<Entry> Store::Visit(std::int32_t serial, std::int64_t fromMs, std::i
 }
 
 std::vector<Entry> Store::Unpushed(int limit) {
-  Statement list(db_, Select("WHERE pushed = 0 ORDER BY time_ms, id LIMIT ?1").c_str());
+  // The batch is chosen on the index alone and only its rows are read: ordering every unpushed
+  // row with its areas costs more than the push itself.
+  Statement list(db_, Select("WHERE rowid IN (SELECT rowid FROM entries WHERE pushed = 0"
+                             " ORDER BY time_ms, id LIMIT ?1) ORDER BY time_ms, id")
+                          .c_str());
   list.Bind(1, std::int64_t{limit});
   std::vector<Entry> entries;
   while (list.Step() == SQLITE_ROW) entries.push_back(ReadEntry(list));

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "history/entry_columns.h"
 #include "history/history_entry.h"
 
 namespace history {
 
 // The schema this program writes; a file of an older version is migrated on open.
-inline constexpr int SCHEMA_VERSION = 2;
+inline constexpr int SCHEMA_VERSION = 3;
 
 // How long a write waits for another program's write before the file counts as locked; tests
 // may shorten it.
@@ -57,6 +58,8 @@ class Store {
   std::optional<Entry> Find(const std::string& id);
   // The newest entry of the unit that holds its PARAM area as read from it.
   std::optional<Entry> LastParamRead(std::int32_t serial);
+  // Likewise its CALIB area.
+  std::optional<Entry> LastCalibRead(std::int32_t serial);
   // Every entry with time in [fromMs, toMs], oldest first.
   std::vector<Entry> Visit(std::int32_t serial, std::int64_t fromMs, std::int64_t toMs);
 
@@ -73,8 +76,12 @@ class Store {
 
  private:
   explicit Store(sqlite3* db) : db_(db) {}
+  std::string InsertSql(bool pushed) const;
   std::vector<Entry> Entries(const char* sql, std::int32_t serial, std::int64_t a, std::int64_t b);
+  // `column` is one of the entry's area columns, never outside text.
+  std::optional<Entry> LastRead(std::int32_t serial, const char* column, const char* panelRead);
   sqlite3* db_;
+  int columns_ = ENTRY_COLUMN_COUNT;  // the entry columns the file has
 };
 
 }  // namespace history

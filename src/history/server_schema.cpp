@@ -11,13 +11,19 @@ namespace {
 // Step n brings version n-1 to version n. Never change a step once it has shipped: add one.
 // `seq` orders the entries as the server received them, which is how machines pull.
 std::string Step(int version) {
-  if (version != 1) return "";
-  return "CREATE TABLE history_entries (seq BIGSERIAL UNIQUE NOT NULL, " +
-         ColumnDefinitions("TEXT", "BIGINT", "BYTEA") +
-         ", PRIMARY KEY (id));"
-         "CREATE INDEX history_entries_by_unit ON history_entries(serial, time_ms);";
+  switch (version) {
+    case 1:
+      return "CREATE TABLE history_entries (seq BIGSERIAL UNIQUE NOT NULL, " +
+             ColumnDefinitions("TEXT", "BIGINT", "BYTEA", FIRST_ENTRY_COLUMN_COUNT) +
+             ", PRIMARY KEY (id));"
+             "CREATE INDEX history_entries_by_unit ON history_entries(serial, time_ms);";
+    case 2:  // a CALIB send's "before" side
+      return "ALTER TABLE history_entries ADD COLUMN before_calib BYTEA;";
+    default:
+      return "";
+  }
 }
-constexpr int kStepCount = 1;
+constexpr int kStepCount = 2;
 // Any number of our own, the same on every machine: it serialises the schema steps and the
 // pushes (so that sequence numbers become visible in their order).
 constexpr const char* kLock = "SELECT pg_advisory_xact_lock(7130421)";

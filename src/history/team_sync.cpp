@@ -53,7 +53,8 @@ std::vector<std::string> ValuesOf(const Entry& e) {
           e.prdPath,
           Text(e.prdFile),
           e.host,
-          e.user};
+          e.user,
+          Text(e.beforeCalib)};
 }
 
 // Queues the entry's insert in the pipeline; its result is read with the batch's.
@@ -181,6 +182,7 @@ Entry EntryAt(const PGresult* rows, int row) {
   e.prdFile = BlobAt(rows, row, 20);
   e.host = text(21);
   e.user = text(22);
+  e.beforeCalib = BlobAt(rows, row, 23);
   return e;
 }
 

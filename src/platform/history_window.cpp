@@ -46,6 +46,10 @@ class HistoryWindow : public QDialog {
             [this] { withOneChosen(&HistoryActions::loadIntoPanel); });
     connect(form_.CBhistorySave, &QPushButton::clicked, this,
             [this] { withOneChosen(&HistoryActions::saveAsParFile); });
+    connect(form_.CBhistoryReport, &QPushButton::clicked, this, [this] {
+      if (const std::optional<std::int32_t> serial = currentSerial())
+        actions_->serviceReport(*serial);
+    });
     updateButtons();
   }
 
@@ -174,6 +178,7 @@ class HistoryWindow : public QDialog {
     form_.CBhistoryCompare->setEnabled(chosen == 2);
     form_.CBhistoryLoad->setEnabled(chosen == 1);
     form_.CBhistorySave->setEnabled(chosen == 1);
+    form_.CBhistoryReport->setEnabled(currentSerial().has_value());
   }
 
   void compare() {

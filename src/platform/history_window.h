@@ -1,7 +1,7 @@
 // The History window: the units the service history knows, searchable, and the timeline of the
 // one chosen, from which the operator compares two entries, loads one into the panel or saves it
-// as a parameter file. The window only shows and asks: the program behind `HistoryActions` reads
-// the history and does the work.
+// as a parameter file, or prints a visit to the unit. The window only shows and asks: the program
+// behind `HistoryActions` reads the history and does the work.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,7 @@ class HistoryActions {
   virtual void compare(const std::string& older, const std::string& newer) = 0;
   virtual void loadIntoPanel(const std::string& id) = 0;
   virtual void saveAsParFile(const std::string& id) = 0;
+  virtual void serviceReport(std::int32_t serial) = 0;
 };
 
 // Shows the window (made on the first call), filled from `actions`, and brings it to the front.

@@ -193,6 +193,41 @@ TEST_F(CliHistoryTest, ProgramsWritingAtOnceLoseNothing) {
   }
 }
 
+// One thread per unit: each unit's entries arrive whole, with its own serial, the data-set name
+// that travelled with its PARAM, its own areas, and as a send's "before" its own last read.
+TEST_F(CliHistoryTest, UnitsWorkedAtOnceEachGetTheirOwnEntries) {
+  SimProcess a({"--serial", "0:1111", "--data-name", "UNIT-A"});
+  SimProcess b({"--serial", "0:2222", "--data-name", "UNIT-B"});
+  const CliRun read =
+      Cli({"read", "--port", a.ptyPath(), "--port", b.ptyPath(), "-o", File("sets")});
+  ASSERT_EQ(read.code, 0) << read.err;
+  fs::copy_file(dir / "sets" / "SN000001111.prd", File("shared set.prd"));
+  const CliRun sent =
+      Cli({"send", File("shared set.prd"), "--port", a.ptyPath(), "--port", b.ptyPath()});
+  ASSERT_EQ(sent.code, 0) << sent.err;
+  EXPECT_EQ(read.err.find("History"), std::string::npos) << read.err;
+  EXPECT_EQ(sent.err.find("History"), std::string::npos) << sent.err;
+
+  const std::pair<int, const char*> units[] = {{1111, "UNIT-A"}, {2222, "UNIT-B"}};
+  for (const auto& [serial, name] : units) {
+    SCOPED_TRACE(name);
+    const Bytes file = FileBytes(dir / "sets" / ("SN00000" + std::to_string(serial) + ".prd"));
+    const json lines = Timeline(serial);
+    ASSERT_EQ(lines.size(), 2u) << lines.dump();
+    const json first = Show(lines[0]), second = Show(lines[1]);
+    EXPECT_EQ(first["action"], "orvane-cli read");
+    EXPECT_EQ(first["serial"], serial);
+    EXPECT_EQ(first["dataSetName"], name);
+    EXPECT_EQ(first["param"], Hex(file, kParamAt, 972));
+    EXPECT_EQ(second["action"], "orvane-cli send");
+    EXPECT_EQ(second["outcome"], "done");
+    EXPECT_EQ(second["dataSetName"], "shared set");
+    EXPECT_EQ(second["before"]["source"], "last read");
+    EXPECT_EQ(second["before"]["entry"], lines[0]["id"]);
+    EXPECT_EQ(second["before"]["param"], Hex(file, kParamAt, 972));
+  }
+}
+
 // The server's password never comes from our files; a server nobody answers for is a non-zero
 // exit, and the entries stay to be pushed later.
 TEST_F(CliHistoryTest, SyncRefusesAStoredPasswordAndFailsWhenTheServerIsUnreachable) {

@@ -7,63 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/connection.h"
-#include "app/send_request_par.h"
-#include "app/service_history.h"
-#include "history/history_recorder.h"
-#include "param_gui_env.h"
-#include "port_choice.h"
-#include "recording_popups.h"
-#include "sim_process.h"
+#include "history_gui_env.h"
 
 using namespace param_env;
-using testing_support::RecordingPopups;
-using testing_support::SimProcess;
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 
 namespace {
 
-class HistoryFlowsTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    StartOnce();
-    SetReplyWaitSecondsForTesting(1.0);  // the failed send waits for a reply that never comes
-  }
-  static void TearDownTestSuite() { FinishOnce(); }
-  void SetUp() override {
-    ResetRecords();
-    for (const char* name : {"history.sqlite", "history.sqlite-wal", "history.sqlite-shm"})
-      fs::remove(Dir()->file(name));
-    InstallServiceHistory();  // a fresh run as far as the history goes
-    // Connected as the operator connects: the unit is known by its identification record.
-    ASSERT_TRUE(testing_support::ChoosePort(*Dir(), 7, sim.ptyPath()));
-    ASSERT_TRUE(ConnectQuietly("COM7"));
-    popups.clear();
-  }
-  void TearDown() override {
-    if (fCommOpen) CloseCommPort();
-  }
-
-  std::vector<history::Entry> Entries() {
-    std::string error;
-    auto store = history::OpenHistory(&error);
-    EXPECT_NE(store, nullptr) << error;
-    std::vector<history::Entry> entries;
-    if (store == nullptr) return entries;
-    for (const auto& line : store->Timeline(1234)) entries.push_back(*store->Find(line.id));
-    return entries;
-  }
-
-  std::vector<std::string> Titles() {
-    std::vector<std::string> titles;
-    for (const auto& p : popups.seen()) titles.push_back(p.title + ": " + p.text);
-    return titles;
-  }
-
-  SimProcess sim;
-  RecordingPopups popups;
-};
+class HistoryFlowsTest : public history_env::HistoryGuiTest {};
 
 TEST_F(HistoryFlowsTest, AReadAndABypassSendAreExactlyTwoEntriesWithTheirAreas) {
   ASSERT_EQ(DoReadParam(), 1);
@@ -104,6 +56,36 @@ TEST_F(HistoryFlowsTest, AFailedSendIsRecordedWithTheMessageTheOperatorSaw) {
   EXPECT_FALSE(entries[1].cause.empty());
   EXPECT_EQ(entries[1].beforeSource, "last read");
   EXPECT_EQ(entries[1].beforeEntry, entries[0].id);
+}
+
+// A CALIB send keeps what the unit held before, as a PARAM send does: the backup copy when a
+// field is bypassed, otherwise the unit's last read of CALIB.
+TEST_F(HistoryFlowsTest, ACalibSendKeepsWhatTheUnitHeldBefore) {
+  for (const bool bypass : {false, true}) {
+    SCOPED_TRACE(bypass ? "a field bypassed" : "no field bypassed");
+    ASSERT_EQ(DoReadCalib(), 1);
+    const Bytes read(CalibRecord, CalibRecord + CALIB_RECORD_SIZE);
+    if (bypass) {
+      ASSERT_TRUE(ToggleByPass(ParamCtl::NUMvAcNull));
+    }
+    CalibRecord[2] = static_cast<std::uint8_t>(CalibRecord[2] + 1);  // NUMiAcNull's low byte
+    ASSERT_TRUE(ScatterAllPanels());
+    ASSERT_EQ(DoSendCalib(), 1);
+    const Bytes sent(CalibRecord, CalibRecord + CALIB_RECORD_SIZE);
+
+    const std::vector<history::Entry> entries = Entries();
+    ASSERT_GE(entries.size(), 2u);
+    const history::Entry& readEntry = entries[entries.size() - 2];
+    const history::Entry& send = entries.back();
+    EXPECT_EQ(send.action, "Send CALIB Data");
+    EXPECT_EQ(send.outcome, "done");
+    EXPECT_EQ(send.calib, sent);
+    EXPECT_NE(send.calib, read);
+    EXPECT_EQ(send.beforeCalib, read);
+    EXPECT_TRUE(send.beforeParam.empty());
+    EXPECT_EQ(send.beforeSource, bypass ? "backup copy" : "last read");
+    EXPECT_EQ(send.beforeEntry, bypass ? "" : readEntry.id);
+  }
 }
 
 // A damaged history file: the reads still work, "History" is said once, and the entries reach

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -306,6 +307,31 @@ TEST_F(HistoryWindowTest, SaveAsWritesTheBytesSaveWritesAfterLoadingTheEntry) {
   QTest::mouseClick(Button("CBhistorySave"), Qt::LeftButton);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].rfind("Store|Some error occurred...|", 0), 0u) << Messages()[0];
+}
+
+// "Service report..." offers a visit to the unit chosen, and only while one is.
+TEST_F(HistoryWindowTest, ServiceReportOffersAVisitToTheChosenUnit) {
+  ReadThenSendTwoChanges();
+  OpenWindow();
+  std::string heading;
+  QObject context;
+  int tries = 0;
+  std::function<void()> cancelRange = [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->objectName() != QLatin1String("TimeRangeDialog")) {
+      if (++tries < 500) QTimer::singleShot(10, &context, cancelRange);
+      return;
+    }
+    heading = dialog->findChild<QLabel*>("TMrangeUnit")->text().toStdString();
+    dialog->reject();
+  };
+  QTimer::singleShot(0, &context, cancelRange);
+  QTest::mouseClick(Button("CBhistoryReport"), Qt::LeftButton);
+  EXPECT_EQ(heading, "The entries of unit 1234 between:");
+  EXPECT_TRUE(popups.seen().empty());  // cancelled: no file asked for
+
+  window->findChild<QLineEdit*>("STRhistoryFind")->setText(QStringLiteral("99"));
+  EXPECT_FALSE(Button("CBhistoryReport")->isEnabled());
 }
 
 // Every control is reached with Tab, in the order of the window, and named for screen readers.

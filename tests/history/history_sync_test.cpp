@@ -59,6 +59,7 @@ Entry MakeEntry(std::int32_t serial, int n) {
   e.outcome = OUTCOME_DONE;
   e.param = Bytes(972, static_cast<std::uint8_t>(n));
   e.mask = Bytes(130, 0);
+  e.beforeCalib = Bytes(60, static_cast<std::uint8_t>(n + 1));
   e.host = "bench-" + std::to_string(n % 3);
   return e;
 }
@@ -112,6 +113,7 @@ TEST_F(HistorySyncTest, PushedOnceAndPulledByTheTeamsOtherMachine) {
   ASSERT_TRUE(pulled.has_value());
   EXPECT_EQ(pulled->param, Bytes(972, 0));
   EXPECT_EQ(pulled->host, "bench-0");
+  EXPECT_EQ(pulled->beforeCalib, Bytes(60, 1));
   EXPECT_EQ(pulled->calib, Bytes{}) << "an area not involved stays absent";
 
   // A's next sync brings B's entry; syncing again doubles nothing.
@@ -169,7 +171,7 @@ TEST_F(HistorySyncTest, AFileOfTheFirstVersionIsMigratedAndItsEntriesPushed) {
   const SyncResult sync = SyncWithServer(*upgraded, Conninfo(database));
   ASSERT_TRUE(sync.done) << sync.error;
   EXPECT_EQ(sync.pushed, 2);
-  EXPECT_EQ(OnServer("SELECT version FROM history_schema_version"), 1);
+  EXPECT_EQ(OnServer("SELECT version FROM history_schema_version"), 2);
   EXPECT_EQ(OnServer("SELECT COUNT(*) FROM history_entries WHERE serial = 5"), 2);
 }
 
