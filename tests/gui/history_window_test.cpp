@@ -15,31 +15,20 @@
 #include <QTest>
 #include <QTimer>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "app/connection.h"
 #include "app/par_files.h"
-#include "app/send_request_par.h"
-#include "app/service_history.h"
 #include "app/settings.h"
 #include "compare_window_answer.h"
-#include "history/history_recorder.h"
-#include "param_gui_env.h"
-#include "port_choice.h"
-#include "recording_popups.h"
-#include "sim_process.h"
+#include "history_gui_env.h"
 
 using namespace param_env;
 using testing_support::Popup;
-using testing_support::RecordingPopups;
-using testing_support::SimProcess;
 using Bytes = std::vector<std::uint8_t>;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -70,28 +59,19 @@ std::vector<Cells> Rows(QTableWidget* table, bool shownOnly = true) {
   return rows;
 }
 
-class HistoryWindowTest : public ::testing::Test {
+class HistoryWindowTest : public history_env::HistoryGuiTest {
  protected:
-  static void SetUpTestSuite() {
-    StartOnce();
-    SetReplyWaitSecondsForTesting(1.0);  // the failed send waits for a reply that never comes
-  }
   static void TearDownTestSuite() {
     CloseHistory();
-    FinishOnce();
+    HistoryGuiTest::TearDownTestSuite();
   }
   void SetUp() override {
-    ResetRecords();
+    HistoryGuiTest::SetUp();
     InitData.lastParFile[0] = '\0';
-    for (const char* name : {"history.sqlite", "history.sqlite-wal", "history.sqlite-shm"})
-      fs::remove(Dir()->file(name));
-    InstallServiceHistory();
-    ASSERT_TRUE(testing_support::ChoosePort(*Dir(), 7, sim.ptyPath()));
-    ASSERT_TRUE(ConnectQuietly("COM7"));
   }
   void TearDown() override {
-    if (fCommOpen) CloseCommPort();
     if (window != nullptr) window->close();
+    HistoryGuiTest::TearDown();
   }
 
   // Unit 1234 read, then sent with vDriverOn 14.4 -> 14.6 and the second iAcMax 66.0 -> 65.9.
@@ -127,15 +107,6 @@ class HistoryWindowTest : public ::testing::Test {
     for (int r = first; r < last; ++r) QTest::keyClick(timeline, Qt::Key_Down, Qt::ShiftModifier);
   }
 
-  std::vector<history::Entry> Entries(std::int32_t serial) {
-    std::string error;
-    auto store = history::OpenHistory(&error);
-    std::vector<history::Entry> entries;
-    if (store == nullptr) return entries;
-    for (const auto& line : store->Timeline(serial)) entries.push_back(*store->Find(line.id));
-    return entries;
-  }
-
   std::vector<std::string> Messages() const {
     std::vector<std::string> texts;
     for (const Popup& p : popups.seen())
@@ -143,8 +114,6 @@ class HistoryWindowTest : public ::testing::Test {
     return texts;
   }
 
-  SimProcess sim;
-  RecordingPopups popups;
   QDialog* window = nullptr;
   QTableWidget* units = nullptr;
   QTableWidget* timeline = nullptr;
@@ -354,8 +323,8 @@ TEST_F(HistoryWindowTest, TheKeyboardReachesEveryControlAndEachHasAName) {
   }
   EXPECT_EQ(stops,
             (std::vector<std::string>{"STRhistoryFind", "TABhistoryUnits", "TABhistoryTimeline",
-                                      "CBhistoryCompare", "CBhistoryClose", "STRhistoryFind",
-                                      "TABhistoryUnits", "TABhistoryTimeline"}));
+                                      "CBhistoryCompare", "CBhistoryReport", "CBhistoryClose",
+                                      "STRhistoryFind", "TABhistoryUnits"}));
   QTest::keyClick(window, Qt::Key_U, Qt::AltModifier);
   EXPECT_EQ(QApplication::focusWidget(), units);
   QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
