@@ -168,7 +168,8 @@
   X(CBcompare, 136, Button) \
   X(CBcompareFile, 137, Button) \
   X(STRfindField, 138, String) \
-  X(TMfindCount, 139, TextMsg)
+  X(TMfindCount, 139, TextMsg) \
+  X(RINGshowFields, 140, Ring)
 
 #define ORVANE_LIVE_CONTROLS(X) \
   X(CBrstSystem, 2, Button) \

@@ -1,6 +1,7 @@
 #include "app/bypass.h"
 
 #include "app/field_controls.h"
+#include "app/field_view.h"
 #include "app/param_panel.h"
 #include "core/par_table.h"
 #include "core/records.h"
@@ -11,5 +12,8 @@ bool ToggleByPass(int control) {
   const ParDescriptor& row = ParTable[i];
   if (!row.byPassEnabled) return false;
   ByPassMask[i] = ByPassMask[i] ? 0 : 1;
+  // The mark is a colour: told in words too, to a screen reader and to whoever does not know
+  // what the colour means.
+  ShowFieldDetails(i);
   return SetByPassColor(ByPassMask[i], ControlOf(row), row.count, row.kind);
 }

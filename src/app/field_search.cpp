@@ -1,4 +1,5 @@
-// The field search of the PARAM panel, over the captions of the descriptor table's controls.
+// The field search of the PARAM panel, over the captions and details of the descriptor table's
+// controls.
 #include "app/field_search.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/field_controls.h"
+#include "app/field_view.h"
 #include "app/panels.h"
 #include "core/par_table.h"
 #include "platform/ui.h"
@@ -57,9 +59,11 @@ void FindFields(const char* text) {
     ShowCount("");
     return;
   }
-  for (const ParDescriptor& row : ParTable) {
-    if (Lower(CaptionOf(ControlOf(row))).find(wanted) != std::string::npos) {
-      matches.push_back(ControlOf(row));
+  for (int r = 0; r < PAR_TABLE_ROWS; ++r) {
+    if (!FieldShown(r)) continue;
+    const int control = ControlOf(ParTable[r]);
+    if (Lower(CaptionOf(control) + "\n" + FieldDetailsOf(r)).find(wanted) != std::string::npos) {
+      matches.push_back(control);
     }
   }
   if (matches.empty()) {
@@ -83,11 +87,15 @@ void FindNextField() {
 
 }  // namespace
 
+void FindFieldsAgain() {
+  char text[kTextSize] = "";
+  platform::GetCtrlVal(hParamPanel, ParamCtl::STRfindField, text, sizeof text);
+  FindFields(text);
+}
+
 int DoFindEvent(int event, int key) {
   if (event == platform::EVENT_VAL_CHANGED) {
-    char text[kTextSize] = "";
-    platform::GetCtrlVal(hParamPanel, ParamCtl::STRfindField, text, sizeof text);
-    FindFields(text);
+    FindFieldsAgain();
     return 0;
   }
   if (event != platform::EVENT_KEYPRESS) return 0;

@@ -1,5 +1,6 @@
 // The PARAM panel's events and its timer tick: the buttons' commands, the bypass toggle on a
-// right double click, the search box, and the dimming of the transfer buttons.
+// right double click, the search box and the choice of fields shown, and the dimming of the
+// transfer buttons.
 #include "app/param_events.h"
 
 #include "app/bypass.h"
@@ -7,6 +8,7 @@
 #include "app/compare.h"
 #include "app/event_pump.h"
 #include "app/field_search.h"
+#include "app/field_view.h"
 #include "app/link_check.h"
 #include "app/panels.h"
 #include "app/param_panel.h"
@@ -41,6 +43,9 @@ void DoCommit(int control) {
       break;
     case ParamCtl::CBcompareFile:
       DoCompareWithFile();
+      break;
+    case ParamCtl::RINGshowFields:
+      ApplyFieldView();
       break;
     default:
       break;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/field_controls.h"
+#include "app/field_view.h"
 #include "app/panel_handles.h"
 #include "core/par_table.h"
 #include "core/records.h"
@@ -22,8 +23,6 @@ int ByPassColor[kDisplayClasses];
 
 // The longest table of the descriptor table has 128 elements; a count byte cannot exceed 255.
 constexpr int kMaxElements = 255;
-constexpr const char* kByPassMarkText =
-    "Bypass flag set: keeps the controller's value when PARAM is sent";
 
 int ClassIndex(DisplayClass cls) {
   return static_cast<int>(cls);
@@ -274,10 +273,6 @@ void SetVisibleControl() {
 }
 
 bool SetByPassColor(std::uint8_t bypassed, int control, std::uint8_t count, std::uint8_t kind) {
-  // The mark is a colour: told in words too, to a screen reader and to whoever does not know
-  // what the colour means.
-  platform::SetCtrlAttribute(hParamPanel, control, platform::ATTR_TOOLTIP_TEXT,
-                             bypassed ? kByPassMarkText : "");  // not examined
   const DisplayClass cls = ClassOfKind(kind, count);
   const int color = bypassed ? ByPassColor[ClassIndex(cls)] : DefBkgColor[ClassIndex(cls)];
   switch (cls) {
@@ -306,7 +301,9 @@ bool ScatterParPanel() {
   if (!FormatParPanel()) return false;
   for (int i = 0; i < PAR_TABLE_ROWS; ++i) {
     if (!ScatterRow(ParTable[i], ByPassMask[i])) return false;
+    ShowFieldDetails(i);
   }
+  ApplyFieldView();
   return true;
 }
 

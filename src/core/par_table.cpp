@@ -216,6 +216,29 @@ int RowOfField(std::string_view field) {
   return -1;
 }
 
+std::int32_t DefaultStored(const ParDescriptor& row) {
+  // Truncated, not rounded, then cut to the element's width as it is stored.
+  const auto stored = static_cast<std::int32_t>(row.def * row.scale);
+  if (row.size == 1) {
+    return row.isSigned ? std::int32_t{static_cast<std::int8_t>(stored)}
+                        : std::int32_t{static_cast<std::uint8_t>(stored)};
+  }
+  return row.isSigned ? std::int32_t{static_cast<std::int16_t>(stored)}
+                      : std::int32_t{static_cast<std::uint16_t>(stored)};
+}
+
+bool DiffersFromDefault(const ParDescriptor& row, const std::uint8_t* record) {
+  const int elements = std::max<int>(row.count, 1);
+  for (int i = 0; i < elements; ++i) {
+    if (StoredElement(row, record, i) != DefaultStored(row)) return true;
+  }
+  return false;
+}
+
+bool IsCheckSumRow(int row) {
+  return row == PARAM_LAST_ROW || row == CALIB_LAST_ROW || row == INFO_LAST_ROW;
+}
+
 namespace {
 
 std::int32_t ReadElement(const ParDescriptor& row, int index) {

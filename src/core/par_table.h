@@ -52,6 +52,14 @@ std::size_t FieldBytes(const ParDescriptor& row);
 std::int32_t StoredElement(const ParDescriptor& row, const std::uint8_t* record, int index);
 // The row of the field named `field`, or -1.
 int RowOfField(std::string_view field);
+// The integer each element of the row's field holds after InitParData, as the element reads it
+// back: the default times the scale, truncated (15.8 at scale 8 gives 126).
+std::int32_t DefaultStored(const ParDescriptor& row);
+// True when an element of the row's field in `record` (a record of the row's area) holds another
+// integer than the default.
+bool DiffersFromDefault(const ParDescriptor& row, const std::uint8_t* record);
+// The last row of each record: its checksum word, worked out from the record's other bytes.
+bool IsCheckSumRow(int row);
 
 // Element `index` of the row's field as its displayed value (stored integer / scale; toggles as
 // the plain byte).

@@ -49,7 +49,10 @@ const std::uint8_t* RecordOf(const ParSet& set, ParArea area) {
 
 std::string DisplayedText(const ParDescriptor& row, const std::uint8_t* record, int element) {
   if (row.kind == PAR_STRING) return StringText(row, record);
-  const std::int32_t stored = StoredElement(row, record, element);
+  return StoredText(row, StoredElement(row, record, element));
+}
+
+std::string StoredText(const ParDescriptor& row, std::int32_t stored) {
   if (row.kind == PAR_TOGGLE || row.kind == PAR_RING) {
     const FormField* control = FindFormField(FormId::Param, row.field);
     const std::string text =

@@ -35,6 +35,8 @@ struct FieldDifference {
 // first zero byte (`element` is then ignored). Texts are UTF-8; a string field's bytes are Latin-1
 // characters, as the panel shows them.
 std::string DisplayedText(const ParDescriptor& row, const std::uint8_t* record, int element);
+// A stored integer of a numeric, ring or toggle row as the panel shows it, likewise.
+std::string StoredText(const ParDescriptor& row, std::int32_t stored);
 
 // Every difference between `ours` and `theirs`, in row order and within a table in element order.
 // Areas missing from either set are skipped.

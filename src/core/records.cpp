@@ -41,8 +41,7 @@ bool RecordCheckSumValid(const std::uint8_t* record, std::size_t size) {
 
 void InitParData() {
   for (const ParDescriptor& row : ParTable) {
-    // Truncated, not rounded: 15.8 at scale 8 is stored as 126.
-    const auto stored = static_cast<std::int32_t>(row.def * row.scale);
+    const std::int32_t stored = DefaultStored(row);
     std::uint8_t* at = FieldOf(row);
     const int elements = row.count > 0 ? row.count : 1;
     for (int i = 0; i < elements; ++i, at += row.size) {

@@ -252,8 +252,7 @@ int SetCtrlAttribute(int panel, int control, int attr, const char* value) {
     return 0;
   }
   if (attr == ATTR_TOOLTIP_TEXT) {
-    c->widget->setToolTip(text);
-    c->widget->setAccessibleDescription(text);
+    detail::SetDescription(*c, text);
     return 0;
   }
   if (attr != ATTR_LABEL_TEXT) return detail::kErrBadArgument;

@@ -89,6 +89,9 @@ void InstallAccessibleControls();
 // Marks the control's dimmed state on its widget and tells assistive technology.
 void ReportDimmed(Control& c);
 
+// Gives the control `text` as its tooltip and its accessible description (ATTR_TOOLTIP_TEXT).
+void SetDescription(Control& c, const QString& text);
+
 // Negative results of the layer.
 enum : int {
   kErrNoPanel = -1,

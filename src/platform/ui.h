@@ -70,6 +70,9 @@ int DisplayPanel(int panel);  // shows it and brings it to the front
 int HidePanel(int panel);
 // Brings the keyboard to a control of the panel shown.
 int SetActiveCtrl(int panel, int control);
+// Shows each group box of the panel that holds a shown control, and hides each one whose controls
+// are all hidden (ATTR_VISIBLE); a group holding none of the panel's controls is left alone.
+int FitGroupsToControls(int panel);
 
 enum PanelAttr : int {
   ATTR_TITLE = 1000,    // text

@@ -30,12 +30,6 @@ class ByPassTest : public ::testing::Test {
   RecordingPopups popups;
 };
 
-const char* NameOf(int control) {
-  for (const screen::ControlSpec& spec : ParamCtl::kControls)
-    if (spec.id == control) return spec.name;
-  return "";
-}
-
 void RightDoubleClick(int control) {
   QWidget* widget = ShownWidget(NameOf(control));
   ASSERT_NE(widget, nullptr);

@@ -34,25 +34,6 @@ class FieldSearchTest : public ::testing::Test {
   QLineEdit* box = nullptr;
 };
 
-std::string CountText() {
-  char text[64] = "";
-  platform::GetCtrlVal(hParamPanel, ParamCtl::TMfindCount, text, sizeof text);
-  return text;
-}
-
-// The bound controls whose captions are highlighted, in row order.
-std::vector<int> Highlighted() {
-  std::vector<int> controls;
-  for (const ParDescriptor& row : ParTable) {
-    int on = 0;
-    EXPECT_GE(
-        platform::GetCtrlAttribute(hParamPanel, ControlOf(row), platform::ATTR_HIGHLIGHTED, &on),
-        0);
-    if (on) controls.push_back(ControlOf(row));
-  }
-  return controls;
-}
-
 // The control and its caption lie wholly inside the panel's visible area.
 bool InView(int control) {
   int top = 0, height = 0, offset = 0, visible = 0;
@@ -88,8 +69,8 @@ TEST_F(FieldSearchTest, MatchesPartOfTheCaptionInAnyCase) {
     SCOPED_TRACE(c.typed);
     Key(Qt::Key_Escape);
     Type(c.typed);
-    EXPECT_EQ(Highlighted(), c.matches);
-    EXPECT_EQ(CountText(), c.count);
+    EXPECT_EQ(HighlightedControls(), c.matches);
+    EXPECT_EQ(FindCountText(), c.count);
     if (!c.matches.empty()) {
       EXPECT_TRUE(InView(c.matches[0]));
     }
@@ -114,7 +95,7 @@ TEST_F(FieldSearchTest, EnterWalksTheMatchesEscapeClearsAndNothingElseChanges) {
     const std::size_t index = step % 8;  // after the eighth match the first again
     SCOPED_TRACE(step);
     Key(Qt::Key_Return);
-    EXPECT_EQ(CountText(), "match " + std::to_string(index + 1) + " of 8");
+    EXPECT_EQ(FindCountText(), "match " + std::to_string(index + 1) + " of 8");
     EXPECT_TRUE(InView(kVBus[index]));
     EXPECT_EQ(box->text().toStdString(), "vbus");
     // The box and its count stay in sight wherever the panel scrolls to.
@@ -123,8 +104,8 @@ TEST_F(FieldSearchTest, EnterWalksTheMatchesEscapeClearsAndNothingElseChanges) {
   }
   Key(Qt::Key_Escape);
   EXPECT_EQ(box->text().toStdString(), "");
-  EXPECT_EQ(CountText(), "");
-  EXPECT_TRUE(Highlighted().empty());
+  EXPECT_EQ(FindCountText(), "");
+  EXPECT_TRUE(HighlightedControls().empty());
 
   ASSERT_TRUE(GatherAllPanels());  // what the panel shows, read back
   EXPECT_EQ(std::to_array(ParamRecord), param);
@@ -144,17 +125,17 @@ TEST_F(FieldSearchTest, EnterBringsTheKeyboardToTheMatchedField) {
   Type("typeinv");
   Key(Qt::Key_Return);
   EXPECT_TRUE(focused("NUMtypeInverter"));
-  EXPECT_EQ(CountText(), "match 1 of 1");
+  EXPECT_EQ(FindCountText(), "match 1 of 1");
 
   box->setFocus();
   Key(Qt::Key_Escape);
   Type("vbus");
   Key(Qt::Key_Return);
   EXPECT_TRUE(box->hasFocus()) << "Enter walks through several matches";
-  EXPECT_EQ(CountText(), "match 2 of 8");
+  EXPECT_EQ(FindCountText(), "match 2 of 8");
   QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
   EXPECT_TRUE(focused("NUMvBusStartGen"));
-  EXPECT_EQ(CountText(), "match 2 of 8");
+  EXPECT_EQ(FindCountText(), "match 2 of 8");
   EXPECT_TRUE(InView(kVBus[1]));
 }
 

@@ -197,13 +197,17 @@ TEST_F(PanelReading, TheParameterPanelReadsItsGroupsAndTheBypassMark) {
   }
   const QString field =
       QAccessible::queryAccessibleInterface(Shown("NUMvDriverOn"))->text(QAccessible::Name);
-  EXPECT_EQ(Find(tree, field)->description, "");
+  EXPECT_TRUE(Find(tree, field)
+                  ->description.endsWith("\nBypass flag not set: a right "
+                                         "double-click sets it"));
   for (std::uint8_t flag : {1, 0}) {
     ByPassMask[2] = flag;  // row 2: NUMvDriverOn
     ASSERT_TRUE(ScatterParPanel());
     tree = TreeOf(Window());
-    EXPECT_EQ(Find(tree, field)->description,
-              flag ? "Bypass flag set: keeps the controller's value when PARAM is sent" : "");
+    EXPECT_TRUE(Find(tree, field)
+                    ->description.endsWith(
+                        flag ? "\nBypass flag set: keeps the controller's value when PARAM is sent"
+                             : "\nBypass flag not set: a right double-click sets it"));
   }
 }
 

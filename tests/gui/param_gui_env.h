@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/bypass.h"
 #include "app/com_port.h"
@@ -84,6 +85,32 @@ inline QWidget* ShownWidget(const char* name) {
   }
   EXPECT_EQ(count, 1) << name;
   return found;
+}
+
+inline const char* NameOf(int control) {
+  for (const screen::ControlSpec& spec : ParamCtl::kControls)
+    if (spec.id == control) return spec.name;
+  return "";
+}
+
+// What the field search says of its matches, beside the box.
+inline std::string FindCountText() {
+  char text[64] = "";
+  platform::GetCtrlVal(hParamPanel, ParamCtl::TMfindCount, text, sizeof text);
+  return text;
+}
+
+// The bound controls whose captions are highlighted, in row order.
+inline std::vector<int> HighlightedControls() {
+  std::vector<int> controls;
+  for (const ParDescriptor& row : ParTable) {
+    int on = 0;
+    EXPECT_GE(
+        platform::GetCtrlAttribute(hParamPanel, ControlOf(row), platform::ATTR_HIGHLIGHTED, &on),
+        0);
+    if (on) controls.push_back(ControlOf(row));
+  }
+  return controls;
 }
 
 inline int Row(int control) {

@@ -1,10 +1,11 @@
 // Pictures of what a technician reads off the panels, in real windows (under Xvfb) against
 // orvane-sim, in the light and in the dark scheme: the monitor with an alarm and a warning lit,
-// the monitor after the link was lost, the words a bypass mark shows on hover, and a refused file's
-// message with its details open.
+// the monitor after the link was lost, a field's details on hover, the fields differing from their
+// defaults, and a refused file's message with its details open.
 // Usage: reading_screenshots <output folder> [--dark]
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QMessageBox>
@@ -75,7 +76,8 @@ bool Monitor(testing_support::SimProcess& sim, const QString& suffix) {
   return ok;
 }
 
-// A marked field with the pointer over it: the tooltip says what the colour means.
+// A marked field with the pointer over it: the tooltip tells the field's range, default and stored
+// integer, and what the colour means.
 bool BypassTooltip(const QString& suffix) {
   Param(hMainPanel, MainCtl::CBparam, platform::EVENT_COMMIT, nullptr, 0, 0);
   ByPassMask[2] = 1;  // NUMvDriverOn
@@ -92,6 +94,24 @@ bool BypassTooltip(const QString& suffix) {
   QToolTip::hideText();
   ByPassMask[2] = 0;
   ScatterParPanel();
+  return ok;
+}
+
+// The fields that differ from their defaults, the others hidden with their emptied groups, chosen
+// with the keyboard as an operator would.
+bool DifferingView(const QString& suffix) {
+  ParamRecord[2] = 146;    // vDriverOn
+  ParamRecord[721] = 2;    // vOutLevel
+  ParamRecord[12] = 0x95;  // iAcMax, third element
+  CalibRecord[24] = 5;     // vBusRegVout
+  UpdateCheckSums();
+  ScatterParPanel();
+  auto* show = qobject_cast<QComboBox*>(Shown("RINGshowFields"));
+  if (show == nullptr) return false;
+  show->setFocus();
+  QTest::keyClick(show, Qt::Key_Down);
+  const bool ok = show->currentIndex() == 1 && SaveAfter(300, "view_differing" + suffix + ".png");
+  QTest::keyClick(show, Qt::Key_Up);
   return ok;
 }
 
@@ -140,6 +160,7 @@ int main(int argc, char** argv) {
   if (StartUp() != 0) return 1;
   bool ok = Monitor(sim, suffix);
   ok = BypassTooltip(suffix) && ok;
+  ok = DifferingView(suffix) && ok;
   ok = RefusedFile(dir, suffix) && ok;
   ShutDown();
   platform::CloseRunTime();
