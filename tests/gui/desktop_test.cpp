@@ -254,7 +254,7 @@ TEST_F(Desktop, AltAndTheUnderlinedLetterPressTheButton) {
       {&panels.main, Qt::Key_I, MainCtl::CBinfo},
       {&panels.main, Qt::Key_L, MainCtl::CBload},
       {&panels.main, Qt::Key_V, MainCtl::CBstore},
-      {&panels.main, Qt::Key_H, MainCtl::CBhistory},
+      {&panels.main, Qt::Key_T, MainCtl::CBhistory},
       {&panels.main, Qt::Key_X, MainCtl::CBexit},
       {&panels.main, Qt::Key_E, MainCtl::TBcom},
       {&panels.main, Qt::Key_E, MainCtl::TBcom},  // "Close" underlines the same letter
