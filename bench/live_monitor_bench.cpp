@@ -1,21 +1,26 @@
 // The live monitor watching orvane-sim over the serial link at 19200 baud (line-rate emulation
 // on), with the MAIN window shown, LIVE in front and the real main timer ticking every 0.2 s in
-// the event loop. Two phases in one run: first the monitor alone, then with a recording to a
-// file and the curves window drawing four measurements.
+// the event loop. Phases alternate: the monitor alone, then with a recording to a file and the
+// curves window drawing four measurements, at each mark of a shift (minutes 1, 10, 20 ... 60 of
+// curves).
+//
+// Simulated: the curves' past. Before each phase with curves, the window is opened afresh and
+// given the mark's minutes of samples at once, time-stamped in the past 0.4 s apart as the poll
+// reads them; from minute 10 on they fill the ten minutes in view, at 60 the hour the window
+// keeps. What is measured is real: the ticks of the phase, against orvane-sim, on the wall clock.
 //
 // Reports, for each phase:
-//   - the CPU time of this process (the whole tool, the recorder's writer thread included) as a
-//     fraction of one core; target <= 1 % alone, and with recording and curves at most 1.5 times
-//     the figure alone;
-//   - its voluntary context switches a second: the times it woke up, for a reply or a repaint;
+//   - the CPU time of this process (the whole tool, the recorder's writer thread included) per
+//     tick of the main timer; targets: with recording and curves at most 1.3 times the monitor
+//     alone at every mark, and minute 60 within 10 % of minute 1 (flat over the shift); the
+//     monitor alone at most 1 % of one core;
 //   - for every tick, the time the GUI thread was blocked in it against the wire time of the
 //     bytes that tick exchanged (sent + received, 10 bits a byte at 19200 baud); the figure is
-//     the 99th percentile of those ratios, target <= 1.1 in both phases, with the longest tick
-//     beside it.
+//     the 99th percentile of those ratios, target <= 1.1 in every phase.
 // The bytes are counted on the link's own descriptor: this program supplies read() and write(),
 // which pass every call on to the kernel and count those on the pseudo-terminal.
 //
-// Run: build/bin/live_monitor_bench [seconds]     (per phase, default 60; shorter for a look)
+// Run: build/bin/live_monitor_bench [seconds]     (per phase, default 30; shorter for a look)
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -27,6 +32,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,10 +55,12 @@ namespace {
 constexpr int kBaud = 19200;
 constexpr double kBitsPerByte = 10.0;  // 8N1
 constexpr int kTickMs = bench_support::kMainTickMs;
-constexpr double kDefaultSeconds = 60.0;
+constexpr double kDefaultSeconds = 30.0;
 constexpr double kCpuTarget = 0.01;
-constexpr double kCpuFactorTarget = 1.5;
+constexpr double kCpuFactorTarget = 1.3;
+constexpr double kFlatTarget = 0.10;  // minute 60 against minute 1, per tick
 constexpr double kRatioTarget = 1.1;  // 99th percentile
+constexpr int kMarkMinutes[] = {1, 10, 20, 30, 40, 50, 60};
 
 int watchedFd = -1;
 long long bytesIn = 0;
@@ -74,19 +82,17 @@ extern "C" ssize_t write(int fd, const void* data, size_t count) {
 
 namespace {
 
+using bench_support::CurvePointsInView;
+using bench_support::FillCurvesPast;
 using bench_support::FindMainTimer;
 using bench_support::MainWindowShown;
 using bench_support::StartWatching;
-using bench_support::ThreadCpuSeconds;
+using bench_support::StopWatching;
 using Clock = std::chrono::steady_clock;
 
 struct TickFigures {
   long ticks = 0;
-  long ticksWithoutWire = 0;
-  double longestSeconds = 0;
-  double longestWireSeconds = 0;
-  long long longestBytes = 0;
-  double cpuInTicks = 0;       // of the GUI thread, inside the timer's dispatch
+  double longestSeconds = 0;   // blocked in one tick that exchanged bytes
   std::vector<double> ratios;  // reserved before the run: no allocation while it is measured
 };
 
@@ -100,11 +106,9 @@ class TickTimer : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Timer) return false;
     const long long before = bytesIn + bytesOut;
-    const double cpuStart = ThreadCpuSeconds();
     const Clock::time_point start = Clock::now();
     watched->event(event);
     const double blocked = std::chrono::duration<double>(Clock::now() - start).count();
-    figures_.cpuInTicks += ThreadCpuSeconds() - cpuStart;
     Note(blocked, bytesIn + bytesOut - before);
     return true;
   }
@@ -112,18 +116,11 @@ class TickTimer : public QObject {
  private:
   void Note(double blocked, long long bytes) {
     ++figures_.ticks;
-    if (bytes == 0) {
-      ++figures_.ticksWithoutWire;
-      return;
-    }
+    if (bytes == 0) return;
     const double wire = static_cast<double>(bytes) * kBitsPerByte / kBaud;
     if (figures_.ratios.size() < figures_.ratios.capacity())
       figures_.ratios.push_back(blocked / wire);
-    if (blocked > figures_.longestSeconds) {
-      figures_.longestSeconds = blocked;
-      figures_.longestWireSeconds = wire;
-      figures_.longestBytes = bytes;
-    }
+    figures_.longestSeconds = std::max(figures_.longestSeconds, blocked);
   }
 
   TickFigures& figures_;
@@ -168,39 +165,15 @@ double Percentile(std::vector<double> sorted, double share) {
 
 struct PhaseFigures {
   double cpuShare = 0;
+  double cpuPerTickMs = 0;
   double p99Ratio = 0;
+  long ticks = 0;
   bool measured = false;
   bool shown = false;
 };
 
-PhaseFigures Report(const char* phase, double seconds, const ProcessUsage& used, bool shown,
-                    const TickFigures& f) {
-  PhaseFigures p;
-  p.cpuShare = used.cpuSeconds / seconds;
-  p.p99Ratio = Percentile(f.ratios, 0.99);
-  p.measured = !f.ratios.empty();
-  p.shown = shown;
-  const double longestRatio =
-      f.longestWireSeconds > 0 ? f.longestSeconds / f.longestWireSeconds : 0;
-  std::printf(
-      "%s: %.1f s at %d baud, %ld ticks (%ld without an exchange), link %s, window %s (%s)\n",
-      phase, seconds, kBaud, f.ticks, f.ticksWithoutWire, fCommOpen ? "open" : "CLOSED",
-      shown ? "shown" : "NOT SHOWN", qPrintable(QApplication::platformName()));
-  std::printf("  CPU: %.3f s = %.2f %% of one core; %.3f s of it in the ticks\n", used.cpuSeconds,
-              p.cpuShare * 100, f.cpuInTicks);
-  std::printf("  wake-ups: %.1f voluntary context switches a second, %.1f a tick\n",
-              static_cast<double>(used.wakeUps) / seconds,
-              f.ticks > 0 ? static_cast<double>(used.wakeUps) / static_cast<double>(f.ticks) : 0);
-  std::printf(
-      "  ratio of the ticks with an exchange: 99th percentile %.3f (target <= %.1f), median %.3f\n",
-      p.p99Ratio, kRatioTarget, Percentile(f.ratios, 0.5));
-  std::printf("  longest tick: %.1f ms blocked, wire %.1f ms (%lld bytes): ratio %.3f\n",
-              f.longestSeconds * 1000, f.longestWireSeconds * 1000, f.longestBytes, longestRatio);
-  return p;
-}
-
 // Runs the event loop for `seconds` with every tick of the main timer measured.
-PhaseFigures RunPhase(const char* phase, double seconds, QTimer* mainTimer) {
+PhaseFigures RunPhase(double seconds, QTimer* mainTimer) {
   TickFigures figures;
   figures.ratios.reserve(static_cast<std::size_t>(seconds * 1000 / kTickMs) + 16);
   TickTimer tickTimer(figures);
@@ -214,7 +187,58 @@ PhaseFigures RunPhase(const char* phase, double seconds, QTimer* mainTimer) {
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const ProcessUsage used = ProcessUsage::Now() - before;
   mainTimer->removeEventFilter(&tickTimer);
-  return Report(phase, wall, used, shownBefore && MainWindowShown(), figures);
+  PhaseFigures p;
+  p.cpuShare = used.cpuSeconds / wall;
+  p.ticks = figures.ticks;
+  p.cpuPerTickMs =
+      figures.ticks > 0 ? used.cpuSeconds * 1000 / static_cast<double>(figures.ticks) : 0;
+  p.p99Ratio = Percentile(figures.ratios, 0.99);
+  p.measured = !figures.ratios.empty() && fCommOpen;
+  p.shown = shownBefore && MainWindowShown();
+  std::printf(
+      "    %-10s %4ld ticks, CPU %.2f %% of a core = %.3f ms a tick; wake-ups %.1f a tick; "
+      "tick/wire p99 %.3f, longest tick %.1f ms%s\n",
+      p.shown ? "" : "NOT SHOWN", figures.ticks, p.cpuShare * 100, p.cpuPerTickMs,
+      figures.ticks > 0 ? static_cast<double>(used.wakeUps) / static_cast<double>(figures.ticks)
+                        : 0,
+      p.p99Ratio, figures.longestSeconds * 1000, fCommOpen ? "" : ", link CLOSED");
+  return p;
+}
+
+struct Mark {
+  int minute;
+  PhaseFigures alone;
+  PhaseFigures watched;
+  double factor() const {
+    return alone.cpuPerTickMs > 0 ? watched.cpuPerTickMs / alone.cpuPerTickMs : 0;
+  }
+};
+
+// The monitor alone, then with a recording and curves that have `minutes` behind them.
+bool RunMark(Mark& mark, double seconds, QTimer* mainTimer, testing_support::ProjectDir& dir) {
+  std::printf("minute %d\n  monitor alone:\n", mark.minute);
+  std::fflush(stdout);
+  mark.alone = RunPhase(seconds, mainTimer);
+  const std::string recordPath = dir.file("bench_" + std::to_string(mark.minute) + ".csv");
+  if (!StartWatching(recordPath) || !FillCurvesPast(mark.minute)) {
+    std::fprintf(stderr, "setup failed: recording or curves did not start\n");
+    return false;
+  }
+  std::printf(
+      "  recording and four curves, %d minutes of them behind (%d points a curve in view):\n",
+      mark.minute, CurvePointsInView());
+  std::fflush(stdout);
+  mark.watched = RunPhase(seconds, mainTimer);
+  const bool stillRecording = IsRecording();
+  StopWatching();
+  std::ifstream record(recordPath);
+  const auto lines =
+      std::count(std::istreambuf_iterator<char>(record), std::istreambuf_iterator<char>(), '\n');
+  std::printf(
+      "    recorded %ld lines (header included)%s; CPU a tick %.2f times the monitor alone\n",
+      static_cast<long>(lines), stillRecording ? "" : ", the recording STOPPED early",
+      mark.factor());
+  return stillRecording;
 }
 
 }  // namespace
@@ -237,29 +261,38 @@ int main(int argc, char** argv) {
                  opened ? "open" : "closed", watchedFd, mainTimer ? "found" : "not found");
     return 1;
   }
+  std::printf(
+      "%.0f s a phase at %d baud (%s); the curves' past before each phase is simulated, "
+      "the phases are measured on the wall clock\n",
+      seconds, kBaud, qPrintable(QApplication::platformName()));
 
-  const PhaseFigures alone = RunPhase("monitor alone", seconds, mainTimer);
-  const std::string recordPath = dir.file("bench.csv");
-  if (!StartWatching(recordPath)) {
-    std::fprintf(stderr, "setup failed: recording or curves did not start\n");
-    return 1;
+  std::vector<Mark> marks;
+  bool met = true;
+  for (const int minute : kMarkMinutes) {
+    Mark& mark = marks.emplace_back(Mark{minute, {}, {}});
+    met = RunMark(mark, seconds, mainTimer, dir) && met;
   }
-  const PhaseFigures watched = RunPhase("recording and four curves", seconds, mainTimer);
-  const bool stillRecording = IsRecording();
   ShutDown();
-  std::ifstream record(recordPath);
-  const auto lines =
-      std::count(std::istreambuf_iterator<char>(record), std::istreambuf_iterator<char>(), '\n');
-  std::printf("recorded %ld lines (header included)%s\n", static_cast<long>(lines),
-              stillRecording ? "" : "; the recording STOPPED before the end");
 
-  const double cpuFactor = alone.cpuShare > 0 ? watched.cpuShare / alone.cpuShare : 0;
-  std::printf("CPU with recording and curves: %.2f times the monitor alone (target <= %.1f)\n",
-              cpuFactor, kCpuFactorTarget);
-  const bool met = alone.measured && watched.measured && alone.shown && watched.shown &&
-                   stillRecording && alone.cpuShare <= kCpuTarget &&
-                   cpuFactor <= kCpuFactorTarget && alone.p99Ratio <= kRatioTarget &&
-                   watched.p99Ratio <= kRatioTarget;
+  std::printf("\nminute  alone ms/tick  curves ms/tick  factor (target <= %.1f)\n",
+              kCpuFactorTarget);
+  for (const Mark& mark : marks) {
+    std::printf("%6d  %13.3f  %14.3f  %6.2f\n", mark.minute, mark.alone.cpuPerTickMs,
+                mark.watched.cpuPerTickMs, mark.factor());
+    met = met && mark.alone.measured && mark.watched.measured && mark.alone.shown &&
+          mark.watched.shown && mark.factor() <= kCpuFactorTarget &&
+          mark.alone.cpuShare <= kCpuTarget && mark.alone.p99Ratio <= kRatioTarget &&
+          mark.watched.p99Ratio <= kRatioTarget;
+  }
+  const double first = marks.front().watched.cpuPerTickMs;
+  const double last = marks.back().watched.cpuPerTickMs;
+  const double drift = first > 0 ? last / first - 1 : 0;
+  std::printf("curves at minute 60 against minute 1, a tick: %+.1f %% (target within %.0f %%)\n",
+              drift * 100, kFlatTarget * 100);
+  std::printf(
+      "targets also: monitor alone <= %.0f %% of a core, tick/wire p99 <= %.1f in every phase\n",
+      kCpuTarget * 100, kRatioTarget);
+  met = met && std::abs(drift) <= kFlatTarget;
   std::printf("%s\n", met ? "targets met" : "TARGETS MISSED");
   platform::CloseRunTime();
   return met ? 0 : 2;

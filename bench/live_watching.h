@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "app/live_recorder.h"
 #include "app/panels.h"
 #include "app/startup.h"
+#include "core/live_records.h"
 #include "platform/plot.h"
 #include "platform/ui.h"
 #include "project_dir.h"
@@ -89,6 +92,43 @@ inline bool StartWatching(const std::string& recordPath) {
   Plot(hLivePanel, LiveCtl::CBplot, platform::EVENT_COMMIT, nullptr, 0, 0);
   for (const int curve : kWatchedCurves) platform::SetPlotCurveShown(hLivePlot, curve, true);
   return IsRecording() && platform::IsPlotVisible(hLivePlot);
+}
+
+// Ends the recording and closes the curves window for good: the monitor is alone again.
+inline void StopWatching() {
+  StopRecording();
+  DiscardLivePlot();
+}
+
+inline constexpr int kLiveRecordMs = 2 * kMainTickMs;  // a live read every other tick
+
+// Gives the curves window `minutes` of samples at once, time-stamped in the past as the poll
+// would have read them, each measurement slowly moving around a level of its own; then lets it
+// draw them, so that the next tick finds the window as it would be after those minutes.
+inline bool FillCurvesPast(int minutes) {
+  const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+  const long long samples = minutes * 60LL * 1000 / kLiveRecordMs;
+  double values[LIVE_MEASURES];
+  for (long long i = samples; i > 0; --i) {
+    const long long when = now - i * kLiveRecordMs;
+    for (int m = 0; m < LIVE_MEASURES; ++m)
+      values[m] = 10.0 * (m + 1) + std::sin(static_cast<double>(when) / 20000.0 + m);
+    if (platform::PlotSample(hLivePlot, when, values, LIVE_MEASURES) != 0) return false;
+  }
+  // Unpausing draws the view at once rather than at the next redraw, inside a measured tick.
+  platform::SetPlotPaused(hLivePlot, true);
+  platform::SetPlotPaused(hLivePlot, false);
+  platform::ProcessSystemEvents();
+  return true;
+}
+
+// The points the first watched curve holds now.
+inline int CurvePointsInView() {
+  int count = -1;
+  platform::GetPlotPointCount(hLivePlot, kWatchedCurves[0], &count);
+  return count;
 }
 
 }  // namespace bench_support

@@ -1,10 +1,12 @@
 #include "app/live_plot.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/event_pump.h"
+#include "core/form_fields.h"
 #include "core/live_csv.h"
 #include "platform/plot.h"
 #include "platform/ui.h"
@@ -26,16 +28,29 @@ bool ShownAtFirst(std::string_view field) {
 std::vector<platform::PlotCurve> MeasurementCurves() {
   std::vector<platform::PlotCurve> curves;
   curves.reserve(LIVE_MEASURES);
-  for (int i = 0; i < LIVE_MEASURES; ++i)
-    curves.push_back({LiveColumnTitle(i), ShownAtFirst(kLiveMeasures[i].field)});
+  for (int i = 0; i < LIVE_MEASURES; ++i) {
+    const FormField* field = FindFormField(FormId::Live, kLiveMeasures[i].field);
+    curves.push_back({LiveColumnTitle(i), ShownAtFirst(kLiveMeasures[i].field),
+                      field != nullptr ? field->unit : "", LiveColumnDecimals(i)});
+  }
   return curves;
+}
+
+// "Save data...": the curves shown over the time in view, as a recording writes them.
+std::string CurvesCsv(const platform::PlotSpan& span) {
+  std::string text = LiveMeasuresCsvHeader(span.curves);
+  for (std::size_t i = 0; i < span.timesMs.size(); ++i) {
+    const std::chrono::system_clock::time_point when{std::chrono::milliseconds(span.timesMs[i])};
+    text += LiveMeasuresCsvLine(FormatLocalTimestamp(when), span.curves, span.values[i]);
+  }
+  return text;
 }
 
 }  // namespace
 
 int Plot(int, int, int event, void*, int, int) {
   if (CheckfBusy() || event != platform::EVENT_COMMIT) return 0;
-  if (hLivePlot <= 0) hLivePlot = platform::NewPlot(kTitle, MeasurementCurves());
+  if (hLivePlot <= 0) hLivePlot = platform::NewPlot(kTitle, MeasurementCurves(), CurvesCsv);
   if (hLivePlot > 0) platform::DisplayPlot(hLivePlot);
   return 0;
 }

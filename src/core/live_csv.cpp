@@ -158,3 +158,20 @@ std::string LiveCsvLine(const std::string& timestamp, const LiveShown& shown) {
   AppendField(line, JoinErrLines(shown.errLines));
   return line + '\n';
 }
+
+std::string LiveMeasuresCsvHeader(const std::vector<int>& measures) {
+  std::string line = "Time";
+  for (const int measure : measures) AppendField(line, LiveColumnTitle(measure));
+  return line + '\n';
+}
+
+std::string LiveMeasuresCsvLine(const std::string& timestamp, const std::vector<int>& measures,
+                                const std::vector<double>& values) {
+  std::string line = timestamp;
+  for (std::size_t i = 0; i < measures.size(); ++i) {
+    const double value = values[i];
+    AppendField(line,
+                std::isnan(value) ? "" : FormatShownNumber(value, LiveColumnDecimals(measures[i])));
+  }
+  return line + '\n';
+}

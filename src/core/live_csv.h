@@ -46,3 +46,10 @@ std::string FormatLocalTimestamp(std::chrono::system_clock::time_point when);
 // The header line and a record's line, each ending in '\n'.
 std::string LiveCsvHeader();
 std::string LiveCsvLine(const std::string& timestamp, const LiveShown& shown);
+
+// The same for a file of some measurements only (the curves' data): the time and the columns of
+// `measures`, each titled and rounded as in a recording; a value that is not a number (none was
+// measured) leaves its cell empty.
+std::string LiveMeasuresCsvHeader(const std::vector<int>& measures);
+std::string LiveMeasuresCsvLine(const std::string& timestamp, const std::vector<int>& measures,
+                                const std::vector<double>& values);

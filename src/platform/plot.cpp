@@ -24,9 +24,9 @@ PlotWindow* FindPlot(int plot) {
 
 }  // namespace
 
-int NewPlot(const char* title, const std::vector<PlotCurve>& curves) {
+int NewPlot(const char* title, const std::vector<PlotCurve>& curves, PlotDataFormat format) {
   static int lastHandle = 0;
-  auto* window = new PlotWindow(QString::fromUtf8(title), curves);
+  auto* window = new PlotWindow(QString::fromUtf8(title), curves, format);
   Plots()[++lastHandle] = window;
   return lastHandle;
 }

@@ -13,13 +13,26 @@ namespace platform {
 struct PlotCurve {
   std::string name;  // shown in the list and the legend, e.g. "Voltage AC [V]"
   bool shown = false;
+  std::string unit;  // the curves of one unit share a value axis; "" for plain numbers
+  int decimals = 2;  // as the cursor reads the curve's values
 };
+
+// The samples in view of the curves shown, for "Save data...".
+struct PlotSpan {
+  std::vector<int> curves;  // the curves shown, in the order they were created
+  std::vector<long long> timesMs;
+  std::vector<std::vector<double>> values;  // for each time, one value per curve of `curves`
+};
+// Makes the text of the file "Save data..." writes.
+using PlotDataFormat = std::string (*)(const PlotSpan& span);
 
 inline constexpr int kPlotDefaultMinutes = 10;
 inline constexpr int kPlotMaxMinutes = 60;
 
 // Creates the window (hidden) with one curve per entry; a handle > 0, negative on failure.
-int NewPlot(const char* title, const std::vector<PlotCurve>& curves);
+// Without a data format the window offers no "Save data...".
+int NewPlot(const char* title, const std::vector<PlotCurve>& curves,
+            PlotDataFormat format = nullptr);
 int DisplayPlot(int plot);  // shows it and brings it to the front
 bool IsPlotVisible(int plot);
 // One sample of every curve at `whenMs` (milliseconds since 1970, UTC); `values` holds one

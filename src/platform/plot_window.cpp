@@ -4,6 +4,7 @@
 #include <QChartView>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QKeyEvent>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidgetItem>
@@ -14,21 +15,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/plot_axes.h"
+#include "platform/plot_files.h"
 #include "ui_plot_window.h"
 
 namespace platform::detail {
 
 namespace {
 
-constexpr qint64 kMsPerMinute = 60 * 1000;
-constexpr qint64 kMinSpanMs = 5 * 1000;  // the narrowest zoom: a dozen samples still show
+constexpr qint64 kMsPerMinute = qint64{60} * 1000;
+constexpr qint64 kMinSpanMs = qint64{5} * 1000;  // the narrowest zoom: a dozen samples still show
 constexpr qint64 kKeptMs = kPlotMaxMinutes * kMsPerMinute;
-constexpr double kValueMargin = 0.05;  // of the value range, above and below the curves
 // Each redraw moves the time axis, which makes the chart lay out its axes, set their labels and
 // repaint the whole plot: the newest samples reach the view at most every two seconds, about two
 // pixels of the default ten minutes.
 constexpr int kRedrawMs = 2000;
 constexpr int kLightnessOfDark = 128;
+// Samples denser than this are drawn by the lowest and highest of each bucket of it.
+constexpr qreal kPixelsPerBucket = 4;
+constexpr qreal kNarrowestPlot = 400;  // assumed while the chart is not laid out yet
 
 bool DesktopIsDark(const QPalette& palette) {
   return palette.color(QPalette::Window).lightness() < kLightnessOfDark;
@@ -36,12 +41,18 @@ bool DesktopIsDark(const QPalette& palette) {
 
 }  // namespace
 
-PlotWindow::PlotWindow(const QString& title, const std::vector<PlotCurve>& curves)
-    : form_(std::make_unique<Ui::PlotWindow>()), spanMs_(kPlotDefaultMinutes * kMsPerMinute) {
+PlotWindow::PlotWindow(const QString& title, const std::vector<PlotCurve>& curves,
+                       PlotDataFormat format)
+    : form_(std::make_unique<Ui::PlotWindow>()),
+      curves_(curves),
+      format_(format),
+      samples_(curves.size(), kKeptMs),
+      spanMs_(kPlotDefaultMinutes * kMsPerMinute) {
   form_->setupUi(this);
   setWindowTitle(title);
   form_->spanMinutes->setRange(1, kPlotMaxMinutes);
   form_->spanMinutes->setValue(kPlotDefaultMinutes);
+  form_->saveDataButton->setVisible(format_ != nullptr);
 
   chart_ = new QChart;
   chart_->setTheme(DesktopIsDark(palette()) ? QChart::ChartThemeDark : QChart::ChartThemeLight);
@@ -49,72 +60,71 @@ PlotWindow::PlotWindow(const QString& title, const std::vector<PlotCurve>& curve
   timeAxis_ = new QDateTimeAxis(chart_);
   timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));
   timeAxis_->setTitleText(tr("Time"));
-  valueAxis_ = new QValueAxis(chart_);
   chart_->addAxis(timeAxis_, Qt::AlignBottom);
-  chart_->addAxis(valueAxis_, Qt::AlignLeft);
-
-  // Every curve is in the chart from the start and only shown or hidden: a series added to a
-  // chart that is already in its view leaves the time axis without labels and grid.
-  for (const PlotCurve& curve : curves) {
-    const QString name = QString::fromStdString(curve.name);
-    auto* series = new QLineSeries;
-    series->setName(name);
-    chart_->addSeries(series);
-    series->attachAxis(timeAxis_);
-    series->attachAxis(valueAxis_);
-    series->setVisible(false);
-    chart_->legend()->markers(series).constFirst()->setVisible(false);
-    series_.push_back(series);
-    shown_.push_back(false);
-    values_.emplace_back();
-    auto* item = new QListWidgetItem(name, form_->curveList);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-  }
+  axes_ = std::make_unique<PlotAxes>(chart_, curves_);
+  addCurves();
+  cursor_ = std::make_unique<PlotCursor>(chart_, timeAxis_->labelsColor(), form_->cursorReadout);
   followLatest();
   for (std::size_t i = 0; i < curves.size(); ++i)
     if (curves[i].shown) setCurveShown(static_cast<int>(i), true);
   form_->chartView->setChart(chart_);
   form_->chartView->setRenderHint(QPainter::Antialiasing);
+  form_->chartView->installEventFilter(this);
   form_->chartView->viewport()->installEventFilter(this);
   redrawTimer_ = new QTimer(this);
   redrawTimer_->setSingleShot(true);
   connect(redrawTimer_, &QTimer::timeout, this, &PlotWindow::redraw);
+  // The buckets and the cursor follow the plot's width; queued, as the chart is laying out then.
+  connect(chart_, &QChart::plotAreaChanged, this, &PlotWindow::drawCurves, Qt::QueuedConnection);
 
   connect(form_->curveList, &QListWidget::itemChanged, this, &PlotWindow::onItemChanged);
   connect(form_->pauseButton, &QPushButton::toggled, this, &PlotWindow::onPauseToggled);
   connect(form_->spanMinutes, &QSpinBox::valueChanged, this, &PlotWindow::setMinutes);
   connect(form_->zoomInButton, &QPushButton::clicked, this, [this] { zoom(0.5); });
   connect(form_->zoomOutButton, &QPushButton::clicked, this, [this] { zoom(2.0); });
-  updateAxes();
+  connect(form_->saveImageButton, &QPushButton::clicked, this,
+          [this] { SavePlotImage(form_->chartView); });
+  connect(form_->saveDataButton, &QPushButton::clicked, this,
+          [this] { SavePlotData(shownSpan(), format_); });
+  redraw();
 }
 
 PlotWindow::~PlotWindow() = default;
 
+// Every curve is in the chart from the start and only shown or hidden: a series added to a chart
+// that is already in its view leaves the time axis without labels and grid.
+void PlotWindow::addCurves() {
+  for (std::size_t i = 0; i < curves_.size(); ++i) {
+    const QString name = QString::fromStdString(curves_[i].name);
+    auto* series = new QLineSeries;
+    series->setName(name);
+    chart_->addSeries(series);
+    series->attachAxis(timeAxis_);
+    series->attachAxis(axes_->axisOf(i));
+    series->setVisible(false);
+    chart_->legend()->markers(series).constFirst()->setVisible(false);
+    series_.emplace_back(series, i);
+    auto* item = new QListWidgetItem(name, form_->curveList);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+}
+
 void PlotWindow::addSample(qint64 whenMs, const double* values, std::size_t count) {
-  times_.push_back(whenMs);
-  for (std::size_t i = 0; i < values_.size(); ++i)
-    values_[i].push_back(i < count ? values[i] : std::nan(""));
-  dropOldSamples();
+  samples_.add(whenMs, values, count);
   if (!paused_ && isVisible()) scheduleRedraw();
 }
 
 void PlotWindow::setCurveShown(int curve, bool shown) {
-  if (curve < 0 || curve >= curveCount() || shown_[curve] == shown) return;
-  shown_[curve] = shown;
+  if (curve < 0 || curve >= curveCount() || series_[curve].shown() == shown) return;
   QListWidgetItem* item = form_->curveList->item(curve);
   if ((item->checkState() == Qt::Checked) != shown) {
     const QSignalBlocker block(form_->curveList);
     item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
   }
-  QLineSeries* series = series_[curve];
-  if (shown)
-    fillSeries(curve);
-  else
-    series->clear();
-  series->setVisible(shown);
-  chart_->legend()->markers(series).constFirst()->setVisible(shown);
-  updateAxes();
+  series_[curve].setShown(shown);
+  chart_->legend()->markers(series_[curve].series()).constFirst()->setVisible(shown);
+  drawCurves();
 }
 
 void PlotWindow::setPaused(bool paused) {
@@ -155,14 +165,25 @@ void PlotWindow::zoom(double factor) {
 }
 
 int PlotWindow::pointCount(int curve) const {
-  if (curve < 0 || curve >= curveCount() || !shown_[curve]) return 0;
-  return series_[curve]->count();
+  if (curve < 0 || curve >= curveCount() || !series_[curve].shown()) return 0;
+  return series_[curve].series()->count();
 }
 
 bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Wheel && watched == form_->chartView->viewport()) {
+  if (watched == form_->chartView && event->type() == QEvent::KeyPress)
+    return moveCursor(*static_cast<QKeyEvent*>(event)) || QWidget::eventFilter(watched, event);
+  if (watched != form_->chartView->viewport()) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::Wheel) {
     const int steps = static_cast<QWheelEvent*>(event)->angleDelta().y();
     if (steps != 0) zoom(steps > 0 ? 0.5 : 2.0);
+    return true;
+  }
+  const bool press = event->type() == QEvent::MouseButtonPress;
+  if (press || event->type() == QEvent::MouseMove) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (!(mouse->buttons() & Qt::LeftButton)) return false;
+    if (press) form_->chartView->setFocus(Qt::MouseFocusReason);
+    placeCursorAt(mouse->position().toPoint());
     return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -178,7 +199,7 @@ void PlotWindow::onItemChanged(QListWidgetItem* item) {
 }
 
 void PlotWindow::followLatest() {
-  viewTo_ = times_.empty() ? QDateTime::currentMSecsSinceEpoch() : times_.back();
+  viewTo_ = samples_.empty() ? QDateTime::currentMSecsSinceEpoch() : samples_.latestTime();
   viewFrom_ = viewTo_ - spanMs_;
 }
 
@@ -192,56 +213,87 @@ void PlotWindow::redraw() {
   redrawTimer_->stop();
   sinceRedraw_.start();
   if (!paused_) followLatest();
-  for (int i = 0; i < curveCount(); ++i)
-    if (shown_[i]) fillSeries(i);
-  updateAxes();
+  drawCurves();
 }
 
-void PlotWindow::fillSeries(int curve) {
-  QList<QPointF> points;
-  const auto first = std::lower_bound(times_.begin(), times_.end(), viewFrom_);
-  const auto last = std::upper_bound(times_.begin(), times_.end(), viewTo_);
-  points.reserve(static_cast<qsizetype>(last - first));
-  for (auto t = first; t != last; ++t) {
-    const double value = values_[curve][static_cast<std::size_t>(t - times_.begin())];
-    points.append(QPointF(static_cast<qreal>(*t), value));
+// The axes move while the series are empty: the chart then works each curve out once, as it
+// takes its points, rather than once more for every axis that moved.
+void PlotWindow::drawCurves() {
+  const SampleRange inView = samples_.within(viewFrom_, viewTo_);
+  const qreal width =
+      chart_->plotArea().width() >= 1 ? chart_->plotArea().width() : form_->chartView->width();
+  const qint64 buckets = std::max<qint64>(1, static_cast<qint64>(width / kPixelsPerBucket));
+  const qint64 bucketMs = std::max<qint64>(1, (viewTo_ - viewFrom_) / buckets);
+  for (PlotSeries& series : series_) {
+    if (!series.shown()) continue;
+    series.take(samples_, inView, bucketMs, buckets);
+    series.withdraw();
   }
-  series_[curve]->replace(points);
-}
-
-void PlotWindow::dropOldSamples() {
-  const qint64 oldest = times_.back() - kKeptMs;
-  while (!times_.empty() && times_.front() < oldest) {
-    times_.pop_front();
-    for (std::deque<double>& values : values_) values.pop_front();
-  }
-}
-
-// The value axis spans the samples in view of the curves drawn. Qt leaves an axis whose range
-// does not change alone.
-void PlotWindow::updateAxes() {
   timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(viewFrom_),
                       QDateTime::fromMSecsSinceEpoch(viewTo_));
-  const auto first = std::lower_bound(times_.begin(), times_.end(), viewFrom_) - times_.begin();
-  const auto last = std::upper_bound(times_.begin(), times_.end(), viewTo_) - times_.begin();
-  double low = INFINITY;
-  double high = -INFINITY;
-  for (int i = 0; i < curveCount(); ++i) {
-    if (!shown_[i]) continue;
-    const std::deque<double>& values = values_[i];
-    for (auto at = first; at != last; ++at) {
-      const double value = values[static_cast<std::size_t>(at)];
-      if (std::isnan(value)) continue;
-      low = std::min(low, value);
-      high = std::max(high, value);
-    }
+  axes_->fit(series_);
+  for (PlotSeries& series : series_)
+    if (series.shown()) series.present();
+  showCursor();
+}
+
+TimeView PlotWindow::timeView() const {
+  return {viewFrom_, viewTo_, chart_->plotArea()};
+}
+
+void PlotWindow::placeCursorAt(QPoint viewportPosition) {
+  const QPointF inChart = chart_->mapFromScene(form_->chartView->mapToScene(viewportPosition));
+  const TimeView view = timeView();
+  const qint64 when = std::clamp(view.timeAt(inChart.x()), viewFrom_, viewTo_);
+  cursor_->place(samples_.nearest(when));
+  showCursor();
+}
+
+// Left and Right step one sample, Home and End go to the first and last sample in view; the
+// first key places the cursor on the latest sample in view.
+bool PlotWindow::moveCursor(const QKeyEvent& key) {
+  const SampleRange inView = samples_.within(viewFrom_, viewTo_);
+  const SampleRange kept = samples_.kept();
+  if (inView.size() == 0) return false;
+  const qint64 at = cursor_->sample();
+  qint64 to = at;
+  switch (key.key()) {
+    case Qt::Key_Left:
+      to = at < 0 ? inView.last - 1 : std::max(at - 1, kept.first);
+      break;
+    case Qt::Key_Right:
+      to = at < 0 ? inView.last - 1 : std::min(at + 1, kept.last - 1);
+      break;
+    case Qt::Key_Home:
+      to = inView.first;
+      break;
+    case Qt::Key_End:
+      to = inView.last - 1;
+      break;
+    default:
+      return false;
   }
-  if (low > high) {  // nothing drawn yet
-    low = 0;
-    high = 1;
+  cursor_->place(to);
+  showCursor();
+  return true;
+}
+
+void PlotWindow::showCursor() {
+  cursor_->show(samples_, curves_, series_, timeView());
+}
+
+PlotSpan PlotWindow::shownSpan() const {
+  PlotSpan span;
+  for (int c = 0; c < curveCount(); ++c)
+    if (series_[c].shown()) span.curves.push_back(c);
+  const SampleRange inView = samples_.within(viewFrom_, viewTo_);
+  for (qint64 sample = inView.first; sample < inView.last; ++sample) {
+    span.timesMs.push_back(samples_.time(sample));
+    std::vector<double>& row = span.values.emplace_back();
+    for (const int c : span.curves)
+      row.push_back(samples_.value(static_cast<std::size_t>(c), sample));
   }
-  const double margin = high > low ? (high - low) * kValueMargin : 1.0;
-  valueAxis_->setRange(low - margin, high + margin);
+  return span;
 }
 
 }  // namespace platform::detail

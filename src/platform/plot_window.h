@@ -1,21 +1,23 @@
-// The window behind plot.h: a curve list, the span, pause and zoom controls, and a chart.
+// The window behind plot.h: a curve list, the span, pause and zoom controls, the cursor's
+// reading, the buttons that save the chart and its data, and the chart itself.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QWidget>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/plot.h"
+#include "platform/plot_cursor.h"
+#include "platform/plot_samples.h"
+#include "platform/plot_series.h"
 
 class QChart;
 class QDateTimeAxis;
-class QLineSeries;
+class QKeyEvent;
 class QListWidgetItem;
 class QTimer;
-class QValueAxis;
 
 namespace Ui {
 class PlotWindow;
@@ -23,11 +25,13 @@ class PlotWindow;
 
 namespace platform::detail {
 
+class PlotAxes;
+
 class PlotWindow : public QWidget {
   Q_OBJECT
 
  public:
-  PlotWindow(const QString& title, const std::vector<PlotCurve>& curves);
+  PlotWindow(const QString& title, const std::vector<PlotCurve>& curves, PlotDataFormat format);
   ~PlotWindow() override;
 
   void addSample(qint64 whenMs, const double* values, std::size_t count);
@@ -38,30 +42,35 @@ class PlotWindow : public QWidget {
   qint64 viewFrom() const { return viewFrom_; }
   qint64 viewTo() const { return viewTo_; }
   int pointCount(int curve) const;
-  int curveCount() const { return static_cast<int>(series_.size()); }
+  int curveCount() const { return static_cast<int>(curves_.size()); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
+  void addCurves();
   void onItemChanged(QListWidgetItem* item);
   void onPauseToggled(bool paused);
   void followLatest();
   void scheduleRedraw();
   void redraw();
-  void fillSeries(int curve);
-  void dropOldSamples();
-  void updateAxes();
+  void drawCurves();
+  TimeView timeView() const;
+  void placeCursorAt(QPoint viewportPosition);
+  bool moveCursor(const QKeyEvent& key);
+  void showCursor();
+  PlotSpan shownSpan() const;
 
   std::unique_ptr<Ui::PlotWindow> form_;
+  std::vector<PlotCurve> curves_;
+  PlotDataFormat format_;
+  PlotSamples samples_;
   QChart* chart_ = nullptr;
   QDateTimeAxis* timeAxis_ = nullptr;
-  QValueAxis* valueAxis_ = nullptr;
-  std::vector<QLineSeries*> series_;
-  std::vector<bool> shown_;
-  std::deque<qint64> times_;
-  std::vector<std::deque<double>> values_;
+  std::unique_ptr<PlotAxes> axes_;
+  std::vector<PlotSeries> series_;
+  std::unique_ptr<PlotCursor> cursor_;
   qint64 spanMs_;
   bool paused_ = false;
   qint64 viewFrom_ = 0;

@@ -417,8 +417,8 @@ TEST_F(LiveRecordTest, CurvesFollowTheRecordsAndPauseHoldsTheView) {
 // Samples are kept as they come, but the chart is redrawn at most every two seconds: a redraw
 // lays out the axes and repaints the whole plot.
 TEST_F(LiveRecordTest, CurvesAreRedrawnAtMostEveryTwoSeconds) {
-  const int plot =
-      platform::NewPlot("Curves", {{"Voltage AC [V]", true}, {"Current AC [A]", false}});
+  const int plot = platform::NewPlot(
+      "Curves", {{"Voltage AC [V]", true, "V", 1}, {"Current AC [A]", false, "A", 1}});
   ASSERT_GT(plot, 0);
   QElapsedTimer sinceShown;
   sinceShown.start();

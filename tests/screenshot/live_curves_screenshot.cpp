@@ -1,8 +1,9 @@
 // The live monitor running against orvane-sim in a real window (under Xvfb), with the curves
-// window open beside it, after some seconds of records. Saves live_running.png (the monitor),
-// live_curves.png (the curves window) and live_with_curves.png (the whole screen with both).
-// Usage: live_curves_screenshot <output folder>
+// window open beside it, after some seconds of records, its cursor placed on a record. Saves
+// live_running.png (the monitor), live_curves.png (the curves window) and live_with_curves.png (the
+// whole screen with both). Usage: live_curves_screenshot <output folder>
 #include <QApplication>
+#include <QChartView>
 #include <QDir>
 #include <QPixmap>
 #include <QScreen>
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int kComPort = 7;
 constexpr int kRunMs = 12000;  // thirty records: curves worth looking at
+constexpr int kCursorRecordsBack = 8;
 
 bool Save(const QPixmap& picture, const QString& folder, const char* name) {
   return testing_support::SavePicture(picture, folder, QString::fromLatin1(name));
@@ -73,6 +75,13 @@ int main(int argc, char** argv) {
 
   QTimer::singleShot(kRunMs, [] { platform::QuitUserInterface(0); });
   platform::RunUserInterface();
+
+  // The cursor a few records back from the latest, reading the curves shown there.
+  if (auto* chart = curves->findChild<QChartView*>()) {
+    chart->setFocus();
+    QTest::keyClick(chart, Qt::Key_End);
+    for (int i = 0; i < kCursorRecordsBack; ++i) QTest::keyClick(chart, Qt::Key_Left);
+  }
 
   QWidget* monitor = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
