@@ -19,6 +19,9 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth
+  # the accessibility tree as a screen reader gets it: a session bus, the AT-SPI bus and registry,
+  # and Debian's own Python client of them (the test runs /usr/bin/python3)
+  dbus-daemon at-spi2-core python3-pyatspi
   # the service report's test renders the PDF and reads its text
   poppler-utils
   # the network link tests run a real serial device server

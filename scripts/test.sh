@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and passes every test: once in a normal build (with the real-window
-# screenshots under Xvfb), then the format check (scripts/lint.sh), once more under
+# screenshots under Xvfb), then the format and clang-tidy checks (scripts/lint.sh), once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,9 +11,9 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
-# The format is checked on every run. clang-tidy (./scripts/lint.sh build) still has findings in
-# the sources it has not yet been run clean over; it joins here once it is.
-./scripts/lint.sh --format-only build
+# The format and clang-tidy's checks over the program's sources, with this build's compile
+# commands.
+./scripts/lint.sh build
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON \
   -DORVANE_BENCH=OFF >/dev/null

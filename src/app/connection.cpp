@@ -54,7 +54,10 @@ void VerifyOpenLink(bool quiet) {
       return;
     case device::ConnectCheck::WrongController:
       CloseCommPort();
-      if (!quiet) platform::MessagePopup(TextOfBytes(revision).c_str(), kWrongRevisionText);
+      if (!quiet) {
+        platform::MessagePopup(TextOfBytes(revision).c_str(), kWrongRevisionText,
+                               WrongControllerCause());
+      }
       return;
     case device::ConnectCheck::NoVersion:
       ShowVersion(false);

@@ -65,8 +65,10 @@ bool WriteEntry(const history::Entry& entry, const char* path, std::string* why)
   const KeptRecords kept;
   if (!TakeEntry(entry, why)) return false;
   RecordsToParFileImage(ParFileImage);
-  if (device::WriteParFile(path)) return true;
-  *why = std::string("File: ") + path + "\ncannot be written";
+  device::FileFault fault;
+  if (device::WriteParFile(path, device::Existing::Replace, &fault)) return true;
+  // As Store tells it: the file and the system's reason.
+  *why = "File: " + fault.path + "\n" + fault.cause;
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "app/live_recorder.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -70,7 +71,8 @@ void StartRecording() {
   char path[kPathSize];
   if (platform::FileSelectPopup(request, path, sizeof path) <= 0) return;
   if (!recordFile.open(path)) {
-    platform::MessagePopup(kTitle, kCreateFailedText);
+    const std::string cause = device::WriteFailureText(errno);
+    platform::MessagePopup(kTitle, kCreateFailedText, std::string("File: ") + path + "\n" + cause);
     return;
   }
   recordFile.append(LiveCsvHeader());

@@ -33,6 +33,18 @@ bool FitsLastParFile(const char* path) {
   return std::strlen(path) < LAST_PAR_FILE_SIZE;
 }
 
+std::string TooLongCause() {
+  return "the path is longer than " + std::to_string(LAST_PAR_FILE_SIZE - 1) +
+         " characters, the most the tool remembers";
+}
+
+// Why the last Store failed, when the program can tell.
+device::FileFault storeFault;
+
+std::string FaultDetails(const device::FileFault& fault) {
+  return fault.cause.empty() ? "" : "File: " + fault.path + "\n" + fault.cause;
+}
+
 bool EqualIgnoringCase(const char* a, const char* b) {
   for (; *a != '\0' && *b != '\0'; ++a, ++b) {
     if (std::tolower(static_cast<unsigned char>(*a)) !=
@@ -85,9 +97,8 @@ int ChooseFileToLoad(char* path, std::size_t size) {
 void ShowParFileMessage(const char* title, int code) {
   char text[device::LOAD_TEXT_SIZE];
   device::LoadResultText(code, text);
-  const device::LoadFault fault = device::LastLoadFault(code);
-  const std::string details = fault.cause.empty() ? "" : "File: " + fault.path + "\n" + fault.cause;
-  platform::MessagePopup(title, TextOfBytes(text).c_str(), details);
+  platform::MessagePopup(title, TextOfBytes(text).c_str(),
+                         FaultDetails(device::LastLoadFault(code)));
 }
 
 int LoadPar(bool interactive) {
@@ -105,7 +116,8 @@ int LoadParFile(const char* chosen) {
   char path[kPathBufferSize] = "";
   if (std::strlen(chosen) >= sizeof path - kExtensionRoom) return -5;
   std::snprintf(path, sizeof path, "%s", chosen);
-  if (path[0] == '\0' || !FitsLastParFile(ForcePrdExtension(path))) return -5;
+  if (path[0] == '\0') return -5;
+  if (!FitsLastParFile(ForcePrdExtension(path))) return device::RefuseParFile(path, TooLongCause());
   const int result = device::ReadParFile(path);
   if (result == -5) {
     InitData.lastParFile[0] = '\0';
@@ -166,8 +178,12 @@ int StorePar() {
   GetConfigName(name, sizeof name);
   const int chosen = ChooseParFileToStore(name, path, sizeof path);
   if (chosen == 0) return 1;
-  if (chosen < 0 || !FitsLastParFile(path)) return 0;
-  if (!device::WriteParFile(path)) return 0;
+  if (chosen < 0) return 0;
+  if (!FitsLastParFile(path)) {
+    storeFault = {path, TooLongCause()};
+    return 0;
+  }
+  if (!device::WriteParFile(path, device::Existing::Replace, &storeFault)) return 0;
   AdoptFile(path);
   return 1;
 }
@@ -192,12 +208,13 @@ int Store(int, int, int event, void*, int, int) {
   platform::SetCtrlAttribute(hMainPanel, MainCtl::CBstore, platform::ATTR_DIMMED, 1);
   platform::ProcessDrawEvents();
   bool stored = false;
+  storeFault = {};
   if (GatherAllPanels()) {
     const int cursor = ShowWaitCursor();
     stored = StorePar() == 1 && ScatterAllPanels();
     platform::SetMouseCursor(cursor);
   }
-  if (!stored) platform::MessagePopup("Store", GENERIC_ERROR_TEXT);
+  if (!stored) platform::MessagePopup("Store", GENERIC_ERROR_TEXT, FaultDetails(storeFault));
   platform::SetCtrlAttribute(hMainPanel, MainCtl::CBstore, platform::ATTR_DIMMED, 0);
   return 0;
 }

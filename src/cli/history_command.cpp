@@ -1,4 +1,5 @@
 // `history`: the service history of the units this machine (and its team) served.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -170,9 +171,10 @@ int Export(history::Store& store, const std::string& id, const CliOptions& optio
   std::memset(ParFileImage, 0, sizeof ParFileImage);
   RecordsToParFileImage(ParFileImage);
   const auto existing = options.force ? device::Existing::Replace : device::Existing::Keep;
-  if (!device::WriteParFile(options.output.c_str(), existing)) {
-    std::fprintf(stderr, "orvane-cli: %s cannot be written (exists? --force replaces it)\n",
-                 options.output.c_str());
+  device::FileFault fault;
+  if (!device::WriteParFile(options.output.c_str(), existing, &fault)) {
+    std::fprintf(stderr, "orvane-cli: %s cannot be written: %s%s\n", options.output.c_str(),
+                 fault.cause.c_str(), fault.error == EEXIST ? " (--force replaces it)" : "");
     return EXIT_BAD_FILE;
   }
   return EXIT_DONE;

@@ -188,8 +188,10 @@ void LiveUnit(const LiveFormat& format, double seconds, UnitOutcome* outcome) {
 
   Output out(format, outcome->port);
   if (!out.open(outcome->serial)) {
+    const std::string cause = device::WriteFailureText(errno);
     DisconnectUnit();
-    std::fprintf(stderr, "orvane-cli: %s cannot be written\n", out.path().c_str());
+    std::fprintf(stderr, "orvane-cli: %s cannot be written: %s\n", out.path().c_str(),
+                 cause.c_str());
     outcome->code = EXIT_BAD_FILE;
     return;
   }

@@ -95,14 +95,14 @@ void RecordSend(const std::string& path, bool fromBackup, bool secured,
 
 // As Store writes what a read showed: every bypass flag clear, every checksum of the records
 // and the mask made anew, header bytes 8 to 13 zero as no file was loaded.
-bool WriteReadSet(const std::string& path, device::Existing existing) {
+bool WriteReadSet(const std::string& path, device::Existing existing, device::FileFault* fault) {
   DeleteByPass();
   UpdateCheckSums();
   std::memset(ParFileImage, 0, sizeof ParFileImage);
   RecordsToParFileImage(ParFileImage);
   if (path == "-")
     return WriteStandardOutput(std::string(ParFileImage, ParFileImage + PARFILE_SIZE));
-  return device::WriteParFile(path.c_str(), existing);
+  return device::WriteParFile(path.c_str(), existing, fault);
 }
 
 void ReadUnit(const ReadTarget& target, UnitOutcome* outcome) {
@@ -123,10 +123,12 @@ void ReadUnit(const ReadTarget& target, UnitOutcome* outcome) {
     outcome->code = EXIT_TRANSFER_FAILED;
     return;
   }
-  const bool written = WriteReadSet(path, target.existing);
+  device::FileFault fault;
+  const bool written = WriteReadSet(path, target.existing, &fault);
   RecordRead(written, path);
   if (!written) {
-    std::fprintf(stderr, "orvane-cli: %s cannot be written\n", path.c_str());
+    const std::string cause = fault.cause.empty() ? "" : ": " + fault.cause;
+    std::fprintf(stderr, "orvane-cli: %s cannot be written%s\n", path.c_str(), cause.c_str());
     outcome->code = EXIT_BAD_FILE;
     return;
   }

@@ -88,10 +88,15 @@ int ConnectUnit(const std::string& port) {
     case device::ConnectCheck::NoIdentification:
       std::fprintf(stderr, "orvane-cli: no controller answers on %s\n", port.c_str());
       return EXIT_NO_LINK;
-    case device::ConnectCheck::WrongController:
-      std::fprintf(stderr, "orvane-cli: %s: Wrong Hardware/Firmware Revision (%s)\n", port.c_str(),
-                   EscapedText(revision).c_str());
+    case device::ConnectCheck::WrongController: {
+      // One line: the causes the panel tool shows line by line, side by side.
+      std::string cause = WrongControllerCause();
+      for (std::size_t at = cause.find('\n'); at != std::string::npos; at = cause.find('\n', at))
+        cause.replace(at, 1, "; ");
+      std::fprintf(stderr, "orvane-cli: %s: Wrong Hardware/Firmware Revision (%s: %s)\n",
+                   port.c_str(), EscapedText(revision).c_str(), cause.c_str());
       return EXIT_WRONG_CONTROLLER;
+    }
     default:
       std::fprintf(stderr, "orvane-cli: the controller on %s stopped answering\n", port.c_str());
       return EXIT_TRANSFER_FAILED;

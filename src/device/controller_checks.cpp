@@ -6,6 +6,7 @@
 
 #include "core/identity.h"
 #include "core/live_records.h"
+#include "core/utils.h"
 #include "device/frame_exchange.h"
 #include "device/open_link.h"
 
@@ -29,6 +30,21 @@ bool CheckRevision(char* text) {
                 InfoData.firmwareRev(0), InfoData.firmwareRev(1));
   return InfoData.firmwareCode() == FIRMWARE_CODE &&
          InfoData.firmwareVerPar() == PARAM_VERSION_LETTER;
+}
+
+std::string WrongControllerCause() {
+  std::string cause;
+  if (InfoData.firmwareCode() != FIRMWARE_CODE) {
+    cause += "firmware code found " + std::to_string(InfoData.firmwareCode()) + ", expected " +
+             std::to_string(FIRMWARE_CODE);
+  }
+  if (InfoData.firmwareVerPar() != PARAM_VERSION_LETTER) {
+    // The letter is the controller's own byte: shown escaped when it is no printable character.
+    cause += std::string(cause.empty() ? "" : "\n") + "parameter letter found '" +
+             EscapedText(std::string(1, InfoData.firmwareVerPar())) + "', expected '" +
+             PARAM_VERSION_LETTER + "'";
+  }
+  return cause;
 }
 
 bool GetDataName(char* name, std::size_t size, unsigned char which) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/frame.h"
 
@@ -13,6 +14,9 @@ extern thread_local bool pingShortForm;  // the controller answers pings in the 
 // true for the controller this tool serves.
 inline constexpr std::size_t REVISION_TEXT_SIZE = 24;
 bool CheckRevision(char* text);
+// What makes the identification read last another controller than the one this tool serves, one
+// line per difference ("firmware code found 5, expected 4"); "" when it is the one served.
+std::string WrongControllerCause();
 // The controller's data-set name into `name` (never more than size - 1 characters and a
 // terminator); `which` must be 0.
 bool GetDataName(char* name, std::size_t size, unsigned char which);

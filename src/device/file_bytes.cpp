@@ -54,7 +54,9 @@ bool RegularOrAbsent(const char* path) {
 bool ReplaceableOrAbsent(const char* path) {
   struct stat st {};
   if (::lstat(path, &st) != 0) return errno == ENOENT;
-  return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+  if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return true;
+  errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  return false;
 }
 
 // A temporary name in the folder of `path` that stays short whatever the length of the final
@@ -102,12 +104,21 @@ bool WriteFileAtomically(const char* path, const void* data, std::size_t count, 
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
   GiveUsualPermissions(fd);
-  const bool written =
-      WriteAll(fd, static_cast<const unsigned char*>(data), count) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (written && closed && MoveIntoPlace(temporary, path, existing)) return true;
+  bool written = WriteAll(fd, static_cast<const unsigned char*>(data), count) && ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (written && MoveIntoPlace(temporary, path, existing)) return true;
+  if (written) error = errno;
   ::unlink(temporary.c_str());
+  errno = error;  // the cause of the failure, not the clean-up's outcome
   return false;
+}
+
+std::string WriteFailureText(int error) {
+  return error == EINVAL ? "not a regular file" : std::strerror(error);
 }
 
 bool ReadRegularFileBytes(const char* path, void* data, std::size_t count) {

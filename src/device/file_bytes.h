@@ -22,9 +22,13 @@ enum class Existing { Replace, Keep };
 // is on the disk, so a failure never leaves a half file and never touches what was there. The
 // rename replaces a symbolic link at `path` itself: nothing is ever written through one. Only a
 // regular file or a symbolic link is replaced; a folder, a pipe or a device in the place fails
-// the write. With Existing::Keep an existing `path` is left alone and the write fails.
+// the write. With Existing::Keep an existing `path` is left alone and the write fails. A failure
+// leaves errno telling why (EINVAL: something else than a file or a link is in the place).
 bool WriteFileAtomically(const char* path, const void* data, std::size_t count,
                          Existing existing = Existing::Replace);
+
+// The operator's words for the errno of a failed WriteFileAtomically.
+std::string WriteFailureText(int error);
 
 // For the files the program keeps for itself (the backup copies): read, replaced and removed
 // only as regular files. A symbolic link or any other kind of file in their place is refused

@@ -38,9 +38,15 @@ int OpenForLines(const std::string& path, Existing existing) {
   if (existing == Existing::Replace && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
     ::unlink(path.c_str());
   const int fd = ::open(path.c_str(), kFlags | (existing == Existing::Keep ? O_EXCL : 0), 0644);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    // A pipe without a reader (or a device) refuses a non-blocking open with ENXIO.
+    if (errno == ENXIO) errno = EINVAL;
+    return -1;
+  }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+    const int error = S_ISREG(st.st_mode) ? errno : EINVAL;
     ::close(fd);
+    errno = error;
     return -1;
   }
   ::fcntl(fd, F_SETFL, O_APPEND);

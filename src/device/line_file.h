@@ -37,7 +37,7 @@ class LineFile {
   // Creates the file, or empties an existing regular file; a symbolic link in its place is
   // replaced by the new file, never followed, and a pipe, device or folder is refused (with
   // Existing::Keep anything existing is left alone and the open fails). False when refused or
-  // when it cannot be created.
+  // when it cannot be created, with errno telling why (EINVAL: not a regular file).
   bool open(const std::string& path, Existing existing = Existing::Replace);
   // Hands whole lines to the writer; ignored after a failure or when closed.
   void append(std::string lines);

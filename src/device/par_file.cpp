@@ -1,5 +1,6 @@
 #include "device/par_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,7 +16,7 @@ namespace {
 // The header of the file read last, for the signature text.
 thread_local std::uint8_t lastHeader[PARFILE_HEADER_SIZE];
 // Why the file read last was refused, and the result it was refused with.
-thread_local LoadFault lastFault;
+thread_local FileFault lastFault;
 thread_local int lastResult = 0;
 
 // What stands between the program and the file's 1194 bytes.
@@ -26,8 +27,8 @@ std::string UnreadableFileCause(const char* path) {
 
 }  // namespace
 
-LoadFault LastLoadFault(int result) {
-  return result == lastResult && result != 0 ? lastFault : LoadFault{};
+FileFault LastLoadFault(int result) {
+  return result == lastResult && result != 0 ? lastFault : FileFault{};
 }
 
 void ForgetLoadFault() {
@@ -35,13 +36,16 @@ void ForgetLoadFault() {
   lastFault = {};
 }
 
+int RefuseParFile(const char* path, const std::string& cause) {
+  lastFault = {path, cause};
+  lastResult = -5;
+  return lastResult;
+}
+
 int ReadParFileImage(const char* path, std::uint8_t* image) {
   std::memset(image, 0, PARFILE_SIZE);
-  if (!ReadFileBytes(path, image, PARFILE_SIZE)) {
-    lastFault = {path, UnreadableFileCause(path)};
-    lastResult = -5;
-    return lastResult;
-  }
+  if (!ReadFileBytes(path, image, PARFILE_SIZE))
+    return RefuseParFile(path, UnreadableFileCause(path));
   std::memcpy(lastHeader, image, PARFILE_HEADER_SIZE);
   lastResult = CheckParFileImage(image);
   lastFault = {path, ParFileImageFault(image)};
@@ -89,8 +93,11 @@ void LoadResultText(int code, char (&text)[LOAD_TEXT_SIZE]) {
   }
 }
 
-bool WriteParFile(const char* path, Existing existing) {
-  return WriteFileAtomically(path, ParFileImage, PARFILE_SIZE, existing);
+bool WriteParFile(const char* path, Existing existing, FileFault* fault) {
+  if (WriteFileAtomically(path, ParFileImage, PARFILE_SIZE, existing)) return true;
+  const int error = errno;
+  if (fault != nullptr) *fault = {path, WriteFailureText(error), error};
+  return false;
 }
 
 }  // namespace device

@@ -22,18 +22,24 @@ int ReadParFileImage(const char* path, std::uint8_t* image);
 inline constexpr std::size_t LOAD_TEXT_SIZE = 128;
 void LoadResultText(int code, char (&text)[LOAD_TEXT_SIZE]);
 
-// Why the file read last was refused with `result`, as far as the program can tell: its path and
-// the cause (the system's error text, the size found, the code or letter found beside the one
-// expected, the part whose checksum failed). Empty when the last read did not end in `result`.
-struct LoadFault {
+// A file the program could not use, for the operator: its path and the cause.
+struct FileFault {
   std::string path;
   std::string cause;
+  int error = 0;  // the system's error number, when the cause is one
 };
-LoadFault LastLoadFault(int result);
+// Why the file read last was refused with `result`, as far as the program can tell: the cause is
+// the system's error text, the size found, the code or letter found beside the one expected, or
+// the part whose checksum failed. Empty when the last read did not end in `result`.
+FileFault LastLoadFault(int result);
 // A load that ends before any file is read has no cause to tell.
 void ForgetLoadFault();
+// A file refused before it is read: the cause is kept for LastLoadFault(-5). Returns -5.
+int RefuseParFile(const char* path, const std::string& cause);
 
-// Writes ParFileImage to the file.
-bool WriteParFile(const char* path, Existing existing = Existing::Replace);
+// Writes ParFileImage to the file. When it fails, `fault` (if given) gets the path and the
+// system's error text ("Permission denied", "File too large", "File exists"...).
+bool WriteParFile(const char* path, Existing existing = Existing::Replace,
+                  FileFault* fault = nullptr);
 
 }  // namespace device

@@ -1,5 +1,6 @@
 // What assistive technology sees of the controls whose standard interfaces cannot tell that a
-// dimmed control is read-only: toggles, rings and numerics. A dimmed one says so, and offers no
+// dimmed control is read-only (or, for toggles, cannot act as a click does): toggles, rings and
+// numerics. A dimmed one says so, and offers no
 // action and takes no value that would change it, as the mouse and the keyboard cannot either;
 // it still takes the focus.
 #include <QAccessible>
@@ -56,7 +57,10 @@ class AccessibleNumeric : public QAccessibleWidget, public QAccessibleValueInter
 
 class AccessibleToggle : public QAccessibleWidget {
  public:
-  explicit AccessibleToggle(QPushButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+  // A check box, as Qt presents a checkable button: a plain button's checked state does not
+  // reach AT-SPI.
+  explicit AccessibleToggle(QPushButton* button)
+      : QAccessibleWidget(button, QAccessible::CheckBox) {}
 
   QString text(QAccessible::Text t) const override {
     const QString text = QAccessibleWidget::text(t);
@@ -90,8 +94,11 @@ class AccessibleRing : public QAccessibleWidget {
  public:
   explicit AccessibleRing(QComboBox* ring) : QAccessibleWidget(ring, QAccessible::ComboBox) {}
 
+  // Over AT-SPI a combo box tells its current item by its name alone, its label comes through the
+  // labelled-by relation: so the name is the current item, as Qt's own combo boxes have it there.
   QString text(QAccessible::Text t) const override {
-    return t == QAccessible::Value ? ring()->currentText() : QAccessibleWidget::text(t);
+    return t == QAccessible::Name || t == QAccessible::Value ? ring()->currentText()
+                                                             : QAccessibleWidget::text(t);
   }
   QAccessible::State state() const override {
     QAccessible::State state = WithReadOnly(QAccessibleWidget::state(), IsDimmed(ring()));
@@ -117,15 +124,17 @@ class AccessibleRing : public QAccessibleWidget {
   QComboBox* ring() const { return static_cast<QComboBox*>(widget()); }
 };
 
-// Only controls the program has dimmed at least once carry the property; every other widget
-// keeps its standard interface.
+// A toggle always: the standard interface's "Toggle" action flips the button without clicking
+// it, so the program would never hear of it. Rings and numerics only once the program has dimmed
+// them (they carry the property); until then they keep their standard interfaces.
 QAccessibleInterface* DimmableControls(const QString&, QObject* object) {
-  if (!object->isWidgetType() || !object->property(kDimmedProperty).isValid()) return nullptr;
+  if (!object->isWidgetType()) return nullptr;
   auto* w = static_cast<QWidget*>(object);
-  if (auto* box = qobject_cast<NumericBox*>(w)) return new AccessibleNumeric(box);
-  if (auto* ring = qobject_cast<QComboBox*>(w)) return new AccessibleRing(ring);
   auto* button = qobject_cast<QPushButton*>(w);
   if (button != nullptr && button->isCheckable()) return new AccessibleToggle(button);
+  if (!w->property(kDimmedProperty).isValid()) return nullptr;
+  if (auto* box = qobject_cast<NumericBox*>(w)) return new AccessibleNumeric(box);
+  if (auto* ring = qobject_cast<QComboBox*>(w)) return new AccessibleRing(ring);
   return nullptr;
 }
 
@@ -177,6 +186,10 @@ void RenewInterface(QWidget* w) {
 void InstallAccessibleControls() {
   QAccessible::installFactory(DimmableControls);
   QAccessible::installFactory(Groups);
+}
+
+void GiveToggleInterface(QWidget* toggle) {
+  RenewInterface(toggle);
 }
 
 void ReportDimmed(Control& c) {

@@ -88,6 +88,9 @@ inline constexpr char kDimmedProperty[] = "controlDimmed";
 void InstallAccessibleControls();
 // Marks the control's dimmed state on its widget and tells assistive technology.
 void ReportDimmed(Control& c);
+// A toggle built by the form loader got Qt's standard interface before the form made it
+// checkable: it gets the toggle's own interface instead.
+void GiveToggleInterface(QWidget* toggle);
 
 // Gives the control `text` as its tooltip and its accessible description (ATTR_TOOLTIP_TEXT).
 void SetDescription(Control& c, const QString& text);

@@ -233,6 +233,9 @@ void PrepareControl(Panel& p, Control& c) {
     case Kind::Button:
       GiveKeyShortcut(static_cast<QAbstractButton*>(c.widget.data()));
       break;
+    case Kind::Toggle:
+      GiveToggleInterface(c.widget);
+      break;
     case Kind::TextMsg: {
       auto* label = static_cast<QLabel*>(c.widget.data());
       NameByText(label, label->accessibleName());

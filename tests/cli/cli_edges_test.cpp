@@ -127,7 +127,9 @@ TEST_F(CliEdgesTest, AFileSizeLimitFailsTheWriteNotTheProgram) {
     const char* written;
     const char* message;
   } cases[] = {
-      {{"read", "--port", unit.ptyPath(), "-o", File("unit.prd")}, "unit.prd", "cannot be written"},
+      {{"read", "--port", unit.ptyPath(), "-o", File("unit.prd")},
+       "unit.prd",
+       "unit.prd cannot be written: File too large"},
       {{"live", "--port", unit.ptyPath(), "--csv", File("live.csv")},
        "live.csv",
        "The disk is full. Recording stopped."},
@@ -182,8 +184,10 @@ TEST_F(CliEdgesTest, PipesAreRefusedAndLinksReplacedNeverFollowed) {
   } refused[] = {
       {{"send", File("pipe"), "--port", unit.ptyPath()}, "(not a regular file)"},
       {{"diff", File("pipe"), File("a.prd")}, "(not a regular file)"},
-      {{"live", "--port", unit.ptyPath(), "--csv", File("pipe"), "--force"}, "cannot be written"},
-      {{"read", "--port", unit.ptyPath(), "-o", File("pipe"), "--force"}, "cannot be written"},
+      {{"live", "--port", unit.ptyPath(), "--csv", File("pipe"), "--force"},
+       "pipe cannot be written: not a regular file"},
+      {{"read", "--port", unit.ptyPath(), "-o", File("pipe"), "--force"},
+       "pipe cannot be written: not a regular file"},
   };
   for (const auto& c : refused) {
     const CliRun run = Finish(Start(c.args, "run", ORVANE_CLI_PATH), "run", kNoHang);

@@ -138,7 +138,8 @@ TEST_F(CliTest, EachFailureHasItsExitCodeAndLeavesNoOutputFile) {
        {"--par-version", "d"},
        {"read", "--port", "PORT", "-o", "OUT"},
        4,
-       "Wrong Hardware/Firmware Revision"},
+       "Wrong Hardware/Firmware Revision (SW 0004 par. d rev. 12: parameter letter found 'd', "
+       "expected 'c')"},
       {"silent controller",
        {"--fault", "silence"},
        {"read", "--port", "PORT", "-o", "OUT"},

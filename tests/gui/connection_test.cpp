@@ -86,14 +86,20 @@ struct ConnectCase {
   bool staysOpen;
   const char* version;     // expected in TMversion; nullptr: not read
   const char* popupTitle;  // nullptr: silent
+  const char* details;     // the popup's details: what differs from the controller served
 };
 
 const ConnectCase kConnects[] = {
-    {"good controller", {}, true, "ORVANE 0004 c rev 12", nullptr},
-    {"empty version text", {"--version-text", ""}, true, "", nullptr},
-    {"other firmware code", {"--firmware-code", "5"}, false, nullptr, nullptr},
-    {"other parameter version", {"--par-version", "x"}, false, nullptr, "SW 0004 par. x rev. 12"},
-    {"no version text", {"--fault", "silence@1"}, false, ">Connection?<", nullptr},
+    {"good controller", {}, true, "ORVANE 0004 c rev 12", nullptr, nullptr},
+    {"empty version text", {"--version-text", ""}, true, "", nullptr, nullptr},
+    {"other firmware code", {"--firmware-code", "5"}, false, nullptr, nullptr, nullptr},
+    {"other parameter version",
+     {"--par-version", "x"},
+     false,
+     nullptr,
+     "SW 0004 par. x rev. 12",
+     "parameter letter found 'x', expected 'c'"},
+    {"no version text", {"--fault", "silence@1"}, false, ">Connection?<", nullptr, nullptr},
 };
 
 TEST_F(ConnectionTest, ConnectVerifiesTheController) {
@@ -112,6 +118,7 @@ TEST_F(ConnectionTest, ConnectVerifiesTheController) {
       ASSERT_EQ(popups.seen().size(), 1u);
       EXPECT_EQ(popups.seen()[0].title, c.popupTitle);
       EXPECT_EQ(popups.seen()[0].text, "Wrong Hardware/Firmware Revision");
+      EXPECT_EQ(popups.seen()[0].details, c.details);
     }
     ScrambleToggle();
     Tick();

@@ -303,6 +303,11 @@ TEST_F(CurvesTest, SeriesHoldOnlyThePointsInViewAfterLongRuns) {
   platform::DiscardPlot(fresh);
 }
 
+// A group's frame carries its title as its name; its caption label (a QFrame too) has the same.
+bool IsGroupFrame(const QWidget* w, const char* title) {
+  return w->accessibleName() == title && w->inherits("QFrame") && !w->inherits("QLabel");
+}
+
 // The Recording group follows the forced functions in their column, as the groups of the other
 // columns follow each other, rather than standing alone at the panel's foot.
 TEST_F(CurvesTest, RecordingGroupSitsWithTheOtherGroups) {
@@ -311,8 +316,8 @@ TEST_F(CurvesTest, RecordingGroupSitsWithTheOtherGroups) {
   QWidget* recording = nullptr;
   QWidget* forced = nullptr;
   for (QWidget* w : QApplication::allWidgets()) {
-    if (w->accessibleName() == "Recording" && w->inherits("QFrame")) recording = w;
-    if (w->accessibleName() == "Forced Functions" && w->inherits("QFrame")) forced = w;
+    if (IsGroupFrame(w, "Recording")) recording = w;
+    if (IsGroupFrame(w, "Forced Functions")) forced = w;
   }
   ASSERT_NE(recording, nullptr);
   ASSERT_NE(forced, nullptr);

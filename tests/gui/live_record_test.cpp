@@ -269,6 +269,8 @@ TEST_F(LiveRecordTest, UncreatableFileIsRefusedWithAMessage) {
   ASSERT_EQ(popups.seen().size(), 2u);
   EXPECT_EQ(popups.seen()[1].title, "Record");
   EXPECT_EQ(popups.seen()[1].text, "The file could not be created.");
+  EXPECT_EQ(popups.seen()[1].details,
+            "File: " + dir->file("no-such-folder/run.csv") + "\nNo such file or directory");
 }
 
 // A pipe chosen for the recording is refused at once; a link chosen is replaced by the
@@ -284,6 +286,7 @@ TEST_F(LiveRecordTest, APipeIsRefusedAndALinkReplacedNeverFollowed) {
   EXPECT_FALSE(IsRecording());
   ASSERT_EQ(popups.seen().size(), 3u);
   EXPECT_EQ(popups.seen()[2].text, "The file could not be created.");
+  EXPECT_EQ(popups.seen()[2].details, "File: " + pipe + "\nnot a regular file");
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 
   const std::string target = dir->file("target.txt");

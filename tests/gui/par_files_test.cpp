@@ -53,6 +53,14 @@ class ParFilesTest : public ::testing::Test {
     return texts;
   }
 
+  // The messages' details, in order.
+  std::vector<std::string> Details() const {
+    std::vector<std::string> details;
+    for (const Popup& p : popups.seen())
+      if (p.kind == Popup::Message) details.push_back(p.details);
+    return details;
+  }
+
   RecordingPopups popups;
   std::string sets;
 };
@@ -378,6 +386,9 @@ TEST_F(ParFilesTest, APathLongerThanTheRememberedFileCanHoldIsRefused) {
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Store|Some error occurred...",
                                                   "Load|Some error occurred..."}));
   EXPECT_EQ(InitData.lastParFile, sets + "/short.prd");
+  const std::string cause =
+      "File: " + path + "\nthe path is longer than 259 characters, the most the tool remembers";
+  EXPECT_EQ(Details(), (std::vector<std::string>{cause, cause}));
 }
 
 // A store that fails midway (the process may write only 512 bytes per file) or cannot write at
@@ -409,6 +420,9 @@ TEST_F(ParFilesTest, AFailedStoreLeavesTheOldFileIntact) {
 
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Store|Some error occurred...",
                                                   "Store|Some error occurred..."}));
+  // The system's own words for each failure, with the file it concerns.
+  EXPECT_EQ(Details(), (std::vector<std::string>{"File: " + path + "\nFile too large",
+                                                 "File: " + sets + "/folder.prd\nIs a directory"}));
   EXPECT_EQ(ConfigName(), "other");
   EXPECT_STREQ(InitData.lastParFile, path.c_str());
 }
