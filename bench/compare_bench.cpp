@@ -1,48 +1,45 @@
-// Compare against the controller next to Read Param + Read Calib, against orvane-sim with
-// line-rate emulation: the compare reads both areas with the same block reads and nothing else.
+// Compare against the controller, from the button's callback to its window painted, against
+// orvane-sim with line-rate emulation, as a ratio to the wire time of every byte the compare
+// exchanged in both directions; and, alternated with it, Read Param + Read Calib on their own, to
+// check that the compare exchanges exactly what the two block reads do and nothing else.
 //
-// The controller holds the panel's own records, so the window lists no line. Reported per rate,
-// each time the median of the iterations: `compare_ms` from the start of DoCompare until its window
-// shows; `window_ms` the same empty window shown on its own, without the link; `reads_ms` the two
-// block reads on their own; `ratio` = (compare_ms - window_ms) / reads_ms, the compare's wire part
-// against the reads; `ratio_shown` = compare_ms / reads_ms; `flows_ms` the operator's Read Param
-// and Read Calib up to their closing messages (dimming, wait cursor and the panel's redraw
-// included, as in the compare), `ratio_flows` = (compare_ms - window_ms) / flows_ms; the frames the
-// controller received and every byte on the wire in both directions, for the compare and for the
-// reads (`*_frames`, `*_bytes`), and `wire_ms`, the time of the reads' bytes at the line rate.
+// The controller holds the panel's own records, so the window lists no line; it is closed with
+// Cancel once painted (operator_result.h). Reported per rate: `ratio` the median of the compare's
+// time over its wire time, `p90` the 90th percentile, `cpu_ms` the median processor time of the
+// program's thread per compare, `compare_ms` and `wire_ms`; the frames the controller received and
+// every byte on the wire in both directions, for the compare and for the reads (`*_frames`,
+// `*_bytes`); `reads_ratio` the bare reads' time over their wire time, the floor of what the
+// compare can reach on this machine; `load` the load average seen.
 //
 // Run: build/bin/compare_bench
 // Targets: compare_frames == reads_frames and compare_bytes == reads_bytes (no extra exchange);
-// ratio_flows <= 1.0; ratio <= 1.05 at 19200 and <= 1.10 at 312500 baud, where the one redraw
-// before the first block (the dimmed button and the wait cursor, which Read Param's flow draws too)
-// weighs a few milliseconds against a 50 ms transfer.
+// median <= 1.10 and p90 <= 1.2 at 312500; median <= 1.03 at 19200.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QEvent>
-#include <cstdlib>
-#include <string>
+#include <QMessageBox>
+#include <cstdio>
 #include <vector>
 
 #include "app/compare.h"
 #include "app/panels.h"
-#include "app/send_read_flows.h"
 #include "app/send_request_par.h"
-#include "app/startup.h"
 #include "core/records.h"
 #include "figures.h"
-#include "platform/compare_window.h"
+#include "operator_result.h"
 #include "platform/ui.h"
 #include "project_dir.h"
-#include "recording_popups.h"
 #include "screen.h"
 #include "started_program.h"
 #include "wire_session.h"
 
 using bench_support::kSerialBaud;
 using bench_support::kUsbBaud;
+using bench_support::LoadAverage;
 using bench_support::Median;
+using bench_support::Percentile;
+using bench_support::ResultPainted;
+using bench_support::SteadySeconds;
+using bench_support::ThreadCpuSeconds;
 using bench_support::WireBytes;
 using bench_support::WireSeconds;
 using bench_support::WireSession;
@@ -50,109 +47,103 @@ using testing_support::ProjectDir;
 
 namespace {
 
-constexpr int kIterations = 15;
+constexpr int kIterations = 20;
 
 ProjectDir* projectDir = nullptr;
 
-// Notes when the compare window shows and closes it as Cancel would, once it has shown.
-class WindowShown : public QObject {
- public:
-  WindowShown() { qApp->installEventFilter(this); }
-  ~WindowShown() override { qApp->removeEventFilter(this); }
-  double at = -1;
+using Frames = std::vector<std::vector<std::uint8_t>>;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("CompareWindow")) {
-      at = platform::Timer();
-      QMetaObject::invokeMethod(watched, "reject", Qt::QueuedConnection);
-    }
-    return false;
-  }
+struct Figures {
+  std::vector<double> ratios;
+  std::vector<double> seconds;
+  std::vector<double> cpuSeconds;
+  std::vector<double> readRatios;  // the bare block reads over their wire time
+  Frames compareFrames;
+  Frames readFrames;
 };
 
-// Seconds from the start of DoCompare until its window shows; -1 when the compare failed.
-double TimeCompareUntilItsWindow() {
-  WindowShown shown;
-  const double start = platform::Timer();
-  return DoCompare() == 1 && shown.at >= 0 ? shown.at - start : -1;
+// One compare to its painted window: false when it ended otherwise.
+bool TimeCompare(WireSession& session, ResultPainted& window, int baud, Figures& f) {
+  session.sim.clearReceivedFrames();
+  window.reset();
+  const double cpuStart = ThreadCpuSeconds();
+  const double start = SteadySeconds();
+  if (DoCompare() != 1 || window.at < 0.0 || !window.text.isEmpty()) return false;
+  const double cpu = ThreadCpuSeconds() - cpuStart;
+  f.compareFrames = session.sim.receivedFrames();
+  f.seconds.push_back(window.at - start);
+  f.ratios.push_back((window.at - start) / WireSeconds(WireBytes(f.compareFrames), baud));
+  f.cpuSeconds.push_back(cpu);
+  return true;
 }
 
-// Seconds to build and show the window of a compare without differences.
-double TimeEmptyWindow() {
-  WindowShown shown;
-  std::vector<platform::CompareLine> lines;
-  const double start = platform::Timer();
-  platform::CompareWindow("No differences", "Controller", lines);
-  return shown.at >= 0 ? shown.at - start : -1;
-}
-
-// Seconds of the operator's Read Param and Read Calib, each up to its closing message.
-double TimeReadFlows() {
-  const double start = platform::Timer();
-  const bool read = DoReadParam() == 1 && DoReadCalib() == 1;
-  return read ? platform::Timer() - start : -1;
-}
-
-double TimeReads() {
-  const double start = platform::Timer();
+bool ReadBothAreas(WireSession& session, int baud, Figures& f) {
+  session.sim.clearReceivedFrames();
+  const double start = SteadySeconds();
   const bool read = RequestPar(AREA_PARAM, false) && RequestPar(AREA_CALIB, false);
-  return read ? platform::Timer() - start : -1;
+  const double seconds = SteadySeconds() - start;
+  f.readFrames = session.sim.receivedFrames();
+  f.readRatios.push_back(seconds / WireSeconds(WireBytes(f.readFrames), baud));
+  return read;
 }
 
-void CompareAgainstReads(benchmark::State& state) {
+void CompareAgainstWire(benchmark::State& state) {
   const auto baud = static_cast<int>(state.range(0));
   WireSession session(*projectDir, baud);
-  testing_support::RecordingPopups popups;
   UpdateCheckSums();
   if (!fCommOpen || !SendPar(AREA_PARAM) || !SendPar(AREA_CALIB)) {
     state.SkipWithError("the simulator did not take the panel's records");
     return;
   }
-  std::vector<double> compares;
-  std::vector<double> windows;
-  std::vector<double> reads;
-  std::vector<double> flows;
-  std::vector<std::vector<std::uint8_t>> compareFrames;
-  std::vector<std::vector<std::uint8_t>> readFrames;
+  Param(hMainPanel, MainCtl::CBparam, platform::EVENT_COMMIT, nullptr, 0, 0);
+  // What the start-up left to show and draw, the program's event loop does long before the
+  // operator's first click.
+  platform::ProcessSystemEvents();
+  // A failure's message box is closed too, so that a failed compare ends the run.
+  ResultPainted window([](QWidget* w) {
+    return w->objectName() == QLatin1String("CompareWindow") || qobject_cast<QMessageBox*>(w);
+  });
+  Figures f;
+  int iteration = 0;
   for (auto _ : state) {
-    session.sim.clearReceivedFrames();
-    const double compare = TimeCompareUntilItsWindow();
-    compareFrames = session.sim.receivedFrames();
-    const double window = TimeEmptyWindow();
-    session.sim.clearReceivedFrames();
-    const double read = TimeReads();
-    readFrames = session.sim.receivedFrames();
-    const double flow = TimeReadFlows();
-    if (compare < 0 || window < 0 || read < 0 || flow < 0) {
+    const bool compareFirst = iteration++ % 2 == 0;
+    const bool ran = compareFirst
+                         ? TimeCompare(session, window, baud, f) && ReadBothAreas(session, baud, f)
+                         : ReadBothAreas(session, baud, f) && TimeCompare(session, window, baud, f);
+    if (!ran) {
       state.SkipWithError("a compare or a read failed");
       return;
     }
-    state.SetIterationTime(compare);
-    compares.push_back(compare);
-    windows.push_back(window);
-    reads.push_back(read);
-    flows.push_back(flow);
+    state.SetIterationTime(f.seconds.back());
   }
-  const double compare = Median(compares);
-  const double window = Median(windows);
-  const double read = Median(reads);
-  const double flow = Median(flows);
-  state.counters["compare_ms"] = compare * 1000;
-  state.counters["window_ms"] = window * 1000;
-  state.counters["reads_ms"] = read * 1000;
-  state.counters["ratio"] = (compare - window) / read;
-  state.counters["ratio_shown"] = compare / read;
-  state.counters["flows_ms"] = flow * 1000;
-  state.counters["ratio_flows"] = (compare - window) / flow;
-  state.counters["compare_frames"] = static_cast<double>(compareFrames.size());
-  state.counters["reads_frames"] = static_cast<double>(readFrames.size());
-  state.counters["compare_bytes"] = static_cast<double>(WireBytes(compareFrames));
-  state.counters["reads_bytes"] = static_cast<double>(WireBytes(readFrames));
-  state.counters["wire_ms"] = WireSeconds(WireBytes(readFrames), baud) * 1000;
+  const double median = Median(f.ratios);
+  const double p90 = Percentile(f.ratios, 90);
+  const double wire = WireSeconds(WireBytes(f.compareFrames), baud);
+  state.counters["ratio"] = median;
+  state.counters["p90"] = p90;
+  state.counters["cpu_ms"] = Median(f.cpuSeconds) * 1000;
+  state.counters["compare_ms"] = Median(f.seconds) * 1000;
+  state.counters["wire_ms"] = wire * 1000;
+  state.counters["compare_frames"] = static_cast<double>(f.compareFrames.size());
+  state.counters["reads_frames"] = static_cast<double>(f.readFrames.size());
+  state.counters["compare_bytes"] = static_cast<double>(WireBytes(f.compareFrames));
+  state.counters["reads_bytes"] = static_cast<double>(WireBytes(f.readFrames));
+  state.counters["reads_ratio"] = Median(f.readRatios);
+  state.counters["load"] = LoadAverage();
+  const bool fast = baud == kUsbBaud;
+  const double target = fast ? 1.10 : 1.03;
+  const bool sameExchange = f.compareFrames.size() == f.readFrames.size() &&
+                            WireBytes(f.compareFrames) == WireBytes(f.readFrames);
+  const bool met = median <= target && (!fast || p90 <= 1.2) && sameExchange;
+  std::printf(
+      "compare at %d: median %.3f p90 %.3f of the wire (%.1f ms; the bare reads %.3f), cpu"
+      " %.1f ms, %s  target <= %.2f%s, the reads' exchange  %s\n",
+      baud, median, p90, wire * 1000, Median(f.readRatios), Median(f.cpuSeconds) * 1000,
+      sameExchange ? "the reads' exchange" : "NOT the reads' exchange", target,
+      fast ? ", p90 <= 1.2" : "", met ? "ok" : "MISSED");
 }
 
-BENCHMARK(CompareAgainstReads)
+BENCHMARK(CompareAgainstWire)
     ->Arg(kSerialBaud)
     ->Arg(kUsbBaud)
     ->UseManualTime()

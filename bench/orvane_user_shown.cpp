@@ -1,11 +1,17 @@
 // orvane-user's own start-up (the same run-time start, ShowMainFirst and FinishStartUp after the
-// first paint as the program), reporting MAIN's first paint and then PARAM built, the way the
-// baseline reports its first paint. The settings file is not written.
+// first paint as the program), reporting MAIN's first paint the way the baseline reports its own,
+// then an operator's click on "Parameters" at the first chance - posted as MAIN paints, so that it
+// comes before anything the start-up leaves for later - and "param" once the window has painted
+// PARAM in front; then it waits for the rest of the start-up and ends. The settings file is not
+// written.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 
 #include "app/panels.h"
 #include "app/startup.h"
 #include "first_show.h"
+#include "painted.h"
 #include "platform/start_up.h"
 #include "platform/ui.h"
 
@@ -18,14 +24,41 @@ QWindow* MainWindow() {
   return nullptr;
 }
 
-void Painted() {
-  const QWindow* w = MainWindow();
-  ReportPainted(w != nullptr ? w->width() : 0, w != nullptr ? w->height() : 0);
+QAbstractButton* ParametersButton() {
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (w->objectName() == QLatin1String("CBparam")) return qobject_cast<QAbstractButton*>(w);
+  }
+  return nullptr;
 }
 
-void ParamBuilt() {
-  if (hParamPanel > 0) ReportLine("param");
-  platform::QuitUserInterface(0);
+// The peak memory is taken with the whole start-up done: the probe ends once LIVE, which the
+// start-up builds after the events pending at MAIN's first paint, is built too.
+void QuitOnceLiveIsBuilt() {
+  if (hLivePanel > 0) {
+    platform::QuitUserInterface(0);
+  } else {
+    platform::CallAfterPendingEvents(QuitOnceLiveIsBuilt);
+  }
+}
+
+void ReportParamPainted(QWidget*) {
+  static bool reported = false;
+  if (reported || hParamPanel <= 0 || hCurrPanel != hParamPanel) return;
+  reported = true;
+  ReportLine("param");
+  platform::CallAfterPendingEvents(QuitOnceLiveIsBuilt);
+}
+
+void PaintedThenClick() {
+  const QWindow* w = MainWindow();
+  ReportPainted(w != nullptr ? w->width() : 0, w != nullptr ? w->height() : 0);
+  new bench_support::PaintWatcher([](QWidget*) { return true; }, ReportParamPainted);
+  QAbstractButton* button = ParametersButton();
+  if (button == nullptr) {
+    platform::QuitUserInterface(2);
+    return;
+  }
+  QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -34,11 +67,10 @@ int main(int argc, char** argv) {
   if (platform::InitRunTime(argc, argv) != 0) return -1;
   int started = ShowMainFirst();
   if (started == 0) {
-    platform::CallAfterFirstPaint(hMainPanel, Painted);
+    platform::CallAfterFirstPaint(hMainPanel, PaintedThenClick);
     started = FinishStartUpAfterFirstPaint();
-    platform::CallAfterFirstPaint(hMainPanel, ParamBuilt);
   }
-  if (started == 0) platform::RunUserInterface();
+  if (started == 0) started = platform::RunUserInterface();
   platform::CloseRunTime();
   return started;
 }

@@ -1,13 +1,16 @@
-// Start-up of orvane-user to the first paint of MAIN, and its peak memory, each as a ratio against
-// Qt's "Hello world!" (minimal_qt_app) painted in a window of the same size, both started the same
-// way: a fresh process, offscreen, which reports its first paint - the first flush of its window,
-// not the expose before it - and quits (see first_show.h). orvane-user also reports when PARAM is
-// built, right after that first paint: the second figure.
+// Start-up of orvane-user as the operator sees it, against Qt's "Hello world!" (minimal_qt_app)
+// painted in a window of the same size, both started the same way: a fresh process, offscreen,
+// which reports its first paint - the first flush of its window, not the expose before it - and
+// quits (see first_show.h). orvane-user reports MAIN's first paint, then clicks "Parameters" at the
+// first chance and reports PARAM painted in front (orvane_user_shown.cpp); its peak memory is
+// taken with PARAM shown.
 //
-// Targets: first paint <= 1.5x the baseline's, peak memory (max RSS) <= 1.5x.
-// Run by hand: build/bin/startup_bench [runs per program, default 15]. The two programs are run
-// alternately and the medians compared, so that load from other processes hits both alike; the
-// spread (lowest and highest run) is printed too. Exit status 1 when a target is missed.
+// The two programs run alternately, one pair at a time, so that load from other processes hits
+// both alike; each figure is the ratio within a pair, reported as the median and the 90th
+// percentile of the pairs, beside the milliseconds of each program.
+// Targets (medians): MAIN's first paint <= 1.3x the baseline's first paint, PARAM painted after
+// the click <= 1.5x it, peak memory (max RSS) with PARAM shown <= 1.5x the baseline's.
+// Run by hand: build/bin/startup_bench [pairs, default 15]. Exit status 1 when a target is missed.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -26,9 +29,12 @@
 
 namespace {
 
+using bench_support::LoadAverage;
 using bench_support::Median;
+using bench_support::Percentile;
 
-constexpr double kTimeTarget = 1.5;
+constexpr double kMainTarget = 1.3;
+constexpr double kParamTarget = 1.5;
 constexpr double kMemoryTarget = 1.5;
 constexpr int kWarmUpRuns = 2;
 constexpr int kDefaultRuns = 15;
@@ -36,7 +42,7 @@ constexpr int kShowDeadlineMs = 30'000;
 
 struct Sample {
   double painted = 0.0;  // seconds to the first paint
-  double param = 0.0;    // seconds to PARAM built (orvane-user only)
+  double param = 0.0;    // seconds to PARAM painted after the click (orvane-user only)
   std::string size;      // of the painted window, "<width>x<height>"
   long maxRssKb = 0;
   bool ok = false;
@@ -109,13 +115,27 @@ struct Series {
   std::string program;
   std::vector<double> painted;
   std::vector<double> param;
-  std::vector<long> maxRssKb;
+  std::vector<double> maxRssKb;
 };
 
-void PrintSeconds(const char* what, std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  std::printf("    %-22s median %7.1f ms   (%.1f - %.1f)\n", what, Median(values) * 1000.0,
-              values.front() * 1000.0, values.back() * 1000.0);
+void PrintMilliseconds(const char* what, const std::vector<double>& values) {
+  std::printf("    %-26s median %7.1f ms   p90 %7.1f ms\n", what, Median(values) * 1000.0,
+              Percentile(values, 90) * 1000.0);
+}
+
+// Each pair's `ours` over its `baseline`.
+std::vector<double> PairRatios(const std::vector<double>& ours,
+                               const std::vector<double>& baseline) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < ours.size(); ++i) ratios.push_back(ours[i] / baseline[i]);
+  return ratios;
+}
+
+bool PrintRatio(const char* what, const std::vector<double>& ratios, double target) {
+  const double median = Median(ratios);
+  std::printf("  %-34s median %.2f  p90 %.2f  (target <= %.1f)  %s\n", what, median,
+              Percentile(ratios, 90), target, median <= target ? "ok" : "MISSED");
+  return median <= target;
 }
 
 }  // namespace
@@ -130,8 +150,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvane-user did not paint its window and quit\n");
     return 2;
   }
+  const double loadBefore = LoadAverage();
   for (int run = 0; run < kWarmUpRuns + runs; ++run) {
-    for (Series* s : {&baseline, &orvane}) {
+    // Alternated: which program starts a pair changes with every pair.
+    Series* order[2] = {&baseline, &orvane};
+    if (run % 2 == 1) std::swap(order[0], order[1]);
+    for (Series* s : order) {
       const Sample sample = RunOnce(s->program, s == &baseline ? first.size : "");
       if (!sample.ok || (s == &orvane && sample.param == 0.0)) {
         std::fprintf(stderr, "%s did not paint its window and quit\n", s->name);
@@ -140,24 +164,23 @@ int main(int argc, char** argv) {
       if (run < kWarmUpRuns) continue;
       s->painted.push_back(sample.painted);
       s->param.push_back(sample.param);
-      s->maxRssKb.push_back(sample.maxRssKb);
+      s->maxRssKb.push_back(static_cast<double>(sample.maxRssKb));
     }
   }
 
-  std::printf("%d runs each (offscreen), window %s\n", runs, first.size.c_str());
-  for (const Series* s : {&baseline, &orvane}) {
-    std::printf("  %s, max RSS %.1f MB\n", s->name, Median(s->maxRssKb) / 1024.0);
-    PrintSeconds("to the first paint", s->painted);
-    if (s == &orvane) PrintSeconds("to PARAM built", s->param);
-  }
-  const double timeRatio = Median(orvane.painted) / Median(baseline.painted);
-  const double paramRatio = Median(orvane.param) / Median(baseline.painted);
-  const double memoryRatio =
-      static_cast<double>(Median(orvane.maxRssKb)) / Median(baseline.maxRssKb);
-  std::printf("  first paint ratio   %.2f (target <= %.1f)  %s\n", timeRatio, kTimeTarget,
-              timeRatio <= kTimeTarget ? "ok" : "MISSED");
-  std::printf("  PARAM built ratio   %.2f\n", paramRatio);
-  std::printf("  peak memory ratio   %.2f (target <= %.1f)  %s\n", memoryRatio, kMemoryTarget,
-              memoryRatio <= kMemoryTarget ? "ok" : "MISSED");
-  return timeRatio <= kTimeTarget && memoryRatio <= kMemoryTarget ? 0 : 1;
+  std::printf("%d pairs (offscreen), window %s, load average %.2f before, %.2f after\n", runs,
+              first.size.c_str(), loadBefore, LoadAverage());
+  std::printf("  %s, max RSS %.1f MB\n", baseline.name, Median(baseline.maxRssKb) / 1024.0);
+  PrintMilliseconds("to the first paint", baseline.painted);
+  std::printf("  %s, max RSS with PARAM shown %.1f MB\n", orvane.name,
+              Median(orvane.maxRssKb) / 1024.0);
+  PrintMilliseconds("to MAIN's first paint", orvane.painted);
+  PrintMilliseconds("to PARAM painted (click)", orvane.param);
+  bool met =
+      PrintRatio("MAIN's first paint", PairRatios(orvane.painted, baseline.painted), kMainTarget);
+  met &= PrintRatio("PARAM painted after the click", PairRatios(orvane.param, baseline.painted),
+                    kParamTarget);
+  met &= PrintRatio("peak memory with PARAM shown", PairRatios(orvane.maxRssKb, baseline.maxRssKb),
+                    kMemoryTarget);
+  return met ? 0 : 1;
 }

@@ -1,140 +1,153 @@
-// Whole-area transfers of PARAM (SendPar, RequestPar) against orvane-sim with line-rate
-// emulation, reported as a ratio to the wire time of every byte exchanged in both directions:
-// 10 bits a byte at 19200 baud over the serial port (8N1), 11 bits at 312500 baud over the USB
-// adapter (8N2; a pseudo-terminal stands in for the adapter).
+// The operator's Read PARAM and Send PARAM flows, from the button's callback to the "Done!" box
+// painted, against orvane-sim with line-rate emulation, as a ratio to the wire time of every
+// byte the flow exchanged in both directions: 10 bits a byte at 19200 baud over the serial port
+// (8N1), 11 bits at 312500 baud over the USB adapter (8N2; a pseudo-terminal stands in for it).
 //
-// Each transfer is measured on its own against its own wire bytes, and starts, as in the
-// program's flows, with the progress bar hidden and nothing left to draw. `ratio` is the median
-// transfer, `ratio_worst` the slowest; `dispatched` counts the transfers during which the event
-// pump let a pending user event through (one is posted before each transfer), `cpu_ms` is the
-// median processor time of the program's thread per transfer, `bar_paints` the median count of
-// the progress bar's paints per transfer.
+// The program is the started one with PARAM in front, its popups the real message boxes (closed
+// with OK once painted, see operator_result.h). Read and Send alternate, so that load from other
+// processes hits both alike; each flow is followed by its bare block transfer. Per flow: `*_ratio`
+// the median, `*_p90` the 90th percentile, `*_cpu_ms` the median processor time of the program's
+// thread per flow, `*_bare_ratio` the median of the bare transfer (the floor on this machine);
+// `wire_ms` the wire time of a read's bytes; `load` the load average seen.
 //
 // Run: build/bin/transfer_bench
-// Targets: ratio <= 1.10 at 19200; ratio and ratio_worst <= 1.08 at 312500.
+// Targets: median <= 1.10 and p90 <= 1.2 at 312500; median <= 1.03 at 19200.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QWidget>
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
-#include <string>
+#include <QMessageBox>
+#include <cstdio>
 #include <vector>
 
 #include "app/com_port.h"
 #include "app/event_pump.h"
 #include "app/panels.h"
+#include "app/send_read_flows.h"
 #include "app/send_request_par.h"
-#include "app/settings.h"
-#include "app/startup.h"
 #include "core/records.h"
-#include "event_counter.h"
 #include "figures.h"
+#include "operator_result.h"
 #include "platform/ui.h"
 #include "project_dir.h"
 #include "screen.h"
-#include "sim_process.h"
 #include "started_program.h"
 #include "wire_session.h"
 
 using bench_support::kSerialBaud;
 using bench_support::kUsbBaud;
+using bench_support::LoadAverage;
 using bench_support::Median;
+using bench_support::Percentile;
+using bench_support::ResultPainted;
+using bench_support::SteadySeconds;
 using bench_support::ThreadCpuSeconds;
 using bench_support::WireBytes;
 using bench_support::WireSeconds;
 using bench_support::WireSession;
-using testing_support::EventCounter;
 using testing_support::ProjectDir;
 
 namespace {
 
-constexpr int kIterations = 15;
+constexpr int kIterations = 20;
 
 ProjectDir* projectDir = nullptr;
 
-QWidget* ProgressBar() {
-  for (QWidget* w : QApplication::allWidgets()) {
-    if (w->objectName() == "NSprogressBar") return w;
-  }
-  return nullptr;
-}
-
-struct Figures {
+struct Flow {
+  const char* name;
+  std::uint8_t (*run)();
+  bool (*bare)();  // the flow's block transfer alone
   std::vector<double> ratios;
+  std::vector<double> bareRatios;
   std::vector<double> cpuSeconds;
-  std::vector<double> barPaints;
-  int dispatched = 0;
-  std::size_t wireBytes = 0;
+  double wireSeconds = 0.0;
 };
 
-void Report(benchmark::State& state, const Figures& f, int baud) {
-  state.counters["ratio"] = Median(f.ratios);
-  state.counters["ratio_worst"] = *std::max_element(f.ratios.begin(), f.ratios.end());
-  state.counters["dispatched"] = f.dispatched;
-  state.counters["cpu_ms"] = Median(f.cpuSeconds) * 1000;
-  state.counters["bar_paints"] = Median(f.barPaints);
-  state.counters["wire_bytes"] = static_cast<double>(f.wireBytes);
-  state.counters["wire_ms"] = WireSeconds(f.wireBytes, baud) * 1000;
+// One run of `flow` to its painted "Done!" box: false when the flow ended otherwise.
+bool RunFlow(Flow& flow, WireSession& session, ResultPainted& result, int baud) {
+  session.sim.clearReceivedFrames();
+  result.reset();
+  const double cpuStart = ThreadCpuSeconds();
+  const double start = SteadySeconds();
+  flow.run();
+  const double cpu = ThreadCpuSeconds() - cpuStart;
+  if (result.at < 0.0 || result.text != QLatin1String("Done!")) return false;
+  flow.wireSeconds = WireSeconds(WireBytes(session.sim.receivedFrames()), baud);
+  flow.ratios.push_back((result.at - start) / flow.wireSeconds);
+  flow.cpuSeconds.push_back(cpu);
+  return true;
 }
 
-void Transfer(benchmark::State& state, bool send) {
+// The flow's block transfer without anything the flow does around it: the floor of what the flow
+// can reach on this machine.
+bool RunBare(Flow& flow, WireSession& session, int baud) {
+  session.sim.clearReceivedFrames();
+  const double start = SteadySeconds();
+  if (!flow.bare()) return false;
+  const double seconds = SteadySeconds() - start;
+  flow.bareRatios.push_back(seconds / WireSeconds(WireBytes(session.sim.receivedFrames()), baud));
+  SetProgressBar(0, 0);  // as the flows end a transfer
+  return true;
+}
+
+bool BareRead() {
+  return RequestPar(AREA_PARAM, false);
+}
+
+bool BareSend() {
+  return SendPar(AREA_PARAM);
+}
+
+void Report(benchmark::State& state, const Flow& flow, int baud) {
+  const double median = Median(flow.ratios);
+  const double p90 = Percentile(flow.ratios, 90);
+  const std::string name = flow.name;
+  state.counters[name + "_ratio"] = median;
+  state.counters[name + "_p90"] = p90;
+  state.counters[name + "_cpu_ms"] = Median(flow.cpuSeconds) * 1000;
+  state.counters[name + "_bare_ratio"] = Median(flow.bareRatios);
+  const bool fast = baud == kUsbBaud;
+  const double target = fast ? 1.10 : 1.03;
+  const bool met = median <= target && (!fast || p90 <= 1.2);
+  std::printf(
+      "%s at %d: median %.3f p90 %.3f of the wire (%.1f ms; the bare transfer %.3f), cpu"
+      " %.1f ms  target <= %.2f%s  %s\n",
+      flow.name, baud, median, p90, flow.wireSeconds * 1000, Median(flow.bareRatios),
+      Median(flow.cpuSeconds) * 1000, target, fast ? ", p90 <= 1.2" : "", met ? "ok" : "MISSED");
+}
+
+void ReadAndSendFlows(benchmark::State& state) {
   const auto baud = static_cast<int>(state.range(0));
   WireSession session(*projectDir, baud);
   if (!fCommOpen) {
     state.SkipWithError("the link to the simulator did not open");
     return;
   }
-  InitParData();
-  UpdateCheckSums();
-  Figures f;
-  QWidget* bar = ProgressBar();
-  if (bar == nullptr) {
-    state.SkipWithError("the main panel has no progress bar");
-    return;
-  }
-  EventCounter barPaints(bar, QEvent::Paint);
-  // What start-up and opening the link left to lay out and draw, the program's event loop does
-  // long before the operator starts a transfer; left here, the first transfer would do it.
-  SetProgressBar(0, 0);
-  bool markerRan = false;
+  // The operator's way to the buttons: "Parameters" on the main panel.
+  Param(hMainPanel, MainCtl::CBparam, platform::EVENT_COMMIT, nullptr, 0, 0);
+  // What the start-up left to show and draw, the program's event loop does long before the
+  // operator's first click.
+  platform::ProcessSystemEvents();
+  ResultPainted result([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; });
+  Flow read{"read", DoReadParam, BareRead, {}, {}, {}};
+  Flow send{"send", DoSendParam, BareSend, {}, {}, {}};
+  int iteration = 0;
   for (auto _ : state) {
-    session.sim.clearReceivedFrames();
-    markerRan = false;
-    barPaints.reset();
-    QMetaObject::invokeMethod(
-        qApp, [&markerRan] { markerRan = true; }, Qt::QueuedConnection);
-    const double cpuStart = ThreadCpuSeconds();
-    const double start = platform::Timer();
-    const bool done = send ? SendPar(AREA_PARAM) : RequestPar(AREA_PARAM, false);
-    const double elapsed = platform::Timer() - start;
-    const double cpu = ThreadCpuSeconds() - cpuStart;
-    if (!done) {
-      state.SkipWithError("the transfer failed");
-      return;
+    Flow* order[2] = {&read, &send};
+    if (iteration++ % 2 == 1) std::swap(order[0], order[1]);
+    for (Flow* flow : order) {
+      if (!RunFlow(*flow, session, result, baud) || !RunBare(*flow, session, baud)) {
+        state.SkipWithError("a flow did not end with its \"Done!\" box, or its transfer failed");
+        return;
+      }
     }
-    state.SetIterationTime(elapsed);
-    // Outside the measured time: the frames the simulator logged for this transfer.
-    f.wireBytes = WireBytes(session.sim.receivedFrames());
-    f.ratios.push_back(elapsed / WireSeconds(f.wireBytes, baud));
-    f.cpuSeconds.push_back(cpu);
-    f.barPaints.push_back(barPaints.count());
-    if (markerRan) ++f.dispatched;
-    // As the flows end a transfer: the bar hidden and every pending event dispatched, so the
-    // next transfer shows the bar anew and finds no marker left.
-    SetProgressBar(0, 0);
+    state.SetIterationTime(read.ratios.back() * read.wireSeconds);
   }
-  Report(state, f, baud);
+  state.counters["wire_ms"] = read.wireSeconds * 1000;
+  state.counters["load"] = LoadAverage();
+  Report(state, read, baud);
+  Report(state, send, baud);
 }
 
-BENCHMARK_CAPTURE(Transfer, SendPar_PARAM, true)
-    ->Arg(kSerialBaud)
-    ->Arg(kUsbBaud)
-    ->UseManualTime()
-    ->Iterations(kIterations)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Transfer, RequestPar_PARAM, false)
+BENCHMARK(ReadAndSendFlows)
     ->Arg(kSerialBaud)
     ->Arg(kUsbBaud)
     ->UseManualTime()

@@ -89,12 +89,13 @@ std::uint8_t DoCompare() {
   platform::ProcessDrawEvents();
   const char* failure = ReadControllerAreas();
   platform::SetMouseCursor(cursor);
-  SetProgressBar(0, 0);
+  // The result comes first; the bar goes once the operator has seen it, as after a read.
   if (failure != nullptr) {
     platform::MessagePopup(kTitle, failure);
   } else {
     ShowDifferences({bakParam, bakCalib, nullptr, nullptr}, "Controller");
   }
+  SetProgressBar(0, 0);
   RecordCompare(failure);
   fReadBusy = false;
   return failure == nullptr ? 1 : 0;

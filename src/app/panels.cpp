@@ -1,7 +1,9 @@
 #include "app/panels.h"
 
+#include "app/checked_panel_resource.h"
 #include "app/event_pump.h"
 #include "app/param_panel.h"
+#include "app/startup.h"
 #include "app/unsaved_changes.h"
 #include "core/identity.h"
 #include "core/popup_texts.h"
@@ -15,11 +17,13 @@ constexpr const char* kPanelFile = "screen.uir";
 constexpr const char* kPanelChangeTitle = "Panel Change";
 constexpr const char* kQuitTitle = "Quit Application";
 
-// MAIN is never hidden; PARAM and LIVE are never in front together.
+// MAIN is never hidden; PARAM and LIVE are never in front together. The panel is drawn at once,
+// before any work that waits in the event loop.
 void BringToFront(int panel) {
   if (hCurrPanel != hMainPanel) platform::HidePanel(hCurrPanel);
   hCurrPanel = panel;
   if (panel != hMainPanel) platform::DisplayPanel(panel);
+  platform::ProcessDrawEvents();
 }
 
 // The switch has already happened; the operator only learns that the records may not hold
@@ -36,8 +40,10 @@ bool IsCommit(int event) {
 
 bool LoadMainPanel() {
   // The whole resource is checked before MAIN shows, so a broken PARAM or LIVE form still ends
-  // the program before any window, although those panels are built only after MAIN's first paint.
-  hMainPanel = platform::LoadPanelAndCheckResource(kPanelFile, screen::MAIN);
+  // the program before any window, although those panels are built only after MAIN's first paint;
+  // the resource the program was built with was checked by the build.
+  hMainPanel =
+      platform::LoadPanelAndCheckResource(kPanelFile, screen::MAIN, &kCheckedPanelResource);
   if (hMainPanel <= 0) return false;
   // The progress bar shows only while a transfer drives it.
   platform::SetCtrlAttribute(hMainPanel, MainCtl::NSprogressBar, platform::ATTR_VISIBLE, 0);
@@ -81,6 +87,12 @@ int Param(int, int, int event, void*, int, int) {
 
 int Live(int, int, int event, void*, int, int) {
   if (CheckfBusy() || !IsCommit(event) || hCurrPanel == hLivePanel) return 0;
+  // Clicked before the start-up built LIVE: it is built now. The resource was checked at
+  // start-up, so only a resource gone since then can refuse it.
+  if (!EnsureLivePanel()) {
+    platform::MessagePopup(kPanelChangeTitle, GENERIC_ERROR_TEXT);
+    return 0;
+  }
   const bool gathered = GatherAllPanels();
   BringToFront(hLivePanel);
   ReportPanelChange(gathered);

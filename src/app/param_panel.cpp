@@ -101,6 +101,19 @@ bool FormatTable(const ParDescriptor& row) {
                                               row.max) >= 0;
 }
 
+// A table without a row for each element could show no value of its row: nothing is scattered
+// then, rather than a part of the records.
+bool TablesHoldTheirRows() {
+  for (const ParDescriptor& row : ParTable) {
+    if (DisplayClassOf(row) != DisplayClass::Table) continue;
+    int rows = 0;
+    if (platform::GetNumTableRows(hParamPanel, ControlOf(row), &rows) < 0 || rows != row.count) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool FormatRow(const ParDescriptor& row) {
   switch (DisplayClassOf(row)) {
     case DisplayClass::Toggle:
@@ -230,6 +243,8 @@ bool InitParPanel(int parent) {
   const int panel = platform::LoadPanel(parent, "screen.uir", screen::PARAM);
   if (panel < 0) return false;
   hParamPanel = panel;
+  // The format (rows, precision, ranges) never changes: it is given once, not with every scatter.
+  if (!FormatParPanel()) return false;
   if (!ReadDefBkgColor()) return false;
   if (!InitByPassColor()) return false;
   SetVisibleControl();
@@ -298,7 +313,7 @@ bool FormatParPanel() {
 }
 
 bool ScatterParPanel() {
-  if (!FormatParPanel()) return false;
+  if (!TablesHoldTheirRows()) return false;
   for (int i = 0; i < PAR_TABLE_ROWS; ++i) {
     if (!ScatterRow(ParTable[i], ByPassMask[i])) return false;
     ShowFieldDetails(i);

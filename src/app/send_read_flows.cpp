@@ -116,8 +116,8 @@ std::uint8_t RunSend(const SendFlow& flow) {
 
 std::uint8_t RunRead(const ReadFlow& flow) {
   fReadBusy = true;
+  // The dimmed button and the wait cursor are drawn together, once, before the first block.
   DimButton(flow.button);
-  platform::ProcessDrawEvents();
   const int cursor = ShowWaitCursor();
   platform::ProcessDrawEvents();
 

@@ -47,6 +47,7 @@ void InstallDeviceHooks() {
 
 bool gFinishPending = false;  // ShowMainFirst done, FinishStartUp not yet run
 bool gStartUpFailed = false;
+bool gLiveBuilt = false;    // LIVE built for the MAIN of this start-up
 std::string gStartParFile;  // named on the command line; empty: the remembered file
 
 // The configuration name is the bare name of the file loaded at start-up, or empty when none
@@ -98,9 +99,24 @@ void LoadStartFileAndSettle() {
   if (named) ShowLoadOutcome(loaded, shown);
 }
 
-// After MAIN's first paint: the program ends with -1 when the rest of the start-up fails.
+void QuitStartUp() {
+  gStartUpFailed = true;
+  platform::QuitUserInterface(-1);
+}
+
+void BuildLiveOrQuit() {
+  if (!EnsureLivePanel()) QuitStartUp();
+}
+
+// After MAIN's first paint: the program ends with -1 when the rest of the start-up fails. LIVE,
+// which only the Live button shows, is built after the events pending by then, so that an
+// operator who clicked Parameters meanwhile does not wait for it.
 void FinishStartUpOrQuit() {
-  if (!FinishStartUp()) platform::QuitUserInterface(-1);
+  if (!FinishStartUp()) {
+    platform::QuitUserInterface(-1);
+    return;
+  }
+  platform::CallAfterPendingEvents(BuildLiveOrQuit);
 }
 
 }  // namespace
@@ -132,6 +148,7 @@ void RegisterCallbacks() {
 int ShowMainFirst() {
   gFinishPending = false;
   gStartUpFailed = false;
+  gLiveBuilt = false;
   RegisterCallbacks();
   InstallDeviceHooks();
   if (platform::InstallMainCallback(MainCallBack, nullptr) != 0) return -1;
@@ -156,7 +173,7 @@ int ShowMainFirst() {
 bool FinishStartUp() {
   if (!gFinishPending) return !gStartUpFailed;
   gFinishPending = false;
-  if (!InitParPanel(hMainPanel) || !InitLivPanel(hMainPanel)) {
+  if (!InitParPanel(hMainPanel)) {
     gStartUpFailed = true;
     return false;
   }
@@ -169,9 +186,14 @@ int FinishStartUpAfterFirstPaint() {
   return platform::CallAfterFirstPaint(hMainPanel, FinishStartUpOrQuit) == 0 ? 0 : -1;
 }
 
+bool EnsureLivePanel() {
+  if (!gLiveBuilt) gLiveBuilt = InitLivPanel(hMainPanel);
+  return gLiveBuilt;
+}
+
 int StartUp() {
   if (ShowMainFirst() != 0) return -1;
-  return FinishStartUp() ? 0 : -1;
+  return FinishStartUp() && EnsureLivePanel() ? 0 : -1;
 }
 
 void ShutDown() {

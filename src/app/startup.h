@@ -1,8 +1,9 @@
 // Start-up and shutdown of the program.
 //
-// MAIN is shown first: before it, the whole panel resource is checked (a cheap read of the
-// forms) and MAIN alone is built; PARAM and LIVE are built, the last parameter file loaded and the
-// records settled right after MAIN's first paint, before any user event or timer tick.
+// MAIN is shown first: before it, the whole panel resource is checked (by the build, for the
+// resource the program was built with) and MAIN alone is built; PARAM is built, the last parameter
+// file loaded and the records settled right after MAIN's first paint, before any user event or
+// timer tick; LIVE after the events pending by then, or when Live asks for it first.
 #pragma once
 
 #include <string>
@@ -15,15 +16,17 @@ void RegisterCallbacks();
 // The start-up steps up to showing MAIN: -1 when one that must not fail failed (no window is
 // shown then).
 int ShowMainFirst();
-// The rest of the start-up: builds PARAM and LIVE, loads the last parameter file, settles the
+// The rest of the start-up but LIVE: builds PARAM, loads the last parameter file, settles the
 // records and starts the main timer. Runs once after ShowMainFirst (later calls return true at
-// once); false when a panel could not be built.
+// once); false when the panel could not be built.
 bool FinishStartUp();
-// Arranges FinishStartUp right after MAIN's first paint; a failure ends the event loop, and the
-// program, with -1.
+// Builds LIVE unless it is built: false when it cannot be.
+bool EnsureLivePanel();
+// Arranges FinishStartUp right after MAIN's first paint, and LIVE after the events pending by
+// then; a failure ends the event loop, and the program, with -1.
 int FinishStartUpAfterFirstPaint();
-// ShowMainFirst and FinishStartUp at once: the whole start-up, for a caller that runs no event
-// loop in between. 0, or -1 when a step that must not fail failed.
+// ShowMainFirst, FinishStartUp and LIVE at once: the whole start-up, for a caller that runs no
+// event loop in between. 0, or -1 when a step that must not fail failed.
 int StartUp();
 // After the event loop: closes an open link and writes the settings file.
 void ShutDown();

@@ -47,24 +47,18 @@ void KeepToggleSize(QWidget* toggle) {
     toggle->setFixedSize(fitting);
 }
 
+// Setting the colour a control already has changes nothing: a scatter that sets every field's
+// colours again then redraws none of them.
 int SetColor(Control& c, int attr, int value) {
+  const bool lit = attr == ATTR_ON_COLOR || attr == ATTR_OFF_COLOR;
+  if (lit && c.kind != Kind::Toggle && c.kind != Kind::Led) return kErrBadArgument;
+  QColor& stored = attr == ATTR_TEXT_BGCOLOR ? c.bgColor
+                   : attr == ATTR_TEXT_COLOR ? c.textColor
+                   : attr == ATTR_ON_COLOR   ? c.onColor
+                                             : c.offColor;
   const QColor color = ToColor(value);
-  switch (attr) {
-    case ATTR_TEXT_BGCOLOR:
-      c.bgColor = color;
-      break;
-    case ATTR_TEXT_COLOR:
-      c.textColor = color;
-      break;
-    case ATTR_ON_COLOR:
-      if (c.kind != Kind::Toggle && c.kind != Kind::Led) return kErrBadArgument;
-      c.onColor = color;
-      break;
-    default:  // ATTR_OFF_COLOR
-      if (c.kind != Kind::Toggle && c.kind != Kind::Led) return kErrBadArgument;
-      c.offColor = color;
-      break;
-  }
+  if (stored == color) return 0;
+  stored = color;
   ApplyLook(c);
   return 0;
 }

@@ -137,9 +137,14 @@ bool ReadWidgets(QFile& file, std::vector<XmlWidget>& widgets, QString& error) {
   return true;
 }
 
-bool CallbackKnown(const QString& name, bool panel) {
+bool CallbackKnown(const QString& name, bool panel, FormCallbacks* named) {
   bool found = true;
   if (name.isEmpty()) return true;
+  if (named != nullptr) {
+    QStringList& list = panel ? named->panel : named->control;
+    if (!list.contains(name)) list.append(name);
+    return true;
+  }
   if (panel) {
     LookUpPanelCallback(name, &found);
   } else {
@@ -150,15 +155,16 @@ bool CallbackKnown(const QString& name, bool panel) {
 
 // The first fault of the form's widgets against its control list, as (control, fault).
 std::pair<QString, QString> FirstFault(const std::vector<XmlWidget>& widgets,
-                                       std::span<const screen::ControlSpec> controls) {
+                                       std::span<const screen::ControlSpec> controls,
+                                       FormCallbacks* named) {
   const XmlWidget& top = widgets.front();
-  if (!CallbackKnown(top.panelCallback, true)) {
+  if (!CallbackKnown(top.panelCallback, true, named)) {
     return {top.name, u"panel callback \"%1\" is not registered"_s.arg(top.panelCallback)};
   }
   QHash<QString, const XmlWidget*> byName;
   QHash<QString, int> count;
   for (const XmlWidget& w : widgets) {
-    if (!CallbackKnown(w.callback, false)) {
+    if (!CallbackKnown(w.callback, false, named)) {
       return {w.name, u"callback \"%1\" is not registered"_s.arg(w.callback)};
     }
     byName.insert(w.name, &w);
@@ -279,7 +285,7 @@ bool KindMatches(QWidget* w, Kind kind) {
   return false;
 }
 
-QString CheckFormXml(const QString& uirPath, const FormEntry& form) {
+QString CheckFormXml(const QString& uirPath, const FormEntry& form, FormCallbacks* named) {
   QFile file(QString::fromLatin1(form.file));
   if (!file.open(QIODevice::ReadOnly)) {
     return FormFaultLine(uirPath, form, {}, u"the form is not in the panel resource"_s);
@@ -287,9 +293,20 @@ QString CheckFormXml(const QString& uirPath, const FormEntry& form) {
   std::vector<XmlWidget> widgets;
   QString error;
   if (!ReadWidgets(file, widgets, error)) return FormFaultLine(uirPath, form, {}, error);
-  const auto [control, fault] = FirstFault(widgets, form.controls);
+  const auto [control, fault] = FirstFault(widgets, form.controls, named);
   if (fault.isEmpty()) return {};
   return FormFaultLine(uirPath, form, control, fault);
+}
+
+QString CheckForms(const QString& uirPath, const std::function<bool(const FormEntry&)>& pick,
+                   FormCallbacks* named) {
+  for (const FormEntry& entry : PanelForms()) {
+    if (!pick(entry)) continue;
+    QString fault =
+        WithResource(uirPath, entry, [&] { return CheckFormXml(uirPath, entry, named); });
+    if (!fault.isEmpty()) return fault;
+  }
+  return {};
 }
 
 }  // namespace platform::detail

@@ -80,29 +80,6 @@ QString BuildForm(const QString& uirPath, const FormEntry& entry, QWidget*& form
   return {};
 }
 
-// Registers the resource for the time of `work`, which gives the line of its fault or an empty
-// one: the widgets keep everything they took from it. Registering is safe from any thread.
-template <typename Work>
-QString WithResource(const QString& uirPath, const FormEntry& entry, Work work) {
-  if (uirPath.isEmpty() || !QFileInfo(uirPath).isFile() || !QResource::registerResource(uirPath)) {
-    return FormFaultLine(uirPath, entry, {}, QStringLiteral("the panel resource cannot be read"));
-  }
-  QString fault = work();
-  QResource::unregisterResource(uirPath);
-  return fault;
-}
-
-// The line of the first fault of the resource's forms that `pick` chooses, or an empty one.
-template <typename Pick>
-QString CheckForms(const QString& uirPath, Pick pick) {
-  for (const FormEntry& entry : PanelForms()) {
-    if (!pick(entry)) continue;
-    QString fault = WithResource(uirPath, entry, [&] { return CheckFormXml(uirPath, entry); });
-    if (!fault.isEmpty()) return fault;
-  }
-  return {};
-}
-
 // What is wrong with a form, for the one line that reports it.
 struct Fault {
   QString control;
@@ -286,11 +263,12 @@ std::optional<Fault> BindControls(Panel& p, const FormIndex& index,
 }  // namespace
 }  // namespace detail
 
-int LoadPanelAndCheckResource(const char* uirFile, int resource) {
+int LoadPanelAndCheckResource(const char* uirFile, int resource, const CheckedResource* checked) {
   using namespace detail;
   const FormEntry* entry = FindForm(resource);
   if (entry == nullptr || uirFile == nullptr) return kErrBadArgument;
   const QString uirPath = ResourcePath(uirFile);
+  if (CheckedAtBuild(uirPath, checked)) return LoadPanel(0, uirFile, resource);
   // The other forms, PARAM's and LIVE's the largest by far, are read on a worker thread while
   // this panel is checked and built; their fault line waits, so that only one is ever written.
   // This panel's own form is checked before it is built: Qt's loader writes a warning of its own

@@ -9,6 +9,7 @@
 
 #include "platform/loaded_panels.h"
 #include "platform/panel_frames.h"
+#include "platform/start_up.h"
 
 namespace platform {
 
@@ -78,6 +79,12 @@ int QuitUserInterface(int code) {
   // Outside RunUserInterface there is no loop to end; the request has no effect.
   if (gLoop == nullptr) return detail::kErrBadArgument;
   gLoop->exit(code);
+  return 0;
+}
+
+int CallAfterPendingEvents(void (*fn)()) {
+  if (QCoreApplication::instance() == nullptr || fn == nullptr) return detail::kErrBadArgument;
+  QMetaObject::invokeMethod(qApp, fn, Qt::QueuedConnection);
   return 0;
 }
 

@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QString>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "app/checked_panel_resource.h"
 #include "app/startup.h"
+#include "platform/form_check.h"
 #include "platform/start_up.h"
 #include "platform/ui.h"
 #include "screen.h"
@@ -260,6 +264,42 @@ TEST(DesignerForms, LoadPanelReportsARefusedFormInOneLine) {
   EXPECT_EQ(ReadText(errors),
             "screen.uir: MAIN.ui: TBcom: is a QRadioButton, but a toggle is a checkable "
             "QPushButton or a QCheckBox\n");
+}
+
+// The build vouches for the resource it packed, so that the program starts without reading its
+// forms twice; no other bytes pass for it (a refused form above is a resource of other bytes),
+// and the callbacks its forms name are still looked up in the running program.
+TEST(DesignerForms, TheBuildVouchesOnlyForTheResourceItPacked) {
+  RegisterCallbacks();
+  const QString built = QStringLiteral(ORVANE_SCREEN_UIR);
+  EXPECT_TRUE(platform::detail::CheckedAtBuild(built, &kCheckedPanelResource));
+  EXPECT_FALSE(platform::detail::CheckedAtBuild(built, nullptr));
+
+  ScratchDir dir;
+  ASSERT_TRUE(PackResource(dir, Replaced(kMain, "<string>Exit</string>", "<string>Quit</string>"),
+                           ReadText(kForms + "param.ui"), ReadText(kForms + "live.ui")));
+  EXPECT_FALSE(platform::detail::CheckedAtBuild(QString::fromStdString(dir.file("screen.uir")),
+                                                &kCheckedPanelResource));
+
+  const std::array<const char*, 1> unregistered = {"NoSuchCallback"};
+  const platform::CheckedResource withUnknownCallback{
+      kCheckedPanelResource.sha256, unregistered, {}};
+  EXPECT_FALSE(platform::detail::CheckedAtBuild(built, &withUnknownCallback));
+  const platform::CheckedResource faulty{"", {}, {}};
+  EXPECT_FALSE(platform::detail::CheckedAtBuild(built, &faulty));
+}
+
+// A resource with a fault is vouched for by no digest: the program reads it as it starts and
+// reports the fault there, as for any resource it was not built with.
+TEST(DesignerForms, TheBuildVouchesForNoResourceWithAFault) {
+  ScratchDir dir;
+  ASSERT_TRUE(PackResource(dir, kMain, ReadText(kForms + "param.ui"), ""));
+  const std::string source = dir.file("checked_panel_resource.cpp");
+  const std::string command = std::string(CHECK_PANEL_RESOURCE_PATH) + " '" +
+                              dir.file("screen.uir") + "' '" + source + "' 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_NE(ReadText(source).find("kCheckedPanelResource{\"\", "), std::string::npos)
+      << ReadText(source);
 }
 
 }  // namespace

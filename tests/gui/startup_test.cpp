@@ -150,21 +150,22 @@ void NoteFirstPaint() {
                              &gAtFirstPaint.ticking);
 }
 
-// The program's own order: MAIN is shown with nothing built behind it and no tick due; PARAM and
-// LIVE, the last file's name and the settled records come right after MAIN's first paint, and
-// only then does the timer tick.
+// The program's own order: MAIN is shown with nothing built behind it and no tick due; PARAM,
+// the last file's name and the settled records come right after MAIN's first paint, and only then
+// does the timer tick; LIVE comes after the events pending by then.
 TEST(StartUpOrder, MainIsPaintedBeforeParamAndLiveAreBuilt) {
   ProjectDir dir;
   WriteBytes(dir.file("myset.prd"), ZeroParFile());
   WriteBytes(dir.file("velkaris.ini"), SettingsNaming(dir.file("myset.prd")));
   const int paramBefore = hParamPanel;
+  const int liveBefore = hLivePanel;
   ASSERT_EQ(ShowMainFirst(), 0);
   ASSERT_EQ(platform::CallAfterFirstPaint(hMainPanel, NoteFirstPaint), 0);
   ASSERT_EQ(FinishStartUpAfterFirstPaint(), 0);
   EXPECT_EQ(hParamPanel, paramBefore);
   EXPECT_NE(VisibleWindowTitled(kTitle), nullptr);
 
-  for (int i = 0; i < 500 && hParamPanel == paramBefore; ++i) {
+  for (int i = 0; i < 500 && hLivePanel == liveBefore; ++i) {
     platform::ProcessSystemEvents();
     usleep(10'000);
   }
@@ -182,6 +183,25 @@ TEST(StartUpOrder, MainIsPaintedBeforeParamAndLiveAreBuilt) {
   platform::GetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED, &ticking);
   EXPECT_EQ(ticking, 1);
   platform::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
+}
+
+// An operator who clicks Live before the start-up has come to build it finds it all the same.
+TEST(StartUpOrder, LiveClickedBeforeItIsBuiltIsBuiltThen) {
+  ProjectDir dir;
+  const int liveBefore = hLivePanel;
+  ASSERT_EQ(ShowMainFirst(), 0);
+  ASSERT_TRUE(FinishStartUp());
+  platform::SetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED, 0);
+  EXPECT_EQ(hLivePanel, liveBefore);
+  Live(hMainPanel, MainCtl::CBlive, platform::EVENT_COMMIT, nullptr, 0, 0);
+  EXPECT_NE(hLivePanel, liveBefore);
+  EXPECT_GT(hLivePanel, hParamPanel);
+  EXPECT_EQ(hCurrPanel, hLivePanel);
+  EXPECT_TRUE(EnsureLivePanel());
+  const int built = hLivePanel;
+  Info(hMainPanel, MainCtl::CBinfo, platform::EVENT_COMMIT, nullptr, 0, 0);
+  Live(hMainPanel, MainCtl::CBlive, platform::EVENT_COMMIT, nullptr, 0, 0);
+  EXPECT_EQ(hLivePanel, built);
 }
 
 // The program itself, copied into a folder without screen.uir: it ends with -1 on its own
