@@ -27,7 +27,8 @@
   X(TMdebug4, 19, TextMsg) \
   X(TMdebug5, 20, TextMsg) \
   X(TBautoReconnect, 21, Toggle) \
-  X(TMportAccess, 22, TextMsg)
+  X(TMportAccess, 22, TextMsg) \
+  X(CBhistory, 23, Button)
 
 #define ORVANE_PARAM_CONTROLS(X) \
   X(RINGmodeSelection, 2, Ring) \

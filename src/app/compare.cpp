@@ -2,11 +2,11 @@
 // come from the core comparison, and only the bypass flags change, as the operator ticks them.
 #include "app/compare.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/com_port.h"
+#include "app/compare_lines.h"
 #include "app/event_pump.h"
 #include "app/field_controls.h"
 #include "app/panel_handles.h"
@@ -15,7 +15,6 @@
 #include "app/send_read_flows.h"
 #include "app/send_request_par.h"
 #include "app/service_history.h"
-#include "core/difference_lines.h"
 #include "core/identity.h"
 #include "core/par_file_image.h"
 #include "core/popup_texts.h"
@@ -34,39 +33,6 @@ constexpr const char* kLinkClosedText = "The link is closed!";
 constexpr const char* kDamagedParam = "Controller data not valid!\nChecksum error - PARAM";
 constexpr const char* kDamagedCalib = "Controller data not valid!\nChecksum error - CALIB";
 
-std::string Summary(const std::vector<FieldDifference>& differences) {
-  const int fields = DifferingFields(differences);
-  if (fields == 0) return "No differences";
-  char text[64];
-  std::snprintf(text, sizeof text, "%d %s", fields,
-                fields == 1 ? "field differs" : "fields differ");
-  std::string summary = text;
-  if (differences.size() != static_cast<std::size_t>(fields)) {
-    std::snprintf(text, sizeof text, " (%zu values)", differences.size());
-    summary += text;
-  }
-  return summary;
-}
-
-std::vector<platform::CompareLine> LinesOf(const std::vector<FieldDifference>& differences) {
-  std::vector<platform::CompareLine> lines;
-  for (const FieldDifference& d : differences) {
-    const DifferenceLine shown = DifferenceLineOf(d);
-    platform::CompareLine line;
-    line.area = shown.area;
-    line.field = shown.caption;
-    line.element = shown.element;
-    line.ours = shown.ours;
-    line.theirs = shown.theirs;
-    line.group = d.row;
-    line.byPassed = d.byPassed;
-    line.tickable = d.byPassEnabled;
-    line.keep = d.byPassEnabled && d.byPassed;
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // Each listed field that may carry a flag ends with the flag its tick shows; nothing else changes.
 void SetTickedFlags(const std::vector<FieldDifference>& differences,
                     const std::vector<platform::CompareLine>& lines) {
@@ -83,8 +49,8 @@ void SetTickedFlags(const std::vector<FieldDifference>& differences,
 void ShowDifferences(const ParSet& theirs, const char* theirsHeading) {
   const ParSet panel{ParamRecord, CalibRecord, InfoRecord, ByPassMask};
   const std::vector<FieldDifference> differences = CompareParSets(panel, theirs);
-  std::vector<platform::CompareLine> lines = LinesOf(differences);
-  if (platform::CompareWindow(Summary(differences), theirsHeading, lines) == 1) {
+  std::vector<platform::CompareLine> lines = CompareLinesOf(differences);
+  if (platform::CompareWindow(CompareSummary(differences), theirsHeading, lines) == 1) {
     SetTickedFlags(differences, lines);
   }
 }

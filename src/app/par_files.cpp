@@ -92,30 +92,6 @@ int ChooseFileToLoad(char* path, std::size_t size) {
   return result == 0 ? 0 : result == 1 ? 1 : -5;
 }
 
-// 0 cancelled, 1 a file was chosen, -1 the dialog failed.
-int ChooseFileToStore(char* path, std::size_t size) {
-  platform::FileSelectRequest request;
-  char drive[LAST_PAR_FILE_SIZE] = "";
-  char dir[LAST_PAR_FILE_SIZE] = "";
-  if (InitData.lastParFile[0] != '\0' &&
-      platform::SplitPath(InitData.lastParFile, drive, dir, nullptr, LAST_PAR_FILE_SIZE) >= 0) {
-    request.defaultDirectory = std::string(drive) + dir;
-  } else {
-    request.defaultDirectory = platform::GetDocumentsDir();
-  }
-  // The name is the controller's data-set name: a proposal in the chosen folder, never a path.
-  char name[256 + kExtensionRoom];
-  GetConfigName(name, 256);
-  std::snprintf(name, 256, "%s", PlainFileName(name).c_str());
-  request.fileSpec = name[0] != '\0' ? SetFileExtension(name, kExtension) : kWildcardSpec;
-  request.title = "Store parameters data";
-  request.button = platform::VAL_SAVE_BUTTON;
-  request.restrictExtension = true;
-  request.allowMakeDirectory = true;
-  const int result = platform::FileSelectPopup(request, path, size);
-  return result == 0 ? 0 : (result == 1 || result == 2) ? 1 : -1;
-}
-
 }  // namespace
 
 void ShowParFileMessage(const char* title, int code) {
@@ -170,14 +146,40 @@ int ReadParFileToCompare(std::uint8_t* image) {
   return check == 0 ? 1 : check;
 }
 
+int ChooseParFileToStore(const char* proposal, char* path, std::size_t size) {
+  platform::FileSelectRequest request;
+  char drive[LAST_PAR_FILE_SIZE] = "";
+  char dir[LAST_PAR_FILE_SIZE] = "";
+  if (InitData.lastParFile[0] != '\0' &&
+      platform::SplitPath(InitData.lastParFile, drive, dir, nullptr, LAST_PAR_FILE_SIZE) >= 0) {
+    request.defaultDirectory = std::string(drive) + dir;
+  } else {
+    request.defaultDirectory = platform::GetDocumentsDir();
+  }
+  // The proposal (a data-set name, a history entry's name) names a file in the chosen folder,
+  // never a path.
+  char name[256 + kExtensionRoom];
+  std::snprintf(name, 256, "%s", PlainFileName(proposal).c_str());
+  request.fileSpec = name[0] != '\0' ? SetFileExtension(name, kExtension) : kWildcardSpec;
+  request.title = "Store parameters data";
+  request.button = platform::VAL_SAVE_BUTTON;
+  request.restrictExtension = true;
+  request.allowMakeDirectory = true;
+  const int result = platform::FileSelectPopup(request, path, size - kExtensionRoom);
+  if (result == 0) return 0;
+  // A stored file always gets the lower-case extension.
+  return result == 1 || result == 2 ? (SetFileExtension(path, kExtension), 1) : -1;
+}
+
 int StorePar() {
   RecordsToParFileImage(ParFileImage);
   char path[kPathBufferSize] = "";
-  const int chosen = ChooseFileToStore(path, sizeof path - kExtensionRoom);
+  char name[256];
+  GetConfigName(name, sizeof name);
+  const int chosen = ChooseParFileToStore(name, path, sizeof path);
   if (chosen == 0) return 1;
   if (chosen < 0) return 0;
-  // A stored file always gets the lower-case extension.
-  if (!FitsLastParFile(SetFileExtension(path, kExtension))) {
+  if (!FitsLastParFile(path)) {
     storeFault = {path, TooLongCause()};
     return 0;
   }

@@ -1,6 +1,7 @@
 // Parameter files (*.prd): Load and Store.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // 0 loaded or cancelled; 2, 3 signature; -1..-4 checksums of PARAM, CALIB, INFO, mask; -5 other.
@@ -16,6 +17,10 @@ void ShowLoadOutcome(int code, bool shown);
 int ReadParFileToCompare(std::uint8_t* image);
 // The message of a LoadPar or ReadParFileToCompare code for a bad file, under `title`.
 void ShowParFileMessage(const char* title, int code);
+// Store's dialog, proposing `proposal` (a name, never a path) in the folder of the last file:
+// 1 a path was chosen (its extension made "prd"), 0 cancelled, -1 the dialog failed. `path`
+// holds `size` bytes, kept from the dialog for the extension.
+int ChooseParFileToStore(const char* proposal, char* path, std::size_t size);
 // 1 written or cancelled, 0 failed.
 int StorePar();
 

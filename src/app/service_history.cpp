@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/controller_version.h"
+#include "app/history_window.h"
 #include "app/panels.h"
 #include "app/user_settings_file.h"
 #include "core/identity.h"
@@ -24,6 +25,7 @@ constexpr const char* kSendActions[] = {"", history::ACTION_SEND_PARAM, history:
 // Written locally first; then the team's server, when one is named, gets it in the background.
 void Keep(history::Entry entry) {
   history::Record(std::move(entry));
+  ShowNewHistoryEntries();
   if (userSettings.historyServer.empty()) return;
   const history::ServerAddress server = history::CleanServerAddress(userSettings.historyServer);
   if (server.error.empty()) history::SyncInBackground(history::HistoryFile(), server.conninfo);

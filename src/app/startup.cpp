@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/connection.h"
 #include "app/event_pump.h"
+#include "app/history_window.h"
 #include "app/live_forced.h"
 #include "app/live_plot.h"
 #include "app/live_poll.h"
@@ -133,6 +134,7 @@ void RegisterCallbacks() {
   platform::RegisterCtrlCallback("Param", Param);
   platform::RegisterCtrlCallback("Store", Store);
   platform::RegisterCtrlCallback("Load", Load);
+  platform::RegisterCtrlCallback("History", History);
   platform::RegisterCtrlCallback("Live", Live);
   platform::RegisterCtrlCallback("Info", Info);
   platform::RegisterCtrlCallback("Exit", Exit);
@@ -199,6 +201,7 @@ int StartUp() {
 void ShutDown() {
   StopRecording();
   DiscardLivePlot();
+  CloseHistory();
   if (fCommOpen) CloseCommPort();
   WriteInitFile();
 }

@@ -132,13 +132,13 @@ std::vector<UnitSummary> Store::Units() {
 
 std::vector<EntrySummary> Store::Timeline(std::int32_t serial) {
   Statement list(db_,
-                 "SELECT id, time_ms, action, outcome, host, user_name FROM entries"
+                 "SELECT id, time_ms, action, outcome, host, user_name, prd_path FROM entries"
                  " WHERE serial = ?1 ORDER BY time_ms, id");
   list.Bind(1, std::int64_t{serial});
   std::vector<EntrySummary> lines;
   while (list.Step() == SQLITE_ROW) {
-    lines.push_back(
-        {list.Text(0), list.Int(1), list.Text(2), list.Text(3), list.Text(4), list.Text(5)});
+    lines.push_back({list.Text(0), list.Int(1), list.Text(2), list.Text(3), list.Text(4),
+                     list.Text(5), list.Text(6)});
   }
   return lines;
 }

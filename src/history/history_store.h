@@ -35,6 +35,7 @@ struct EntrySummary {
   std::string id;
   std::int64_t timeMs = 0;
   std::string action, outcome, host, user;
+  std::string prdPath;  // the parameter file involved, if any
 };
 
 class Store {

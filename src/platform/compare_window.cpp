@@ -68,6 +68,13 @@ void KeepGroupsTogether(QTableWidget* table, const std::vector<CompareLine>& lin
                    });
 }
 
+void ShowSummary(QDialog& dialog, Ui::CompareWindow& form, const std::string& summary) {
+  form.TMcompareSummary->setText(Q(summary));
+  // The keyboard starts in the table: a screen reader tells the count there, as it enters.
+  form.TABcompareLines->setAccessibleDescription(Q(summary));
+  dialog.setAccessibleDescription(Q(summary));
+}
+
 }  // namespace
 
 int CompareWindow(const std::string& summary, const std::string& theirsHeading,
@@ -75,10 +82,7 @@ int CompareWindow(const std::string& summary, const std::string& theirsHeading,
   QDialog dialog(QApplication::activeWindow());
   Ui::CompareWindow form;
   form.setupUi(&dialog);
-  form.TMcompareSummary->setText(Q(summary));
-  // The keyboard starts in the table: a screen reader tells the count there, as it enters.
-  form.TABcompareLines->setAccessibleDescription(Q(summary));
-  dialog.setAccessibleDescription(Q(summary));
+  ShowSummary(dialog, form, summary);
   form.TABcompareLines->horizontalHeaderItem(kTheirs)->setText(Q(theirsHeading));
   FillLines(form.TABcompareLines, lines);
   KeepGroupsTogether(form.TABcompareLines, lines);
@@ -91,6 +95,25 @@ int CompareWindow(const std::string& summary, const std::string& theirsHeading,
     }
   }
   return 1;
+}
+
+void ViewCompareWindow(const std::string& summary, const std::string& oursHeading,
+                       const std::string& theirsHeading, const std::vector<CompareLine>& lines) {
+  QDialog dialog(QApplication::activeWindow());
+  Ui::CompareWindow form;
+  form.setupUi(&dialog);
+  ShowSummary(dialog, form, summary);
+  QTableWidget* table = form.TABcompareLines;
+  table->horizontalHeaderItem(kOurs)->setText(Q(oursHeading));
+  table->horizontalHeaderItem(kTheirs)->setText(Q(theirsHeading));
+  FillLines(table, lines);
+  // Nothing here changes a flag: the flag and tick columns would only suggest it could.
+  table->setColumnHidden(kFlag, true);
+  table->setColumnHidden(kKeep, true);
+  if (!lines.empty()) table->setCurrentCell(0, kField);
+  form.buttons->setStandardButtons(QDialogButtonBox::Close);
+  form.buttons->button(QDialogButtonBox::Close)->setDefault(true);
+  dialog.exec();
 }
 
 }  // namespace platform

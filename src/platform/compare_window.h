@@ -25,4 +25,9 @@ struct CompareLine {
 int CompareWindow(const std::string& summary, const std::string& theirsHeading,
                   std::vector<CompareLine>& lines);
 
+// The same window for two sets that are only looked at: each line's values under the two
+// headings, without bypass flags or ticks, and Close as its only button.
+void ViewCompareWindow(const std::string& summary, const std::string& oursHeading,
+                       const std::string& theirsHeading, const std::vector<CompareLine>& lines);
+
 }  // namespace platform

@@ -42,9 +42,9 @@ int RecordPanel(int, int, void*, int, int) {
 }
 
 void RegisterRecorders() {
-  for (const char* name :
-       {"SetComPort", "Rescan", "CommOnOff", "Param", "Store", "Load", "Live", "Info", "Exit",
-        "MainTimer", "DoPrmEvent", "SetForcedFunction", "AutoReconnect", "Record", "Plot"}) {
+  for (const char* name : {"SetComPort", "Rescan", "CommOnOff", "Param", "Store", "Load", "Live",
+                           "Info", "Exit", "MainTimer", "DoPrmEvent", "SetForcedFunction",
+                           "AutoReconnect", "Record", "Plot", "History"}) {
     platform::RegisterCtrlCallback(name, Record);
   }
   platform::RegisterPanelCallback("DlgGenericPanel", RecordPanel);
@@ -254,6 +254,7 @@ TEST_F(Desktop, AltAndTheUnderlinedLetterPressTheButton) {
       {&panels.main, Qt::Key_I, MainCtl::CBinfo},
       {&panels.main, Qt::Key_L, MainCtl::CBload},
       {&panels.main, Qt::Key_V, MainCtl::CBstore},
+      {&panels.main, Qt::Key_T, MainCtl::CBhistory},
       {&panels.main, Qt::Key_X, MainCtl::CBexit},
       {&panels.main, Qt::Key_E, MainCtl::TBcom},
       {&panels.main, Qt::Key_E, MainCtl::TBcom},  // "Close" underlines the same letter

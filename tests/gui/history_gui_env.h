@@ -47,13 +47,14 @@ class HistoryGuiTest : public ::testing::Test {
     if (fCommOpen) CloseCommPort();
   }
 
-  std::vector<history::Entry> Entries() {
+  // The unit's entries, oldest first.
+  std::vector<history::Entry> Entries(std::int32_t serial = 1234) {
     std::string error;
     auto store = history::OpenHistory(&error);
     EXPECT_NE(store, nullptr) << error;
     std::vector<history::Entry> entries;
     if (store == nullptr) return entries;
-    for (const auto& line : store->Timeline(1234)) entries.push_back(*store->Find(line.id));
+    for (const auto& line : store->Timeline(serial)) entries.push_back(*store->Find(line.id));
     return entries;
   }
 

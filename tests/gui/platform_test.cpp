@@ -48,9 +48,9 @@ int RecordPanel(int panel, int event, void*, int, int) {
 }
 
 const char* const kCtrlCallbacks[] = {
-    "SetComPort", "Rescan", "CommOnOff",    "Param",     "Store",      "Load",
-    "Live",       "Info",   "Exit",         "MainTimer", "DoPrmEvent", "SetForcedFunction",
-    "Record",     "Plot",   "AutoReconnect"};
+    "SetComPort", "Rescan", "CommOnOff",     "Param",     "Store",      "Load",
+    "Live",       "Info",   "Exit",          "MainTimer", "DoPrmEvent", "SetForcedFunction",
+    "Record",     "Plot",   "AutoReconnect", "History"};
 
 std::vector<Fired> Commits() {
   std::vector<Fired> commits;

@@ -9,9 +9,13 @@
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 #include "app/compare.h"
+#include "app/connection.h"
+#include "app/history_window.h"
 #include "app/send_request_par.h"
+#include "app/service_history.h"
 #include "param_gui_env.h"
 #include "port_choice.h"
 #include "recording_popups.h"
@@ -84,6 +88,30 @@ TEST_F(FeatureScreenshots, FieldSearch) {
   QTest::keyClick(box, Qt::Key_Return);
   EXPECT_TRUE(Save(box->window(), "search.png"));
   QTest::keyClick(box, Qt::Key_Escape);
+}
+
+// The History window after unit 1234 was read and sent a changed set, and a second unit read.
+TEST_F(FeatureScreenshots, HistoryWindow) {
+  for (const char* name : {"history.sqlite", "history.sqlite-wal", "history.sqlite-shm"})
+    std::filesystem::remove(Dir()->file(name));
+  InstallServiceHistory();
+  ASSERT_TRUE(testing_support::ChoosePort(*Dir(), 7, sim.ptyPath()));
+  ASSERT_TRUE(ConnectQuietly("COM7"));
+  ASSERT_EQ(DoReadParam(), 1);
+  ParamRecord[2] = 146;
+  UpdateCheckSums();
+  ASSERT_TRUE(ScatterAllPanels());
+  ASSERT_EQ(DoSendParam(), 1);
+  CloseCommPort();
+  ASSERT_EQ(sim.command("serial 0:5678"), "ok");
+  ASSERT_TRUE(ConnectQuietly("COM7"));
+  ASSERT_EQ(DoReadInfo(), 1);
+  CloseCommPort();
+
+  History(hMainPanel, MainCtl::CBhistory, platform::EVENT_COMMIT, nullptr, 0, 0);
+  QWidget* window = ShownWidget("HistoryWindow");
+  EXPECT_TRUE(Save(window, "history.png"));
+  if (window != nullptr) window->close();
 }
 
 }  // namespace

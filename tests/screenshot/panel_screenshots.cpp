@@ -32,9 +32,9 @@ int IgnorePanel(int, int, void*, int, int) {
 }
 
 void RegisterLookOnlyCallbacks() {
-  for (const char* name :
-       {"SetComPort", "Rescan", "CommOnOff", "Param", "Store", "Load", "Live", "Info", "Exit",
-        "MainTimer", "DoPrmEvent", "SetForcedFunction", "Record", "Plot", "AutoReconnect"}) {
+  for (const char* name : {"SetComPort", "Rescan", "CommOnOff", "Param", "Store", "Load", "Live",
+                           "Info", "Exit", "MainTimer", "DoPrmEvent", "SetForcedFunction", "Record",
+                           "Plot", "AutoReconnect", "History"}) {
     platform::RegisterCtrlCallback(name, Ignore);
   }
   platform::RegisterPanelCallback("DlgGenericPanel", IgnorePanel);

@@ -1,0 +1,23 @@
+// MAIN's "History..." window: the units of the service history and their timelines, read from
+// the history beside dati/; two entries compared, one loaded into the panel or saved as a
+// parameter file, a visit to the unit printed as a service report.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "history/history_entry.h"
+
+// Callback of CBhistory: opens the window, or brings it to the front with what the history
+// holds now.
+int History(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+// An open History window shows the entry just recorded.
+void ShowNewHistoryEntries();
+// The window goes with the program.
+void CloseHistory();
+
+// An entry's time as the window shows it, local: "2026-12-16 10:42:07".
+std::string HistoryTime(std::int64_t timeMs);
+// The configuration name of an entry loaded into the panel: "History 2026-12-16 10:42 read",
+// the time local.
+std::string HistoryConfigName(const history::Entry& entry);
