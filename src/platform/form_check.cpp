@@ -199,7 +199,7 @@ const FormEntry* FindForm(int resource) {
 }
 
 QString ResourcePath(const char* uirFile) {
-  const QString file = QString::fromLocal8Bit(uirFile);
+  QString file = QString::fromLocal8Bit(uirFile);
   if (QFileInfo(file).isAbsolute()) return file;
   const std::string dir = GetFileLocations().dataFolder;
   if (dir.empty()) return {};
