@@ -4,7 +4,6 @@
 #include <bitset>
 
 #include "app/field_controls.h"
-#include "app/field_search.h"
 #include "app/panel_handles.h"
 #include "core/field_details.h"
 #include "core/form_fields.h"
@@ -50,18 +49,18 @@ void ShowFieldDetails(int row) {
                              FieldDetailsOf(row).c_str());  // not examined: words only
 }
 
-void ApplyFieldView() {
+bool ApplyFieldView() {
   const int view = ChosenView();
   const std::bitset<PAR_TABLE_ROWS> before = shown;
   for (int r = 0; r < PAR_TABLE_ROWS; ++r) shown[r] = InView(view, r);
-  if (shown == before && shownOn == hParamPanel) return;
+  if (shown == before && shownOn == hParamPanel) return false;
   shownOn = hParamPanel;
   for (int r = 0; r < PAR_TABLE_ROWS; ++r) {
     platform::SetCtrlAttribute(hParamPanel, ControlOf(ParTable[r]), platform::ATTR_VISIBLE,
                                shown[r] ? 1 : 0);
   }
   platform::FitGroupsToControls(hParamPanel);
-  FindFieldsAgain();  // a field the view hides is no match
+  return true;
 }
 
 bool FieldShown(int row) {
