@@ -1,7 +1,8 @@
 // How both start-up probes tell the benchmark where they are: one line on standard output per
 // moment, "painted <width>x<height>" when the first window has painted itself (its picture flushed
-// to the screen, not merely exposed: the first expose comes before anything is drawn), and for
-// orvane-user "param" once PARAM is built.
+// to the screen, not merely exposed: the first expose comes before anything is drawn), preceded by
+// "libraries <n>", the shared libraries the process maps by then, and for orvane-user "param" once
+// PARAM is painted.
 #pragma once
 
 #include <QCoreApplication>
@@ -9,6 +10,9 @@
 #include <QObject>
 #include <QWindow>
 #include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
 
 inline void ReportLine(const char* line) {
   std::fputs(line, stdout);
@@ -16,8 +20,23 @@ inline void ReportLine(const char* line) {
   std::fflush(stdout);
 }
 
+// The shared objects in the process's memory map, each counted once however many mappings it has.
+inline std::size_t MappedLibraries() {
+  std::ifstream maps("/proc/self/maps");
+  std::set<std::string> libraries;
+  std::string line;
+  while (std::getline(maps, line)) {
+    const std::size_t path = line.find('/');
+    if (path != std::string::npos && line.find(".so", path) != std::string::npos)
+      libraries.insert(line.substr(path));
+  }
+  return libraries.size();
+}
+
 inline void ReportPainted(int width, int height) {
   char line[64];
+  std::snprintf(line, sizeof line, "libraries %zu", MappedLibraries());
+  ReportLine(line);
   std::snprintf(line, sizeof line, "painted %dx%d", width, height);
   ReportLine(line);
 }

@@ -37,7 +37,8 @@ bool IsCommit(int event) {
 
 int Param(int, int, int event, void*, int, int) {
   if (CheckfBusy() || !IsCommit(event) || hCurrPanel == hParamPanel) return 0;
-  const bool gathered = GatherAllPanels() && ScatterParPanel();
+  // The gather shows the records on PARAM again.
+  const bool gathered = GatherAllPanels();
   BringToFront(hParamPanel);
   ReportPanelChange(gathered);
   return 0;

@@ -328,8 +328,7 @@ bool GatherParPanel() {
     if (!GatherRow(row)) return false;
   }
   UpdateCheckSums();
-  ScatterParPanel();
-  return true;
+  return ScatterParPanel();
 }
 
 bool GatherAllPanels() {
