@@ -5,14 +5,13 @@
 // PARAM is painted.
 #pragma once
 
+#include <link.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QWindow>
 #include <cstdio>
-#include <fstream>
-#include <set>
-#include <string>
 
 inline void ReportLine(const char* line) {
   std::fputs(line, stdout);
@@ -20,17 +19,19 @@ inline void ReportLine(const char* line) {
   std::fflush(stdout);
 }
 
-// The shared objects in the process's memory map, each counted once however many mappings it has.
+// The shared objects loaded into the process (the program itself not counted). Asked of the
+// dynamic loader, which allocates nothing for it: the probe must not add to the peak memory the
+// benchmark measures.
 inline std::size_t MappedLibraries() {
-  std::ifstream maps("/proc/self/maps");
-  std::set<std::string> libraries;
-  std::string line;
-  while (std::getline(maps, line)) {
-    const std::size_t path = line.find('/');
-    if (path != std::string::npos && line.find(".so", path) != std::string::npos)
-      libraries.insert(line.substr(path));
-  }
-  return libraries.size();
+  std::size_t count = 0;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* counted) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+          ++*static_cast<std::size_t*>(counted);
+        return 0;
+      },
+      &count);
+  return count;
 }
 
 inline void ReportPainted(int width, int height) {
