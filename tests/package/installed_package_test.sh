@@ -225,6 +225,7 @@ opened_fields=$(grep '^field ' "$work/opened.txt" | tail -2)
 [[ "$opened_fields" == "$stored_fields" ]] ||
   fail "the panel does not hold the file's values: $opened_fields"
 if grep -q '^popup' "$work/opened.txt"; then fail "opening a good file showed a popup"; fi
+grep -qxF "curves shown" "$work/opened.txt" || fail "the curves window did not show (its module)"
 grep -qaF "$sets/unitB.prd" "$ini" || fail "$ini does not remember the file opened"
 
 # The window as a dock sees it: the class the menu entry names, and the icon.
