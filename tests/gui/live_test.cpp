@@ -17,6 +17,7 @@
 #include "app/panel_switch.h"
 #include "app/startup.h"
 #include "core/live_records.h"
+#include "link/link.h"
 #include "platform/ui.h"
 #include "port_choice.h"
 #include "project_dir.h"
@@ -40,8 +41,19 @@ constexpr int kForcedButtons[] = {LiveCtl::CBrstSystem,     LiveCtl::CBrstAlarm,
                                   LiveCtl::CBrstLife,       LiveCtl::CBrstErrorList,
                                   LiveCtl::CBrstGeneration, LiveCtl::CBcalAnalog};
 
+// A silent controller costs one link time-out per request; a stretch of silence runs with this
+// shorter one, while the answered requests around it keep the program's.
+constexpr int kSilentLinkTimeoutMs = 200;
+
 class LiveTest : public testing_support::StartedProgramTest {
  protected:
+  struct SilentStretch {
+    SilentStretch() { devlink::SetLinkTimeoutMsForTesting(kSilentLinkTimeoutMs); }
+    ~SilentStretch() { devlink::SetLinkTimeoutMsForTesting(devlink::kLinkTimeoutMs); }
+    SilentStretch(const SilentStretch&) = delete;
+    SilentStretch& operator=(const SilentStretch&) = delete;
+  };
+
   void SetUp() override {
     ASSERT_EQ(started, 0);
     // The polling state of a fresh start: the first step after the refresh is a live request
@@ -185,19 +197,22 @@ TEST_F(LiveTest, SixFailedLiveReadsAreToleratedThenTheRecordsAreCleared) {
   ASSERT_TRUE(LiveRequest());
   ASSERT_EQ(Num(LiveCtl::NUMpartHours), 4321.0);
 
-  Sim(sim, "fault silence@6");
-  for (int failure = 1; failure <= 6; ++failure) {
-    EXPECT_TRUE(LiveRequest()) << failure;
-    EXPECT_EQ(liveErrCount, failure);
-    EXPECT_EQ(Num(LiveCtl::NUMpartHours), 4321.0) << failure;
-    EXPECT_EQ(Num(LiveCtl::NUMfirmwareCode), 4.0) << failure;
+  {
+    const SilentStretch silence;
+    Sim(sim, "fault silence@6");
+    for (int failure = 1; failure <= 6; ++failure) {
+      EXPECT_TRUE(LiveRequest()) << failure;
+      EXPECT_EQ(liveErrCount, failure);
+      EXPECT_EQ(Num(LiveCtl::NUMpartHours), 4321.0) << failure;
+      EXPECT_EQ(Num(LiveCtl::NUMfirmwareCode), 4.0) << failure;
+    }
+    EXPECT_FALSE(LiveRequest());
+    EXPECT_EQ(Num(LiveCtl::NUMpartHours), 0.0);
+    EXPECT_EQ(Num(LiveCtl::NUMfirmwareCode), 0.0);
+    EXPECT_EQ(Text(LiveCtl::STRfirmwareVerPar), "_");
+    EXPECT_FALSE(LiveRequest());
+    EXPECT_EQ(liveErrCount, 6);
   }
-  EXPECT_FALSE(LiveRequest());
-  EXPECT_EQ(Num(LiveCtl::NUMpartHours), 0.0);
-  EXPECT_EQ(Num(LiveCtl::NUMfirmwareCode), 0.0);
-  EXPECT_EQ(Text(LiveCtl::STRfirmwareVerPar), "_");
-  EXPECT_FALSE(LiveRequest());
-  EXPECT_EQ(liveErrCount, 6);
 
   Sim(sim, "fault none");
   EXPECT_TRUE(LiveRequest());
@@ -229,12 +244,15 @@ TEST_F(LiveTest, ClearedRecordsAreShownAsNotMeasured) {
   ASSERT_TRUE(LiveRequest());
   expectMeasured(true, "");
 
-  Sim(sim, "fault silence@6");
-  for (int failure = 1; failure <= 6; ++failure) ASSERT_TRUE(LiveRequest());
-  expectMeasured(true, "");
-  EXPECT_FALSE(LiveRequest());
-  EXPECT_EQ(Num(LiveCtl::NUMpartHours), 0.0);
-  expectMeasured(false, "No live data - controller not answering");
+  {
+    const SilentStretch silence;
+    Sim(sim, "fault silence@6");
+    for (int failure = 1; failure <= 6; ++failure) ASSERT_TRUE(LiveRequest());
+    expectMeasured(true, "");
+    EXPECT_FALSE(LiveRequest());
+    EXPECT_EQ(Num(LiveCtl::NUMpartHours), 0.0);
+    expectMeasured(false, "No live data - controller not answering");
+  }
 
   Sim(sim, "fault none");
   ASSERT_TRUE(LiveRequest());

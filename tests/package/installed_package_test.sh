@@ -148,7 +148,10 @@ start_sim() {  # [ARGS]: orvane-sim as COM7, until stopped
   grep -q '^ready' "$work/sim.out" || fail "the simulator did not start: $(cat "$work/sim.out")"
 }
 
-start_sim --fault silence-after-block:2
+# Its write acknowledgements name an offset the controller cannot have reached: the send fails
+# at its first block. (A controller gone silent fails it too, but only after the full reply wait,
+# which the installed tool keeps at the program's ten seconds.)
+start_sim --fault jump
 ln -s "$(readlink "$config/ports/com7")" "$config/ports/com5"
 
 # The completion of orvane-cli as bash runs it: the commands, a command's options, and after

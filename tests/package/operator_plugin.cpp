@@ -10,9 +10,8 @@
 //                exit without saving
 //   store:PATH   note them, connect, read PARAM and INFO, note them again, store the set as
 //                PATH, exit
-//   note         note them, note them again three seconds later, open the live monitor's curves
-//                and note the curves window (which comes from a module of the installed tool),
-//                exit
+//   note         note them, open the live monitor's curves and note the curves window (which
+//                comes from a module of the installed tool), exit
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -45,7 +44,7 @@ QWidget* Shown(const char* name) {
 class Operator : public QObject {
  public:
   explicit Operator(const QString& plan) {
-    steps_.push_back([this] { return noteRing(); });
+    steps_.push_back([] { return noteRing(); });
     steps_.push_back([] { return noteSet(); });
     if (plan.startsWith(QLatin1String("choose-"))) {
       const QString port = plan.mid(7);
@@ -61,9 +60,6 @@ class Operator : public QObject {
       steps_.push_back([] { return markForBypass("NUMvDriverOn"); });
       steps_.push_back([this] { return pressAndAwaitPopup("CBsendParam"); });
     } else if (plan == QLatin1String("note")) {
-      // Noted again well after start-up: the first note may come while a slow start-up is
-      // still showing the file it loaded.
-      steps_.push_back([this] { return elapsedMs_ - firstSeenMs_ >= 3000 && noteSet(); });
       steps_.push_back([] { return press("CBlive"); });
       steps_.push_back([] { return press("CBplot"); });
       steps_.push_back([] { return noteCurves(); });
@@ -121,12 +117,19 @@ class Operator : public QObject {
     return true;
   }
 
-  // The ring is read a second after MAIN shows, when start-up has surely finished filling it.
-  bool noteRing() {
+  // Start-up ends by building LIVE (hidden until the Live button is pressed): by then the ring
+  // holds its choice and the panels hold the file loaded at start.
+  static bool StartUpFinished() {
+    for (QWidget* w : QApplication::allWidgets()) {
+      if (w->objectName() == QLatin1String("LIVE")) return true;
+    }
+    return false;
+  }
+
+  // The first note, once start-up has finished.
+  static bool noteRing() {
     auto* ring = qobject_cast<QComboBox*>(Shown("RINGport"));
-    if (ring == nullptr || ring->count() == 0) return false;
-    if (firstSeenMs_ < 0) firstSeenMs_ = elapsedMs_;
-    if (elapsedMs_ - firstSeenMs_ < 1000) return false;
+    if (ring == nullptr || !StartUpFinished()) return false;
     report(QStringLiteral("ring %1").arg(ring->currentText()));
     if (QWidget* logo = Shown("PIClogo")) report(QStringLiteral("logo %1").arg(logo->toolTip()));
     return true;
@@ -245,7 +248,6 @@ class Operator : public QObject {
   int popups_ = 0;
   int popupsBefore_ = 0;
   int lastExitMs_ = -1000;
-  int firstSeenMs_ = -1;
   bool pressed_ = false;
   QString storeAs_;
   bool stored_ = false;
