@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QRectF>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -55,6 +56,7 @@ class PlotWindow : public QWidget {
   void followLatest();
   void scheduleRedraw();
   void redraw();
+  void followPlotArea();
   void drawCurves();
   TimeView timeView() const;
   void placeCursorAt(QPoint viewportPosition);
@@ -75,6 +77,7 @@ class PlotWindow : public QWidget {
   bool paused_ = false;
   qint64 viewFrom_ = 0;
   qint64 viewTo_ = 0;
+  QRectF drawnArea_;  // the plot area the curves were last drawn for
   QTimer* redrawTimer_ = nullptr;
   QElapsedTimer sinceRedraw_;
 };
