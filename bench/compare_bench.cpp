@@ -22,7 +22,8 @@
 #include <vector>
 
 #include "app/compare.h"
-#include "app/panels.h"
+#include "app/panel_handles.h"
+#include "app/panel_switch.h"
 #include "app/send_request_par.h"
 #include "core/records.h"
 #include "figures.h"

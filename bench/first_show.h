@@ -1,8 +1,11 @@
 // How both start-up probes tell the benchmark where they are: one line on standard output per
 // moment, "painted <width>x<height>" when the first window has painted itself (its picture flushed
-// to the screen, not merely exposed: the first expose comes before anything is drawn), and for
-// orvane-user "param" once PARAM is built.
+// to the screen, not merely exposed: the first expose comes before anything is drawn), preceded by
+// "libraries <n>", the shared libraries the process maps by then, and for orvane-user "param" once
+// PARAM is painted.
 #pragma once
+
+#include <link.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -16,8 +19,25 @@ inline void ReportLine(const char* line) {
   std::fflush(stdout);
 }
 
+// The shared objects loaded into the process (the program itself not counted). Asked of the
+// dynamic loader, which allocates nothing for it: the probe must not add to the peak memory the
+// benchmark measures.
+inline std::size_t MappedLibraries() {
+  std::size_t count = 0;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* counted) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+          ++*static_cast<std::size_t*>(counted);
+        return 0;
+      },
+      &count);
+  return count;
+}
+
 inline void ReportPainted(int width, int height) {
   char line[64];
+  std::snprintf(line, sizeof line, "libraries %zu", MappedLibraries());
+  ReportLine(line);
   std::snprintf(line, sizeof line, "painted %dx%d", width, height);
   ReportLine(line);
 }

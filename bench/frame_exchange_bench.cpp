@@ -22,7 +22,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "core/area_image.h"
-#include "device/frame_exchange.h"
+#include "device/block_transfer.h"
 #include "platform/ui.h"
 #include "project_dir.h"
 #include "screen.h"

@@ -44,6 +44,7 @@ struct Sample {
   double painted = 0.0;  // seconds to the first paint
   double param = 0.0;    // seconds to PARAM painted after the click (orvane-user only)
   std::string size;      // of the painted window, "<width>x<height>"
+  int libraries = 0;     // shared libraries mapped at the first paint
   long maxRssKb = 0;
   bool ok = false;
 };
@@ -69,7 +70,9 @@ void ReadReport(int fd, std::chrono::steady_clock::time_point start, Sample& sam
     while ((end = seen.find('\n')) != std::string::npos) {
       const std::string line = seen.substr(0, end);
       seen.erase(0, end + 1);
-      if (line.rfind("painted ", 0) == 0) {
+      if (line.rfind("libraries ", 0) == 0) {
+        sample.libraries = std::atoi(line.c_str() + 10);
+      } else if (line.rfind("painted ", 0) == 0) {
         sample.painted = now;
         sample.size = line.substr(8);
       } else if (line == "param") {
@@ -116,6 +119,7 @@ struct Series {
   std::vector<double> painted;
   std::vector<double> param;
   std::vector<double> maxRssKb;
+  int libraries = 0;
 };
 
 void PrintMilliseconds(const char* what, const std::vector<double>& values) {
@@ -162,6 +166,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       if (run < kWarmUpRuns) continue;
+      s->libraries = sample.libraries;
       s->painted.push_back(sample.painted);
       s->param.push_back(sample.param);
       s->maxRssKb.push_back(static_cast<double>(sample.maxRssKb));
@@ -170,10 +175,11 @@ int main(int argc, char** argv) {
 
   std::printf("%d pairs (offscreen), window %s, load average %.2f before, %.2f after\n", runs,
               first.size.c_str(), loadBefore, LoadAverage());
-  std::printf("  %s, max RSS %.1f MB\n", baseline.name, Median(baseline.maxRssKb) / 1024.0);
+  std::printf("  %s, max RSS %.1f MB, %d shared libraries at the first paint\n", baseline.name,
+              Median(baseline.maxRssKb) / 1024.0, baseline.libraries);
   PrintMilliseconds("to the first paint", baseline.painted);
-  std::printf("  %s, max RSS with PARAM shown %.1f MB\n", orvane.name,
-              Median(orvane.maxRssKb) / 1024.0);
+  std::printf("  %s, max RSS with PARAM shown %.1f MB, %d shared libraries at MAIN's first paint\n",
+              orvane.name, Median(orvane.maxRssKb) / 1024.0, orvane.libraries);
   PrintMilliseconds("to MAIN's first paint", orvane.painted);
   PrintMilliseconds("to PARAM painted (click)", orvane.param);
   bool met =

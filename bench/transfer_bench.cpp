@@ -21,7 +21,8 @@
 
 #include "app/com_port.h"
 #include "app/event_pump.h"
-#include "app/panels.h"
+#include "app/panel_handles.h"
+#include "app/panel_switch.h"
 #include "app/send_read_flows.h"
 #include "app/send_request_par.h"
 #include "core/records.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/com_port.h"
-#include "app/connection.h"
+#include "app/connect_sequence.h"
 #include "platform/ui.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // come from the core comparison, and only the bypass flags change, as the operator ticks them.
 #include "app/compare.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/send_read_flows.h"
 #include "app/send_request_par.h"
 #include "app/service_history.h"
+#include "core/area_image.h"
 #include "core/identity.h"
 #include "core/par_file_image.h"
 #include "core/popup_texts.h"
@@ -79,6 +81,18 @@ const char* ReadControllerAreas(UnitRecords& controller) {
                                                  CALIB_RECORD_SIZE, kDamagedCalib);
 }
 
+// The areas are read through the panel tool's transfer images, as Read Param reads them: the
+// bytes a Send does not set (the name field past the name, the trailer) go out as the last read
+// of the area left them, and a Compare is such a read.
+const char* ReadThroughProgramImages(UnitRecords& controller) {
+  std::memcpy(controller.imgParam, imgParam, sizeof imgParam);
+  std::memcpy(controller.imgCalib, imgCalib, sizeof imgCalib);
+  const char* failure = ReadControllerAreas(controller);
+  std::memcpy(imgParam, controller.imgParam, sizeof imgParam);
+  std::memcpy(imgCalib, controller.imgCalib, sizeof imgCalib);
+  return failure;
+}
+
 }  // namespace
 
 std::uint8_t DoCompare() {
@@ -94,7 +108,7 @@ std::uint8_t DoCompare() {
   // The controller's side in records of the comparison's own: neither the panel's records nor
   // the backup copies a send secures are touched.
   UnitRecords controller;
-  const char* failure = ReadControllerAreas(controller);
+  const char* failure = ReadThroughProgramImages(controller);
   platform::SetMouseCursor(cursor);
   // The result comes first; the bar goes once the operator has seen it, as after a read.
   if (failure != nullptr) {

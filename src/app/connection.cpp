@@ -1,13 +1,10 @@
 #include "app/connection.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 
 #include "app/auto_reconnect.h"
 #include "app/com_port.h"
-#include "app/controller_version.h"
+#include "app/connect_sequence.h"
 #include "app/event_pump.h"
 #include "app/link_check.h"
 #include "app/live_display.h"
@@ -16,11 +13,6 @@
 #include "app/panel_handles.h"
 #include "app/param_events.h"
 #include "app/param_panel.h"
-#include "app/send_read_flows.h"
-#include "core/frame.h"
-#include "core/identity.h"
-#include "core/live_records.h"
-#include "core/utils.h"
 #include "platform/ui.h"
 #include "screen.h"
 
@@ -28,54 +20,8 @@ namespace {
 
 // The timer closes the link on this failed tick in a row; any good tick starts the count again.
 constexpr std::uint8_t kFailedTickLimit = 5;
-constexpr const char* kNoVersionText = ">Connection?<";
-constexpr const char* kWrongRevisionText = "Wrong Hardware/Firmware Revision";
-
 std::uint8_t failedTicks = 0;
 int lastPanelSeen = -1;
-
-void ShowVersion(bool known) {
-  platform::SetCtrlVal(hMainPanel, MainCtl::TMversion,
-                       known ? ControllerVersionText() : kNoVersionText);
-}
-
-// Steps 4 to 8 of a connect on the open link: it stays open only for a controller this tool
-// serves. Quiet, a wrong controller is refused without a popup.
-void VerifyOpenLink(bool quiet) {
-  char revision[REVISION_TEXT_SIZE];
-  const device::ConnectCheck check = device::VerifyController(revision, ControllerVersionSlot());
-  if (check != device::ConnectCheck::NoIdentification) ScatterLivPanel();
-  switch (check) {
-    case device::ConnectCheck::Verified:
-      ShowVersion(true);
-      return;
-    case device::ConnectCheck::NoIdentification:
-      CloseCommPort();
-      return;
-    case device::ConnectCheck::WrongController:
-      CloseCommPort();
-      if (!quiet) {
-        platform::MessagePopup(TextOfBytes(revision).c_str(), kWrongRevisionText,
-                               WrongControllerCause());
-      }
-      return;
-    case device::ConnectCheck::NoVersion:
-      ShowVersion(false);
-      CloseCommPort();
-      return;
-    case device::ConnectCheck::NoPing:
-      ShowVersion(true);
-      CloseCommPort();
-      return;
-  }
-}
-
-// Steps 3 to 8 of a connect.
-void ConnectAndVerify() {
-  OpenCommPort();
-  if (!fCommOpen) return;  // OpenCommPort has told the operator
-  VerifyOpenLink(false);
-}
 
 bool PollPanelInFront() {
   if (hCurrPanel == hLivePanel) {
@@ -138,10 +84,4 @@ int MainTimer(int, int, int event, void*, int, int) {
   ShowLinkState();
   SuperviseRecording();
   return 0;
-}
-
-bool ConnectQuietly(const std::string& link) {
-  if (!OpenCommPortQuietly(link)) return false;
-  VerifyOpenLink(true);
-  return fCommOpen;
 }

@@ -1,16 +1,8 @@
-// Connecting, verifying the controller and supervising the link with the main timer.
+// The link toggle on MAIN and the main timer that supervises the link: the panel in front polled,
+// a link that keeps failing closed (and, when asked, opened again), the link state shown.
 #pragma once
-
-#include <cstddef>
-#include <string>
-
-#include "device/controller_checks.h"
 
 int CommOnOff(int panel, int control, int event, void* callbackData, int eventData1,
               int eventData2);
 int MainTimer(int panel, int control, int event, void* callbackData, int eventData1,
               int eventData2);
-
-// The connect sequence on a link named as OpenCommPortQuietly takes it, without any popup: true
-// when the link is open to a controller this tool serves.
-bool ConnectQuietly(const std::string& link);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/field_controls.h"
-#include "app/field_search.h"
 #include "app/panel_handles.h"
 #include "core/field_details.h"
 #include "core/form_fields.h"
@@ -72,18 +71,18 @@ void ShowFieldDetails(int row) {
   last = {hParamPanel, ByPassMask[row], {field, field + FieldBytes(descriptor)}};
 }
 
-void ApplyFieldView() {
+bool ApplyFieldView() {
   const int view = ChosenView();
   const std::bitset<PAR_TABLE_ROWS> before = shown;
   for (int r = 0; r < PAR_TABLE_ROWS; ++r) shown[r] = InView(view, r);
-  if (shown == before && shownOn == hParamPanel) return;
+  if (shown == before && shownOn == hParamPanel) return false;
   shownOn = hParamPanel;
   for (int r = 0; r < PAR_TABLE_ROWS; ++r) {
     platform::SetCtrlAttribute(hParamPanel, ControlOf(ParTable[r]), platform::ATTR_VISIBLE,
                                shown[r] ? 1 : 0);
   }
   platform::FitGroupsToControls(hParamPanel);
-  FindFieldsAgain();  // a field the view hides is no match
+  return true;
 }
 
 bool FieldShown(int row) {

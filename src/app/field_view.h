@@ -16,7 +16,8 @@ void ShowFieldDetails(int row);
 // Shows the fields of the view chosen in RINGshowFields and hides the others, with every group
 // left without a shown field. Called when the choice changes and whenever the panel is filled, so
 // the view follows the values shown; a flag switched with the mouse leaves its field where it is
-// until then, so that a slip of the mouse can be undone in place.
-void ApplyFieldView();
+// until then, so that a slip of the mouse can be undone in place. True when the fields shown
+// changed: a search over them is then done again, as a field the view hides is no match.
+bool ApplyFieldView();
 // True when the view last applied shows the row's control.
 bool FieldShown(int row);

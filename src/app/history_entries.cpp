@@ -6,7 +6,6 @@
 
 #include "app/compare_lines.h"
 #include "app/event_pump.h"
-#include "app/history_window.h"
 #include "app/panels.h"
 #include "app/par_files.h"
 #include "app/param_panel.h"
@@ -24,6 +23,16 @@ namespace {
 constexpr const char* kLoadTitle = "Load";
 constexpr const char* kStoreTitle = "Store";
 constexpr std::size_t kPathSize = 4096;
+constexpr std::size_t kMinuteLength = 16;  // "2026-12-16 10:42"
+
+// The one word of the configuration name that tells what the entry was.
+const char* ActionWord(const std::string& action) {
+  if (action == history::ACTION_SEND_PARAM || action == history::ACTION_SEND_CALIB ||
+      action == history::ACTION_SEND_INFO || action == history::ACTION_CLI_SEND)
+    return "send";
+  if (action == history::ACTION_COMPARE || action == history::ACTION_CLI_DIFF) return "compare";
+  return "read";
+}
 
 // The program-wide records, the mask and the file image, put back as they were when it goes.
 class KeptRecords {
@@ -98,6 +107,17 @@ std::string CommonAreas(const ParSet& a, const ParSet& b) {
 }
 
 }  // namespace
+
+std::string HistoryTime(std::int64_t timeMs) {
+  std::string text = history::LocalText(timeMs).substr(0, 19);  // without the milliseconds
+  text[10] = ' ';                                               // no 'T' between date and time
+  return text;
+}
+
+std::string HistoryConfigName(const history::Entry& entry) {
+  return "History " + HistoryTime(entry.timeMs).substr(0, kMinuteLength) + " " +
+         ActionWord(entry.action);
+}
 
 void LoadEntryIntoPanel(const history::Entry& entry) {
   const int cursor = ShowWaitCursor();

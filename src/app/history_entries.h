@@ -2,7 +2,16 @@
 // flows for an entry instead of a file, and the compare window, read-only, for two entries.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "history/history_entry.h"
+
+// An entry's time as the window shows it, local: "2026-12-16 10:42:07".
+std::string HistoryTime(std::int64_t timeMs);
+// The configuration name of an entry loaded into the panel: "History 2026-12-16 10:42 read",
+// the time local.
+std::string HistoryConfigName(const history::Entry& entry);
 
 // As Load does with a file: the records take the entry's PARAM, and its CALIB, INFO and mask
 // where it holds them, the reference copies follow and the configuration name says which entry.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/event_pump.h"
@@ -15,17 +16,6 @@
 namespace {
 
 constexpr const char* kUnreadableText = "The service history cannot be read.";
-constexpr std::size_t kMinuteLength = 16;  // "2026-12-16 10:42"
-
-// The one word of the configuration name that tells what the entry was.
-const char* ActionWord(const std::string& action) {
-  if (action == history::ACTION_SEND_PARAM || action == history::ACTION_SEND_CALIB ||
-      action == history::ACTION_SEND_INFO || action == history::ACTION_CLI_SEND)
-    return "send";
-  if (action == history::ACTION_COMPARE || action == history::ACTION_CLI_DIFF) return "compare";
-  return "read";
-}
-
 // "tech@bench-3", or the one of the two the entry knows.
 std::string ByWhom(const history::EntrySummary& line) {
   if (line.user.empty() || line.host.empty()) return line.user + line.host;
@@ -115,15 +105,4 @@ void ShowNewHistoryEntries() {
 
 void CloseHistory() {
   platform::DiscardHistoryWindow();
-}
-
-std::string HistoryTime(std::int64_t timeMs) {
-  std::string text = history::LocalText(timeMs).substr(0, 19);  // without the milliseconds
-  text[10] = ' ';                                               // no 'T' between date and time
-  return text;
-}
-
-std::string HistoryConfigName(const history::Entry& entry) {
-  return "History " + HistoryTime(entry.timeMs).substr(0, kMinuteLength) + " " +
-         ActionWord(entry.action);
 }

@@ -3,11 +3,6 @@
 // parameter file, a visit to the unit printed as a service report.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
-#include "history/history_entry.h"
-
 // Callback of CBhistory: opens the window, or brings it to the front with what the history
 // holds now.
 int History(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
@@ -15,9 +10,3 @@ int History(int panel, int control, int event, void* callbackData, int eventData
 void ShowNewHistoryEntries();
 // The window goes with the program.
 void CloseHistory();
-
-// An entry's time as the window shows it, local: "2026-12-16 10:42:07".
-std::string HistoryTime(std::int64_t timeMs);
-// The configuration name of an entry loaded into the panel: "History 2026-12-16 10:42 read",
-// the time local.
-std::string HistoryConfigName(const history::Entry& entry);

@@ -16,6 +16,8 @@ int hLivePlot = 0;
 namespace {
 
 constexpr const char* kTitle = "Live Curves";
+constexpr const char* kNotShownText =
+    "The curves cannot be shown: their window could not be loaded.";
 // Voltage and current are what a technician watches first.
 constexpr std::string_view kFirstShown[] = {"vAc", "iAc"};
 
@@ -50,7 +52,11 @@ std::string CurvesCsv(const platform::PlotSpan& span) {
 
 int Plot(int, int, int event, void*, int, int) {
   if (CheckfBusy() || event != platform::EVENT_COMMIT) return 0;
-  if (hLivePlot <= 0) hLivePlot = platform::NewPlot(kTitle, MeasurementCurves(), CurvesCsv);
+  if (hLivePlot <= 0) {
+    std::string why;
+    hLivePlot = platform::NewPlot(kTitle, MeasurementCurves(), CurvesCsv, &why);
+    if (hLivePlot <= 0) platform::MessagePopup(kTitle, kNotShownText, why);
+  }
   if (hLivePlot > 0) platform::DisplayPlot(hLivePlot);
   return 0;
 }

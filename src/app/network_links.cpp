@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/panels.h"
+#include "app/panel_handles.h"
 #include "app/settings.h"
 #include "app/user_settings_file.h"
 #include "core/network_address.h"

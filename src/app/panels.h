@@ -1,4 +1,5 @@
-// The three panels, the panel in front, the configuration name and quitting.
+// MAIN and the services every panel's code uses: the configuration name shown on MAIN and
+// scrolling a control into view.
 #pragma once
 
 #include <cstddef>
@@ -16,12 +17,3 @@ void GetConfigName(char* name, std::size_t size = 256);
 
 // Scrolls `panel` so that `control` is entirely visible; false when a toolkit call failed.
 bool ScrollToShowCtrl(int panel, int control);
-
-// Callbacks of MAIN.
-int Param(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-int Live(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-int Info(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-int Exit(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-int DlgGenericPanel(int panel, int event, void* callbackData, int eventData1, int eventData2);
-int MainCallBack(int menuBar, int menuItem, int event, void* callbackData, int eventData1,
-                 int eventData2);

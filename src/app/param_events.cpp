@@ -45,7 +45,7 @@ void DoCommit(int control) {
       DoCompareWithFile();
       break;
     case ParamCtl::RINGshowFields:
-      ApplyFieldView();
+      if (ApplyFieldView()) FindFieldsAgain();
       break;
     default:
       break;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/field_controls.h"
+#include "app/field_search.h"
 #include "app/field_view.h"
 #include "app/panel_handles.h"
 #include "core/par_table.h"
@@ -318,7 +319,7 @@ bool ScatterParPanel() {
     if (!ScatterRow(ParTable[i], ByPassMask[i])) return false;
     ShowFieldDetails(i);
   }
-  ApplyFieldView();
+  if (ApplyFieldView()) FindFieldsAgain();
   return true;
 }
 
@@ -327,8 +328,7 @@ bool GatherParPanel() {
     if (!GatherRow(row)) return false;
   }
   UpdateCheckSums();
-  ScatterParPanel();
-  return true;
+  return ScatterParPanel();
 }
 
 bool GatherAllPanels() {

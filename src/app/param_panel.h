@@ -10,6 +10,8 @@ void SetVisibleControl();
 bool SetByPassColor(std::uint8_t bypassed, int control, std::uint8_t count, std::uint8_t kind);
 bool FormatParPanel();
 bool ScatterParPanel();
+// Reads the panel into the records, works out the checksums and shows the records again: false
+// when a field could not be read or shown.
 bool GatherParPanel();
 bool GatherAllPanels();
 bool ScatterAllPanels();

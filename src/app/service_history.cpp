@@ -5,14 +5,13 @@
 #include "app/controller_version.h"
 #include "app/history_window.h"
 #include "app/panels.h"
+#include "app/team_server.h"
 #include "app/user_settings_file.h"
 #include "core/identity.h"
 #include "core/popup_texts.h"
 #include "core/records.h"
-#include "history/background_sync.h"
 #include "history/history_capture.h"
 #include "history/history_recorder.h"
-#include "history/server_address.h"
 #include "platform/ui.h"
 
 namespace {
@@ -27,8 +26,10 @@ void Keep(history::Entry entry) {
   history::Record(std::move(entry));
   ShowNewHistoryEntries();
   if (userSettings.historyServer.empty()) return;
-  const history::ServerAddress server = history::CleanServerAddress(userSettings.historyServer);
-  if (server.error.empty()) history::SyncInBackground(history::HistoryFile(), server.conninfo);
+  const history::TeamSyncModule* sync = TeamSync();
+  if (sync == nullptr) return;
+  const history::ServerAddress server = sync->cleanServerAddress(userSettings.historyServer);
+  if (server.error.empty()) sync->syncInBackground(history::HistoryFile(), server.conninfo);
 }
 
 void ReportPopup(const std::string& text) {
@@ -48,7 +49,9 @@ void InstallServiceHistory() {
   history::SetHistoryFile(history::HistoryFileBeside(platform::GetFileLocations().backupFolder),
                           ReportPopup);
   if (userSettings.historyServer.empty()) return;
-  const history::ServerAddress server = history::CleanServerAddress(userSettings.historyServer);
+  const history::TeamSyncModule* sync = TeamSync();
+  if (sync == nullptr) return;
+  const history::ServerAddress server = sync->cleanServerAddress(userSettings.historyServer);
   if (!server.passwordRemoved) return;
   userSettings.historyServer = server.conninfo;
   WriteUserSettings();

@@ -9,10 +9,11 @@
 #include "app/connection.h"
 #include "app/event_pump.h"
 #include "app/history_window.h"
+#include "app/late_live_panel.h"
 #include "app/live_forced.h"
 #include "app/live_plot.h"
-#include "app/live_poll.h"
 #include "app/live_recorder.h"
+#include "app/panel_switch.h"
 #include "app/panels.h"
 #include "app/par_files.h"
 #include "app/param_events.h"
@@ -49,7 +50,6 @@ void InstallDeviceHooks() {
 
 bool gFinishPending = false;  // ShowMainFirst done, FinishStartUp not yet run
 bool gStartUpFailed = false;
-bool gLiveBuilt = false;    // LIVE built for the MAIN of this start-up
 std::string gStartParFile;  // named on the command line; empty: the remembered file
 
 // The configuration name is the bare name of the file loaded at start-up, or empty when none
@@ -150,7 +150,7 @@ void RegisterCallbacks() {
 int ShowMainFirst() {
   gFinishPending = false;
   gStartUpFailed = false;
-  gLiveBuilt = false;
+  ForgetLivePanel();
   RegisterCallbacks();
   InstallDeviceHooks();
   if (platform::InstallMainCallback(MainCallBack, nullptr) != 0) return -1;
@@ -186,11 +186,6 @@ bool FinishStartUp() {
 
 int FinishStartUpAfterFirstPaint() {
   return platform::CallAfterFirstPaint(hMainPanel, FinishStartUpOrQuit) == 0 ? 0 : -1;
-}
-
-bool EnsureLivePanel() {
-  if (!gLiveBuilt) gLiveBuilt = InitLivPanel(hMainPanel);
-  return gLiveBuilt;
 }
 
 int StartUp() {

@@ -20,8 +20,6 @@ int ShowMainFirst();
 // records and starts the main timer. Runs once after ShowMainFirst (later calls return true at
 // once); false when the panel could not be built.
 bool FinishStartUp();
-// Builds LIVE unless it is built: false when it cannot be.
-bool EnsureLivePanel();
 // Arranges FinishStartUp right after MAIN's first paint, and LIVE after the events pending by
 // then; a failure ends the event loop, and the program, with -1.
 int FinishStartUpAfterFirstPaint();

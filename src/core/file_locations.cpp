@@ -44,3 +44,7 @@ FileLocations LocateFiles(const ProgramFolder& program, const UserEnvironment& e
   where.backupFolder = data.empty() ? "" : Joined(data, BACKUP_FOLDER_NAME);
   return where;
 }
+
+std::string ModuleFolder(const ProgramFolder& program) {
+  return program.holdsPanelFile ? program.path : Joined(program.path, ORVANE_INSTALLED_MODULES);
+}

@@ -38,3 +38,8 @@ struct FileLocations {
 };
 
 FileLocations LocateFiles(const ProgramFolder& program, const UserEnvironment& env);
+
+// The folder of the modules the program loads on first use: beside a copy that holds its
+// screen.uir (the build folder, a portable copy), else the installed library folder
+// (lib/<multiarch>/orvane-user beside bin/).
+std::string ModuleFolder(const ProgramFolder& program);

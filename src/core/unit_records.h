@@ -1,6 +1,7 @@
 // Everything one unit's work reads and fills: its three records and bypass mask, the backup
 // copies a send secures, the transfer images and the live records. Whoever works a unit owns a
-// set: orvane-cli one per unit session and per side of a diff, Compare its own; the panel tool's
+// set: orvane-cli one per unit session and per side of a diff, Compare its own (reading through
+// the panel tool's transfer images, as every read of the panel tool does); the panel tool's
 // set is the program-wide one whose parts the panel's code knows by their own names (ParamRecord,
 // bakParam, imgParam, InfoData, LiveData ...).
 #pragma once

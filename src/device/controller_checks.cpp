@@ -7,7 +7,7 @@
 #include "core/identity.h"
 #include "core/live_records.h"
 #include "core/utils.h"
-#include "device/frame_exchange.h"
+#include "device/block_transfer.h"
 #include "device/open_link.h"
 
 namespace {

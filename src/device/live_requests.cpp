@@ -5,7 +5,7 @@
 #include "core/frame.h"
 #include "core/identity.h"
 #include "core/live_records.h"
-#include "device/frame_exchange.h"
+#include "device/block_transfer.h"
 
 namespace device {
 

@@ -1,4 +1,4 @@
-// The program's folder, path names and whole-file byte transfers.
+// The program's folder, its modules, path names and whole-file byte transfers.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cstring>
@@ -169,6 +170,19 @@ std::string GetDocumentsDir() {
   if (!documents.isEmpty() && QFileInfo(documents).isDir())
     return documents.toLocal8Bit().toStdString();
   return QDir::homePath().toLocal8Bit().toStdString();
+}
+
+// The modules belong to the executable, wherever a test keeps the program's files.
+void* ResolveModuleFunction(const char* module, const char* function, std::string* error) {
+  ProgramFolder program;
+  program.path = ExecutableDir();
+  const QDir folder(QString::fromLocal8Bit(program.path.c_str()));
+  program.holdsPanelFile = QFileInfo(folder.filePath(PANEL_FILE_NAME)).isFile();
+  QLibrary library(QDir(QString::fromLocal8Bit(ModuleFolder(program).c_str()))
+                       .filePath(QString::fromLocal8Bit(module)));
+  QFunctionPointer found = library.resolve(function);
+  if (found == nullptr && error != nullptr) *error = library.errorString().toStdString();
+  return reinterpret_cast<void*>(found);
 }
 
 }  // namespace platform

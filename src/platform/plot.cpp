@@ -1,39 +1,63 @@
 #include "platform/plot.h"
 
 #include <QPointer>
+#include <QWidget>
 #include <map>
 
 #include "platform/loaded_panels.h"
-#include "platform/plot_window.h"
+#include "platform/plot_files.h"
+#include "platform/plot_module.h"
+#include "platform/ui.h"
 
 namespace platform {
 
 namespace {
 
-using detail::PlotWindow;
+using detail::PlotView;
 
-std::map<int, QPointer<PlotWindow>>& Plots() {
-  static std::map<int, QPointer<PlotWindow>> plots;
+// The window is a widget that Qt may delete with its parent; the view is that same window.
+struct MadePlot {
+  QPointer<QWidget> window;
+  PlotView* view;
+};
+
+std::map<int, MadePlot>& Plots() {
+  static std::map<int, MadePlot> plots;
   return plots;
 }
 
-PlotWindow* FindPlot(int plot) {
+PlotView* FindPlot(int plot) {
   const auto found = Plots().find(plot);
-  return found == Plots().end() ? nullptr : found->second.data();
+  return found == Plots().end() || found->second.window.isNull() ? nullptr : found->second.view;
+}
+
+// The curves module's window maker, loaded the first time; nullptr (and why) when it cannot be.
+detail::NewPlotView PlotMaker(std::string* error) {
+  static detail::NewPlotView maker = nullptr;
+  if (maker == nullptr) {
+    maker = reinterpret_cast<detail::NewPlotView>(
+        ResolveModuleFunction(detail::kCurvesModule, detail::kCurvesEntry, error));
+  }
+  return maker;
 }
 
 }  // namespace
 
-int NewPlot(const char* title, const std::vector<PlotCurve>& curves, PlotDataFormat format) {
+int NewPlot(const char* title, const std::vector<PlotCurve>& curves, PlotDataFormat format,
+            std::string* error) {
   static int lastHandle = 0;
-  auto* window = new PlotWindow(QString::fromUtf8(title), curves, format);
-  Plots()[++lastHandle] = window;
+  const detail::NewPlotView maker = PlotMaker(error);
+  if (maker == nullptr) return detail::kErrFile;
+  PlotView* view = maker(QString::fromUtf8(title), curves, format,
+                         {detail::SavePlotImage, detail::SavePlotData});
+  Plots()[++lastHandle] = {view->widget(), view};
   return lastHandle;
 }
 
 int DisplayPlot(int plot) {
-  PlotWindow* window = FindPlot(plot);
-  if (window == nullptr) return detail::kErrNoPanel;
+  PlotView* view = FindPlot(plot);
+  if (view == nullptr) return detail::kErrNoPanel;
+  QWidget* window = view->widget();
   window->show();
   window->raise();
   window->activateWindow();
@@ -41,67 +65,67 @@ int DisplayPlot(int plot) {
 }
 
 bool IsPlotVisible(int plot) {
-  PlotWindow* window = FindPlot(plot);
-  return window != nullptr && window->isVisible();
+  PlotView* view = FindPlot(plot);
+  return view != nullptr && view->widget()->isVisible();
 }
 
 int PlotSample(int plot, long long whenMs, const double* values, std::size_t count) {
-  PlotWindow* window = FindPlot(plot);
-  if (window == nullptr) return detail::kErrNoPanel;
-  window->addSample(whenMs, values, count);
+  PlotView* view = FindPlot(plot);
+  if (view == nullptr) return detail::kErrNoPanel;
+  view->addSample(whenMs, values, count);
   return 0;
 }
 
 int SetPlotCurveShown(int plot, int curve, bool shown) {
-  PlotWindow* window = FindPlot(plot);
-  if (window == nullptr) return detail::kErrNoPanel;
-  if (curve < 0 || curve >= window->curveCount()) return detail::kErrBadArgument;
-  window->setCurveShown(curve, shown);
+  PlotView* view = FindPlot(plot);
+  if (view == nullptr) return detail::kErrNoPanel;
+  if (curve < 0 || curve >= view->curveCount()) return detail::kErrBadArgument;
+  view->setCurveShown(curve, shown);
   return 0;
 }
 
 int SetPlotPaused(int plot, bool paused) {
-  PlotWindow* window = FindPlot(plot);
-  if (window == nullptr) return detail::kErrNoPanel;
-  window->setPaused(paused);
+  PlotView* view = FindPlot(plot);
+  if (view == nullptr) return detail::kErrNoPanel;
+  view->setPaused(paused);
   return 0;
 }
 
 int SetPlotMinutes(int plot, int minutes) {
-  PlotWindow* window = FindPlot(plot);
-  if (window == nullptr) return detail::kErrNoPanel;
-  window->setMinutes(minutes);
+  PlotView* view = FindPlot(plot);
+  if (view == nullptr) return detail::kErrNoPanel;
+  view->setMinutes(minutes);
   return 0;
 }
 
 int ZoomPlot(int plot, double factor) {
-  PlotWindow* window = FindPlot(plot);
-  if (window == nullptr) return detail::kErrNoPanel;
+  PlotView* view = FindPlot(plot);
+  if (view == nullptr) return detail::kErrNoPanel;
   if (!(factor > 0)) return detail::kErrBadArgument;
-  window->zoom(factor);
+  view->zoom(factor);
   return 0;
 }
 
 int GetPlotTimeRange(int plot, long long* fromMs, long long* toMs) {
-  PlotWindow* window = FindPlot(plot);
-  if (window == nullptr) return detail::kErrNoPanel;
-  *fromMs = window->viewFrom();
-  *toMs = window->viewTo();
+  PlotView* view = FindPlot(plot);
+  if (view == nullptr) return detail::kErrNoPanel;
+  *fromMs = view->viewFrom();
+  *toMs = view->viewTo();
   return 0;
 }
 
 int GetPlotPointCount(int plot, int curve, int* count) {
-  PlotWindow* window = FindPlot(plot);
-  if (window == nullptr) return detail::kErrNoPanel;
-  if (curve < 0 || curve >= window->curveCount()) return detail::kErrBadArgument;
-  *count = window->pointCount(curve);
+  PlotView* view = FindPlot(plot);
+  if (view == nullptr) return detail::kErrNoPanel;
+  if (curve < 0 || curve >= view->curveCount()) return detail::kErrBadArgument;
+  *count = view->pointCount(curve);
   return 0;
 }
 
 int DiscardPlot(int plot) {
   const auto found = Plots().find(plot);
   if (found == Plots().end()) return detail::kErrNoPanel;
-  delete found->second.data();
+  delete found->second.window.data();
   Plots().erase(found);
   return 0;
 }

@@ -29,10 +29,11 @@ using PlotDataFormat = std::string (*)(const PlotSpan& span);
 inline constexpr int kPlotDefaultMinutes = 10;
 inline constexpr int kPlotMaxMinutes = 60;
 
-// Creates the window (hidden) with one curve per entry; a handle > 0, negative on failure.
-// Without a data format the window offers no "Save data...".
+// Creates the window (hidden) with one curve per entry; a handle > 0, negative on failure (the
+// window's module cannot be loaded: why in `error`). Without a data format the window offers no
+// "Save data...".
 int NewPlot(const char* title, const std::vector<PlotCurve>& curves,
-            PlotDataFormat format = nullptr);
+            PlotDataFormat format = nullptr, std::string* error = nullptr);
 int DisplayPlot(int plot);  // shows it and brings it to the front
 bool IsPlotVisible(int plot);
 // One sample of every curve at `whenMs` (milliseconds since 1970, UTC); `values` holds one

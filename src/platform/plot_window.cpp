@@ -16,7 +16,6 @@
 #include <cmath>
 
 #include "platform/plot_axes.h"
-#include "platform/plot_files.h"
 #include "ui_plot_window.h"
 
 namespace platform::detail {
@@ -42,10 +41,11 @@ bool DesktopIsDark(const QPalette& palette) {
 }  // namespace
 
 PlotWindow::PlotWindow(const QString& title, const std::vector<PlotCurve>& curves,
-                       PlotDataFormat format)
+                       PlotDataFormat format, const PlotFiles& files)
     : form_(std::make_unique<Ui::PlotWindow>()),
       curves_(curves),
       format_(format),
+      files_(files),
       samples_(curves.size(), kKeptMs),
       spanMs_(kPlotDefaultMinutes * kMsPerMinute) {
   form_->setupUi(this);
@@ -84,9 +84,9 @@ PlotWindow::PlotWindow(const QString& title, const std::vector<PlotCurve>& curve
   connect(form_->zoomInButton, &QPushButton::clicked, this, [this] { zoom(0.5); });
   connect(form_->zoomOutButton, &QPushButton::clicked, this, [this] { zoom(2.0); });
   connect(form_->saveImageButton, &QPushButton::clicked, this,
-          [this] { SavePlotImage(form_->chartView); });
+          [this] { files_.saveImage(form_->chartView); });
   connect(form_->saveDataButton, &QPushButton::clicked, this,
-          [this] { SavePlotData(shownSpan(), format_); });
+          [this] { files_.saveData(shownSpan(), format_); });
   redraw();
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/plot.h"
 #include "platform/plot_cursor.h"
+#include "platform/plot_module.h"
 #include "platform/plot_samples.h"
 #include "platform/plot_series.h"
 
@@ -28,22 +29,24 @@ namespace platform::detail {
 
 class PlotAxes;
 
-class PlotWindow : public QWidget {
+class PlotWindow : public QWidget, public PlotView {
   Q_OBJECT
 
  public:
-  PlotWindow(const QString& title, const std::vector<PlotCurve>& curves, PlotDataFormat format);
+  PlotWindow(const QString& title, const std::vector<PlotCurve>& curves, PlotDataFormat format,
+             const PlotFiles& files);
   ~PlotWindow() override;
 
-  void addSample(qint64 whenMs, const double* values, std::size_t count);
-  void setCurveShown(int curve, bool shown);
-  void setPaused(bool paused);
-  void setMinutes(int minutes);
-  void zoom(double factor);
-  qint64 viewFrom() const { return viewFrom_; }
-  qint64 viewTo() const { return viewTo_; }
-  int pointCount(int curve) const;
-  int curveCount() const { return static_cast<int>(curves_.size()); }
+  QWidget* widget() override { return this; }
+  void addSample(qint64 whenMs, const double* values, std::size_t count) override;
+  void setCurveShown(int curve, bool shown) override;
+  void setPaused(bool paused) override;
+  void setMinutes(int minutes) override;
+  void zoom(double factor) override;
+  qint64 viewFrom() const override { return viewFrom_; }
+  qint64 viewTo() const override { return viewTo_; }
+  int pointCount(int curve) const override;
+  int curveCount() const override { return static_cast<int>(curves_.size()); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +70,7 @@ class PlotWindow : public QWidget {
   std::unique_ptr<Ui::PlotWindow> form_;
   std::vector<PlotCurve> curves_;
   PlotDataFormat format_;
+  PlotFiles files_;
   PlotSamples samples_;
   QChart* chart_ = nullptr;
   QDateTimeAxis* timeAxis_ = nullptr;

@@ -262,6 +262,10 @@ int FileToText(const char* path, std::string& text, std::size_t maxSize);
 
 // Where screen.uir, velkaris.ini and dati/ are for this run (see core/file_locations.h).
 FileLocations GetFileLocations();
+// The function `function` of the program's module `module` (a name without the platform's prefix
+// and suffix, found as core/file_locations.h says), which is loaded the first time; nullptr with
+// the loader's reason in `error` when the module or its function cannot be loaded.
+void* ResolveModuleFunction(const char* module, const char* function, std::string* error);
 // Creates the folder and any missing parents; 0 when it exists afterwards.
 int MakeFolder(const std::string& path);
 // The folder a file dialog opens in when the program has no file of its own to start from: the

@@ -20,7 +20,7 @@ import pyatspi
 from gi.repository import Atspi
 
 BIN = sys.argv[1]
-TIMEOUT = 20.0
+TIMEOUT = 60.0  # a bound for a loaded machine: each wait ends as soon as its answer comes
 failures = []
 
 
@@ -106,15 +106,25 @@ def parameter_set(cli, port, path):
 
 
 def start_x_server():
-    """Xvfb on the first free display; its number reaches us through a pipe once it serves."""
-    readable, writable = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(writable), "-screen", "0", "1366x900x24", "-nolisten", "tcp"],
-        pass_fds=[writable])
-    os.close(writable)
-    with os.fdopen(readable) as pipe:
-        os.environ["DISPLAY"] = ":" + pipe.readline().strip()
-    return server
+    """Xvfb on a display of its own; its number reaches us through a pipe once it serves.
+
+    xvfb-run -a counts up from 99 and Xvfb -displayfd alone from 0, and an X server that
+    xvfb-run has just killed may still be going away on one of those: start well above both
+    and take the next display while one is in use."""
+    for display in range(200, 260):
+        readable, writable = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", ":%d" % display, "-displayfd", str(writable), "-screen", "0", "1366x900x24",
+             "-nolisten", "tcp"],
+            pass_fds=[writable], stderr=subprocess.DEVNULL)
+        os.close(writable)
+        with os.fdopen(readable) as pipe:
+            served = pipe.readline().strip()
+        if served:
+            os.environ["DISPLAY"] = ":" + served
+            return server
+        server.wait()
+    check(False, "a free display for Xvfb")
 
 
 def start(work):
@@ -208,10 +218,13 @@ def check_compare(program):
 def main():
     work = tempfile.mkdtemp(prefix="atspi-tree-")
     x_server = start_x_server()
+    if x_server is None:
+        return 1
     bus, sim, app = start(work)
     try:
         program = wait_for(the_program, "orvane-user on the AT-SPI bus")
         if program is None:
+            check(app.poll() is None, "orvane-user still running (exit %s)" % app.poll())
             return 1
         link = find(program, "check box", "Link")
         check(link is not None and not has_state(link, pyatspi.STATE_CHECKED),

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/identity.h"
-#include "device/frame_exchange.h"
+#include "device/block_transfer.h"
 #include "device/open_link.h"
 #include "fuzz_check.h"
 #include "fuzz_link.h"

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,8 @@
 #include "app/par_files.h"
 #include "app/send_request_par.h"
 #include "compare_window_answer.h"
+#include "core/area_image.h"
+#include "core/frame.h"
 #include "core/par_file_image.h"
 #include "param_gui_env.h"
 #include "port_choice.h"
@@ -195,6 +198,38 @@ TEST_F(CompareTest, FailuresSayWhyUnderCompareAndChangeNothing) {
     EXPECT_EQ(std::to_array(ParamRecord), param);
     EXPECT_FALSE(fReadBusy);
   }
+}
+
+// The PARAM image the controller was last sent, from the data of the write blocks it received.
+Bytes WrittenParamImage(const std::vector<Bytes>& frames) {
+  Bytes image;
+  for (const Bytes& frame : frames) {
+    if (frame.size() >= 7 && frame[3] == CMD_WRITE_BLOCK)
+      image.insert(image.end(), frame.begin() + 6, frame.begin() + 6 + frame[2]);
+  }
+  return image;
+}
+
+// The bytes of the name field a Send does not set go out as the last read of the area left them,
+// and a Compare reads the area as Read Param does: after a Compare they are the controller's.
+TEST_F(CompareTest, SendAfterCompareCarriesTheNameFieldAsTheCompareReadIt) {
+  PutRecordsOnController();
+  ASSERT_EQ(sim.command("data-name 0123456789ABCDEFGHIJKLMNOPQRSTU").rfind("ok", 0), 0u);
+  std::memset(imgParam + CONFIG_NAME_OFFSET, 0, CONFIG_NAME_FIELD);  // as before any read
+  CompareWindowAnswer answer({}, true);
+  ASSERT_EQ(DoCompare(), 1);
+  EXPECT_EQ(answer.seen().summary, "No differences");
+
+  sim.clearReceivedFrames();
+  DoSendParam();
+  ASSERT_FALSE(popups.seen().empty());
+  EXPECT_EQ(popups.seen().back().text, "Done!");
+  const Bytes image = WrittenParamImage(sim.receivedFrames());
+  ASSERT_EQ(image.size(), PARAM_IMAGE_SIZE);
+  const std::string field(image.begin() + 972, image.begin() + 1004);
+  EXPECT_EQ(field, std::string("unitA\0"
+                               "6789ABCDEFGHIJKLMNOPQRSTU\0",
+                               32));
 }
 
 std::string WriteFile(const std::string& name, const Bytes& bytes) {

@@ -16,23 +16,7 @@ using namespace param_env;
 
 namespace {
 
-class FieldSearchTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { StartOnce(); }
-  static void TearDownTestSuite() { FinishOnce(); }
-  void SetUp() override {
-    ResetRecords();
-    box = qobject_cast<QLineEdit*>(ShownWidget("STRfindField"));
-    ASSERT_NE(box, nullptr);
-    box->setFocus();
-    Key(Qt::Key_Escape);
-  }
-
-  void Type(const char* text) { QTest::keyClicks(box, text); }
-  void Key(Qt::Key key) { QTest::keyClick(box, key); }
-
-  QLineEdit* box = nullptr;
-};
+class FieldSearchTest : public SearchBoxTest {};
 
 // The control and its caption lie wholly inside the panel's visible area.
 bool InView(int control) {
@@ -86,7 +70,6 @@ TEST_F(FieldSearchTest, EnterWalksTheMatchesEscapeClearsAndNothingElseChanges) {
   const auto mask = std::to_array(ByPassMask);
 
   // Alt and the caption's underlined letter bring the keyboard to the box from anywhere.
-  QApplication::setActiveWindow(box->window());
   ShownWidget("CBreadParam")->setFocus();
   QTest::keyClick(box->window(), Qt::Key_D, Qt::AltModifier);
   EXPECT_TRUE(box->hasFocus());
@@ -116,7 +99,6 @@ TEST_F(FieldSearchTest, EnterWalksTheMatchesEscapeClearsAndNothingElseChanges) {
 // The keyboard follows the search to the field: Enter on the only match, Shift+Enter on the match
 // shown among several.
 TEST_F(FieldSearchTest, EnterBringsTheKeyboardToTheMatchedField) {
-  QApplication::setActiveWindow(box->window());
   const auto focused = [](const char* name) {
     QWidget* field = ShownWidget(name);
     QWidget* focus = QApplication::focusWidget();

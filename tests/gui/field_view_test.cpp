@@ -47,26 +47,20 @@ void RightDoubleClick(const char* name) {
   QTest::mouseDClick(Control(name), Qt::RightButton);
 }
 
-class FieldViewTest : public ::testing::Test {
+class FieldViewTest : public SearchBoxTest {
  protected:
-  static void SetUpTestSuite() { StartOnce(); }
-  static void TearDownTestSuite() { FinishOnce(); }
   void SetUp() override {
-    ResetRecords();
-    box = qobject_cast<QLineEdit*>(ShownWidget("STRfindField"));
+    SearchBoxTest::SetUp();
     show = qobject_cast<QComboBox*>(ShownWidget("RINGshowFields"));
-    ASSERT_NE(box, nullptr);
     ASSERT_NE(show, nullptr);
-    QApplication::setActiveWindow(box->window());
   }
   void TearDown() override {
     show->setFocus();
     while (show->currentIndex() > 0) QTest::keyClick(show, Qt::Key_Up);
     box->setFocus();
-    QTest::keyClick(box, Qt::Key_Escape);
+    Key(Qt::Key_Escape);
   }
 
-  QLineEdit* box = nullptr;
   QComboBox* show = nullptr;
 };
 
@@ -226,8 +220,8 @@ TEST_F(FieldViewTest, FindFieldMatchesRangesDefaultsAndBypassState) {
   box->setFocus();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    QTest::keyClick(box, Qt::Key_Escape);
-    QTest::keyClicks(box, c.typed);
+    Key(Qt::Key_Escape);
+    Type(c.typed);
     EXPECT_EQ(HighlightedControls(), c.matches);
     EXPECT_EQ(FindCountText(), "match 1 of " + std::to_string(c.matches.size()));
   }
@@ -311,9 +305,9 @@ TEST_F(FieldViewTest, ViewSwitchShowsOnlyDifferingOrBypassedFieldsAndBack) {
     EXPECT_EQ(ShownGroups(), groups);
     EXPECT_EQ(records(), before);
     box->setFocus();
-    QTest::keyClicks(box, "vbus");
+    Type("vbus");
     EXPECT_EQ(FindCountText(), step.vbus);
-    QTest::keyClick(box, Qt::Key_Escape);
+    Key(Qt::Key_Escape);
     show->setFocus();
   }
 

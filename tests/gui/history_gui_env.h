@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/connection.h"
+#include "app/connect_sequence.h"
 #include "app/send_request_par.h"
 #include "app/service_history.h"
 #include "device/block_transfer.h"

@@ -15,6 +15,8 @@
 #include "app/auto_reconnect.h"
 #include "app/connection.h"
 #include "app/live_poll.h"
+#include "app/panel_handles.h"
+#include "app/panel_switch.h"
 #include "app/send_request_par.h"
 #include "app/settings.h"
 #include "param_gui_env.h"

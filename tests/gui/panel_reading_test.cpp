@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "app/live_display.h"
-#include "app/panels.h"
+#include "app/panel_handles.h"
+#include "app/panel_switch.h"
 #include "app/param_panel.h"
 #include "core/records.h"
 #include "platform/compare_window.h"

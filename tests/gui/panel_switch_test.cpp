@@ -1,4 +1,6 @@
 // Panel switching, quitting, the event pump, the progress bar and scrolling, on the real panels.
+#include "app/panel_switch.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>

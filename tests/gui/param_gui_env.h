@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 #include <cstring>
 #include <memory>
@@ -127,5 +129,26 @@ inline std::uint16_t Sum16(const std::uint8_t* data, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) sum += data[i];
   return static_cast<std::uint16_t>(0xFFFF - (sum & 0xFFFF));
 }
+
+// The tests of the search box STRfindField: the program started once for the suite, and before
+// each test the records reset and the box found, with the keyboard and empty.
+class SearchBoxTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartOnce(); }
+  static void TearDownTestSuite() { FinishOnce(); }
+  void SetUp() override {
+    ResetRecords();
+    box = qobject_cast<QLineEdit*>(ShownWidget("STRfindField"));
+    ASSERT_NE(box, nullptr);
+    QApplication::setActiveWindow(box->window());
+    box->setFocus();
+    Key(Qt::Key_Escape);
+  }
+
+  void Type(const char* text) { QTest::keyClicks(box, text); }
+  void Key(Qt::Key key) { QTest::keyClick(box, key); }
+
+  QLineEdit* box = nullptr;
+};
 
 }  // namespace param_env

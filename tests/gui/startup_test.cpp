@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "app/late_live_panel.h"
+#include "app/panel_switch.h"
 #include "app/panels.h"
 #include "platform/start_up.h"
 #include "platform/ui.h"

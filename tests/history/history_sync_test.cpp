@@ -11,10 +11,11 @@
 #include <fstream>
 #include <string>
 
-#include "history/background_sync.h"
 #include "history/history_store.h"
 #include "history/server_address.h"
 #include "history/team_sync.h"
+#include "history/team_sync_module.h"
+#include "platform/ui.h"
 
 namespace fs = std::filesystem;
 using namespace history;
@@ -185,12 +186,19 @@ TEST_F(HistorySyncTest, AnUnreachableServerLeavesEveryEntryUnpushed) {
   EXPECT_EQ(a->UnpushedCount(), 1);
 }
 
+// The panel tool's sync, in the module the tool loads (from beside the program, as here, in a
+// portable copy).
 TEST_F(HistorySyncTest, ABackgroundSyncPushesWhatTheLocalHistoryHolds) {
+  std::string error;
+  const auto entry = reinterpret_cast<TeamSyncEntry>(
+      platform::ResolveModuleFunction(TEAM_SYNC_MODULE, TEAM_SYNC_ENTRY, &error));
+  ASSERT_NE(entry, nullptr) << error;
+  const TeamSyncModule* module = entry();
   auto a = Machine("a");
   ASSERT_TRUE(a->Insert(MakeEntry(31, 1)));
   ASSERT_TRUE(a->Insert(MakeEntry(31, 2)));
-  ASSERT_TRUE(SyncInBackground((dir / "a.sqlite").string(), Conninfo(database)));
-  const SyncResult sync = WaitForBackgroundSync();
+  ASSERT_TRUE(module->syncInBackground((dir / "a.sqlite").string(), Conninfo(database)));
+  const SyncResult sync = module->waitForBackgroundSync();
   ASSERT_TRUE(sync.done) << sync.error;
   EXPECT_EQ(sync.pushed, 2);
   EXPECT_EQ(a->UnpushedCount(), 0);

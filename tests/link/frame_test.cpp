@@ -12,7 +12,7 @@
 #include "app/panels.h"
 #include "app/settings.h"
 #include "app/startup.h"
-#include "device/frame_exchange.h"
+#include "device/block_transfer.h"
 #include "link/link.h"
 #include "project_dir.h"
 #include "pty_usb_driver.h"

@@ -80,9 +80,15 @@ for f in "${expected[@]}"; do
   grep -qxF "$f" "$work/files" || fail "the package lacks $f"
 done
 if grep -q '^\./usr/bin/.*/' "$work/files"; then fail "the package puts a folder under bin/"; fi
+# The team server's sync is a module of its own, so that the tool does not map libpq at start-up.
+grep -qE '^\./usr/lib/([^/]+/)?orvane-user/liborvane-team-sync\.so$' "$work/files" ||
+  fail "the package lacks the team sync module"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+if readelf -d "$root/usr/bin/orvane-user" | grep -qE 'NEEDED.*(libpq|libQt6Charts)'; then
+  fail "orvane-user links what only its modules need: $(readelf -d "$root/usr/bin/orvane-user" | grep NEEDED)"
+fi
 desktop="$root/usr/share/applications/$app_id.desktop"
 metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
 desktop-file-validate "$desktop" || fail "desktop entry not valid"
@@ -167,7 +173,13 @@ run_tool() {  # PLAN REPORT [ARGUMENT]
   cat "$2"
 }
 
+# A team server named with a password: the installed tool loads its sync module at start-up to
+# take the password out of the settings (nobody listens on port 1, so no sync ever gets through).
+echo "historyServer=host=127.0.0.1 port=1 connect_timeout=1 password=secret" >"$config/orvane-user.ini"
 run_tool choose-COM7 "$work/first.txt"
+grep -qF "popup History|The password in historyServer was removed" "$work/first.txt" ||
+  fail "the team sync module did not take the password out of the settings"
+grep -q "secret" "$config/orvane-user.ini" && fail "the password stayed in the settings"
 first_ring=$(sed -n 's/^ring //p' "$work/first.txt")
 [[ -n "$first_ring" && "$first_ring" != COM7 ]] || fail "first run showed ring '$first_ring'"
 grep -qxF "logo orvane-user $version" "$work/first.txt" || fail "the logo does not show the version"
@@ -213,6 +225,7 @@ opened_fields=$(grep '^field ' "$work/opened.txt" | tail -2)
 [[ "$opened_fields" == "$stored_fields" ]] ||
   fail "the panel does not hold the file's values: $opened_fields"
 if grep -q '^popup' "$work/opened.txt"; then fail "opening a good file showed a popup"; fi
+grep -qxF "curves shown" "$work/opened.txt" || fail "the curves window did not show (its module)"
 grep -qaF "$sets/unitB.prd" "$ini" || fail "$ini does not remember the file opened"
 
 # The window as a dock sees it: the class the menu entry names, and the icon.

@@ -10,7 +10,9 @@
 //                exit without saving
 //   store:PATH   note them, connect, read PARAM and INFO, note them again, store the set as
 //                PATH, exit
-//   note         note them, note them again three seconds later, exit
+//   note         note them, note them again three seconds later, open the live monitor's curves
+//                and note the curves window (which comes from a module of the installed tool),
+//                exit
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -62,6 +64,9 @@ class Operator : public QObject {
       // Noted again well after start-up: the first note may come while a slow start-up is
       // still showing the file it loaded.
       steps_.push_back([this] { return elapsedMs_ - firstSeenMs_ >= 3000 && noteSet(); });
+      steps_.push_back([] { return press("CBlive"); });
+      steps_.push_back([] { return press("CBplot"); });
+      steps_.push_back([] { return noteCurves(); });
     } else if (plan.startsWith(QLatin1String("store:"))) {
       storeAs_ = plan.mid(6);
       steps_.push_back([] { return press("TBcom"); });
@@ -152,6 +157,16 @@ class Operator : public QObject {
     }
     for (const QString& line : lines) report(line);
     return true;
+  }
+
+  static bool noteCurves() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && w->windowTitle() == QLatin1String("Live Curves")) {
+        report(QStringLiteral("curves shown"));
+        return true;
+      }
+    }
+    return false;
   }
 
   bool choose(const QString& label) {

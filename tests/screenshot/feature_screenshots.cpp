@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "app/compare.h"
-#include "app/connection.h"
+#include "app/connect_sequence.h"
 #include "app/history_window.h"
 #include "app/send_request_par.h"
 #include "app/service_history.h"

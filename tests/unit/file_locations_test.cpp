@@ -61,4 +61,12 @@ TEST(FileLocations, ChoosesTheProgramFolderOrTheUsersFolders) {
   }
 }
 
+// The modules go with the program's own files: beside a copy that holds screen.uir, writable or
+// not, else in the installed library folder.
+TEST(FileLocations, FindsTheModulesBesideAPortableCopyOrInTheLibraryFolder) {
+  EXPECT_EQ(ModuleFolder({"/opt/o", true, true}), "/opt/o");
+  EXPECT_EQ(ModuleFolder({"/media/stick/o", true, false}), "/media/stick/o");
+  EXPECT_EQ(ModuleFolder({"/usr/bin", false, true}), "/usr/" ORVANE_MODULE_DIR);
+}
+
 }  // namespace

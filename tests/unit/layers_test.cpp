@@ -139,9 +139,9 @@ std::vector<std::vector<std::string>> IncludeCycles(const IncludeGraph& graph) {
   return cycles;
 }
 
-// Disabled while panels.cpp includes startup.h (merged at the same time as this check), which
-// puts 22 modules round one cycle; enable once that include is gone.
-TEST(AppModules, DISABLED_FormNoIncludeCycleButTheKnownOnes) {
+// A module that includes, through others, one that includes it cannot be read, built or moved
+// without the whole round; each function lives where both sides can include it instead.
+TEST(AppModules, FormNoIncludeCycle) {
   IncludeGraph graph;
   for (const auto& entry : fs::directory_iterator(fs::path(ORVANE_SOURCE_DIR) / "src" / "app")) {
     const std::string extension = entry.path().extension().string();
@@ -149,13 +149,11 @@ TEST(AppModules, DISABLED_FormNoIncludeCycleButTheKnownOnes) {
       AddIncludes(graph, entry.path().stem().string(), ReadText(entry.path()));
   }
   ASSERT_GT(graph.size(), 1u);
-  // The cycles known and left: a reconnect attempt is a whole connect, and the connect's
-  // supervision is what arms, cancels and times the attempts; the field search and the field
-  // view use each other (with the panels between them) until the field work settles where each
-  // function lives. A new cycle, or one of these broken, changes this list.
-  EXPECT_EQ(IncludeCycles(graph), (std::vector<std::vector<std::string>>{
-                                      {"auto_reconnect", "connection"},
-                                      {"field_search", "field_view", "panels", "param_panel"}}));
+  for (const std::vector<std::string>& cycle : IncludeCycles(graph)) {
+    std::string modules;
+    for (const std::string& module : cycle) modules += " " + module;
+    ADD_FAILURE() << "these modules include each other round a cycle:" << modules;
+  }
 }
 
 // The check itself: a cycle through three modules is found whole, a module that only leads into
