@@ -81,6 +81,9 @@ def has_state(node, state):
 
 def press(node, name="Press"):
     """The control's action of that name, as a screen reader user triggers it."""
+    if node is None:
+        check(False, "a control to '%s'" % name)
+        return
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     check(name in names, "'%s' offers '%s' (%s)" % (node.name, name, ", ".join(names)))
@@ -110,12 +113,14 @@ def start_x_server():
 
     xvfb-run -a counts up from 99 and Xvfb -displayfd alone from 0, and an X server that
     xvfb-run has just killed may still be going away on one of those: start well above both
-    and take the next display while one is in use."""
+    and take the next display while one is in use. Without -noreset the server starts over when
+    its last client leaves (the AT-SPI bus launcher, done with the root window), and a program
+    connecting meanwhile is turned away."""
     for display in range(200, 260):
         readable, writable = os.pipe()
         server = subprocess.Popen(
             ["Xvfb", ":%d" % display, "-displayfd", str(writable), "-screen", "0", "1366x900x24",
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-noreset"],
             pass_fds=[writable], stderr=subprocess.DEVNULL)
         os.close(writable)
         with os.fdopen(readable) as pipe:
@@ -174,11 +179,12 @@ def check_monitor(program, sim):
                  "the lamp read as '%s: %s'" % (lamp, state))
     for title in ("Measurements", "Internal Values", "Error List", "Forced Functions",
                   "Recording", "Live Switches", "Identification", "Operating Time", "Status"):
-        group = find(program, "panel", title)
-        check(group is not None and group.childCount > 1, "the monitor's group '%s'" % title)
-    ring = find(program, "combo box", labelled="V AC - Out")
-    check(ring is not None and ring.name == "LEVEL 3", "the ring 'V AC - Out' reads its item")
-    switch = find(program, "check box", "Generation Start")
+        wait_for(lambda: find(program, "panel", title).childCount > 1,
+                 "the monitor's group '%s'" % title)
+    wait_for(lambda: find(program, "combo box", labelled="V AC - Out").name == "LEVEL 3",
+             "the ring 'V AC - Out' reads its item")
+    switch = wait_for(lambda: find(program, "check box", "Generation Start"),
+                      "the switch 'Generation Start'")
     check(switch is not None and not has_state(switch, pyatspi.STATE_CHECKED),
           "the switch 'Generation Start' reads off")
     press(switch, "Toggle")
@@ -189,15 +195,14 @@ def check_monitor(program, sim):
 def check_parameters(program):
     press(find(program, "push button", "Parameters"))
     for title in ("PARAM Record", "Operating Mode", "Output Current", "CALIB Record"):
-        check(find(program, "panel", title) is not None, "the parameter group '%s'" % title)
-    ring = find(program, "combo box", labelled="vOutLevel")
-    check(ring is not None and ring.name.startswith("LEVEL"),
-          "the ring 'vOutLevel' reads its item (%s)" % (ring.name if ring else None))
+        wait_for(lambda: find(program, "panel", title), "the parameter group '%s'" % title)
+    wait_for(lambda: find(program, "combo box", labelled="vOutLevel").name.startswith("LEVEL"),
+             "the ring 'vOutLevel' reads its item")
     flag = "Bypass flag set: keeps the controller's value when PARAM is sent"
-    marked = find(program, "spin button", labelled="vDriverOn")
-    plain = find(program, "spin button", labelled="vDriverOff")
-    check(marked is not None and flag in marked.description, "the bypass mark read on vDriverOn")
-    check(plain is not None and flag not in plain.description, "no bypass mark on vDriverOff")
+    wait_for(lambda: flag in find(program, "spin button", labelled="vDriverOn").description,
+             "the bypass mark read on vDriverOn")
+    wait_for(lambda: flag not in find(program, "spin button", labelled="vDriverOff").description,
+             "no bypass mark on vDriverOff")
 
 
 def check_compare(program):
@@ -205,11 +210,9 @@ def check_compare(program):
     dialog = wait_for(lambda: find(program, "dialog"), "the compare window")
     if dialog is None:
         return
-    check(dialog.description == "3 fields differ",
-          "the compare window reads its count (%r)" % dialog.description)
-    table = find(dialog, "table")
-    check(table is not None and table.description == "3 fields differ",
-          "the compare table reads its count (%r)" % (table.description if table else None))
+    wait_for(lambda: dialog.description == "3 fields differ", "the compare window reads its count")
+    wait_for(lambda: find(dialog, "table").description == "3 fields differ",
+             "the compare table reads its count")
     cancel = find(dialog, "push button", "Cancel")
     if cancel is not None:
         press(cancel)
