@@ -9,7 +9,8 @@
 // program's thread per compare, `compare_ms` and `wire_ms`; the frames the controller received and
 // every byte on the wire in both directions, for the compare and for the reads (`*_frames`,
 // `*_bytes`); `reads_ratio` the bare reads' time over their wire time, the floor of what the
-// compare can reach on this machine; `load` the load average seen.
+// compare can reach on this machine; `load` the load average seen. A first compare and read run
+// unmeasured before them.
 //
 // Run: build/bin/compare_bench
 // Targets: compare_frames == reads_frames and compare_bytes == reads_bytes (no extra exchange);
@@ -105,6 +106,13 @@ void CompareAgainstWire(benchmark::State& state) {
     return w->objectName() == QLatin1String("CompareWindow") || qobject_cast<QMessageBox*>(w);
   });
   Figures f;
+  // A first round, not measured: what the program does only the first time (the compare window's
+  // first polish, the history store's first write) is no part of a compare the operator repeats.
+  if (!TimeCompare(session, window, baud, f) || !ReadBothAreas(session, baud, f)) {
+    state.SkipWithError("the warm-up compare or read failed");
+    return;
+  }
+  f = Figures{};
   int iteration = 0;
   for (auto _ : state) {
     const bool compareFirst = iteration++ % 2 == 0;

@@ -2,7 +2,7 @@
 // on), with the MAIN window shown, LIVE in front and the real main timer ticking every 0.2 s in
 // the event loop. Phases alternate: the monitor alone, then with a recording to a file and the
 // curves window drawing four measurements, at each mark of a shift (minutes 1, 10, 20 ... 60 of
-// curves).
+// curves). A short round of both phases runs first, unmeasured.
 //
 // Simulated: the curves' past. Before each phase with curves, the window is opened afresh and
 // given the mark's minutes of samples at once, time-stamped in the past 0.4 s apart as the poll
@@ -56,6 +56,7 @@ constexpr int kBaud = 19200;
 constexpr double kBitsPerByte = 10.0;  // 8N1
 constexpr int kTickMs = bench_support::kMainTickMs;
 constexpr double kDefaultSeconds = 30.0;
+constexpr double kWarmUpSeconds = 5.0;  // each phase of the warm-up
 constexpr double kCpuTarget = 0.01;
 constexpr double kCpuFactorTarget = 1.3;
 constexpr double kFlatTarget = 0.10;  // minute 60 against minute 1, per tick
@@ -241,6 +242,17 @@ bool RunMark(Mark& mark, double seconds, QTimer* mainTimer, testing_support::Pro
   return stillRecording;
 }
 
+// A first round of both phases, not measured: the curves window's and the recorder's first
+// show, polish and file are no part of the ticks of a shift.
+bool WarmUp(double seconds, QTimer* mainTimer, testing_support::ProjectDir& dir) {
+  std::printf("warm-up, not measured:\n");
+  RunPhase(seconds, mainTimer);
+  if (!StartWatching(dir.file("bench_warm_up.csv")) || !FillCurvesPast(1)) return false;
+  RunPhase(seconds, mainTimer);
+  StopWatching();
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -266,6 +278,10 @@ int main(int argc, char** argv) {
       "the phases are measured on the wall clock\n",
       seconds, kBaud, qPrintable(QApplication::platformName()));
 
+  if (!WarmUp(std::min(seconds, kWarmUpSeconds), mainTimer, dir)) {
+    std::fprintf(stderr, "setup failed: recording or curves did not start\n");
+    return 1;
+  }
   std::vector<Mark> marks;
   bool met = true;
   for (const int minute : kMarkMinutes) {

@@ -13,6 +13,7 @@
 
 #include "app/com_port.h"
 #include "app/connection.h"
+#include "app/field_controls.h"
 #include "app/live_plot.h"
 #include "app/live_poll.h"
 #include "app/live_recorder.h"
@@ -103,19 +104,30 @@ inline void StopWatching() {
 
 inline constexpr int kLiveRecordMs = 2 * kMainTickMs;  // a live read every other tick
 
+// The measurement as LIVE shows it now: the level the controller's past moves around.
+inline double ShownLevel(int measure) {
+  double value = 0.0;
+  platform::GetCtrlVal(hLivePanel, LiveControlOf(kLiveMeasures[measure].field), &value);
+  return value;
+}
+
 // Gives the curves window `minutes` of samples at once, time-stamped in the past as the poll
-// would have read them, each measurement slowly moving around a level of its own; then lets it
-// draw them, so that the next tick finds the window as it would be after those minutes.
+// would have read them, each measurement slowly moving around the level LIVE shows now (so that
+// the first real sample carries on from its past rather than jumping the axes to a new range);
+// then lets it draw them, so that the next tick finds the window as it would be after those
+// minutes.
 inline bool FillCurvesPast(int minutes) {
   const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
   const long long samples = minutes * 60LL * 1000 / kLiveRecordMs;
+  double levels[LIVE_MEASURES];
+  for (int m = 0; m < LIVE_MEASURES; ++m) levels[m] = ShownLevel(m);
   double values[LIVE_MEASURES];
   for (long long i = samples; i > 0; --i) {
     const long long when = now - i * kLiveRecordMs;
     for (int m = 0; m < LIVE_MEASURES; ++m)
-      values[m] = 10.0 * (m + 1) + std::sin(static_cast<double>(when) / 20000.0 + m);
+      values[m] = levels[m] * (1.0 + 0.01 * std::sin(static_cast<double>(when) / 20000.0 + m));
     if (platform::PlotSample(hLivePlot, when, values, LIVE_MEASURES) != 0) return false;
   }
   // Unpausing draws the view at once rather than at the next redraw, inside a measured tick.

@@ -8,7 +8,8 @@
 // processes hits both alike; each flow is followed by its bare block transfer. Per flow: `*_ratio`
 // the median, `*_p90` the 90th percentile, `*_cpu_ms` the median processor time of the program's
 // thread per flow, `*_bare_ratio` the median of the bare transfer (the floor on this machine);
-// `wire_ms` the wire time of a read's bytes; `load` the load average seen.
+// `wire_ms` the wire time of a read's bytes; `load` the load average seen. A first round of both
+// flows runs unmeasured before them.
 //
 // Run: build/bin/transfer_bench
 // Targets: median <= 1.10 and p90 <= 1.2 at 312500; median <= 1.03 at 19200.
@@ -60,6 +61,12 @@ struct Flow {
   std::vector<double> bareRatios;
   std::vector<double> cpuSeconds;
   double wireSeconds = 0.0;
+
+  void forget() {
+    ratios.clear();
+    bareRatios.clear();
+    cpuSeconds.clear();
+  }
 };
 
 // One run of `flow` to its painted "Done!" box: false when the flow ended otherwise.
@@ -130,6 +137,15 @@ void ReadAndSendFlows(benchmark::State& state) {
   ResultPainted result([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; });
   Flow read{"read", DoReadParam, BareRead, {}, {}, {}};
   Flow send{"send", DoSendParam, BareSend, {}, {}, {}};
+  // A first round, not measured: what the program does only the first time (the message box's
+  // first polish, the history store's first write) is no part of a flow the operator repeats.
+  for (Flow* flow : {&read, &send}) {
+    if (!RunFlow(*flow, session, result, baud) || !RunBare(*flow, session, baud)) {
+      state.SkipWithError("the warm-up flow did not end with its \"Done!\" box");
+      return;
+    }
+    flow->forget();
+  }
   int iteration = 0;
   for (auto _ : state) {
     Flow* order[2] = {&read, &send};

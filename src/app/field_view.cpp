@@ -1,7 +1,11 @@
 // The PARAM panel's words on each field and its choice of fields shown.
 #include "app/field_view.h"
 
+#include <algorithm>
+#include <array>
 #include <bitset>
+#include <cstdint>
+#include <vector>
 
 #include "app/field_controls.h"
 #include "app/panel_handles.h"
@@ -16,6 +20,16 @@ namespace {
 
 std::bitset<PAR_TABLE_ROWS> shown = std::bitset<PAR_TABLE_ROWS>().set();
 int shownOn = -1;  // the panel `shown` was applied to
+
+// What a row's words were last made from, and the panel they were given to. The words follow only
+// the field's bytes and its flag, and making them is most of what showing a record costs: a
+// field read again unchanged keeps them.
+struct Told {
+  int panel = -1;
+  std::uint8_t flag = 0;
+  std::vector<std::uint8_t> bytes;
+};
+std::array<Told, PAR_TABLE_ROWS> told;
 
 int ChosenView() {
   int view = VIEW_ALL;
@@ -45,8 +59,16 @@ std::string FieldDetailsOf(int row) {
 }
 
 void ShowFieldDetails(int row) {
-  platform::SetCtrlAttribute(hParamPanel, ControlOf(ParTable[row]), platform::ATTR_TOOLTIP_TEXT,
+  const ParDescriptor& descriptor = ParTable[row];
+  const std::uint8_t* field = RecordOfArea(descriptor.area) + descriptor.offset;
+  Told& last = told[static_cast<std::size_t>(row)];
+  const bool same =
+      last.panel == hParamPanel && last.flag == ByPassMask[row] &&
+      std::equal(last.bytes.begin(), last.bytes.end(), field, field + FieldBytes(descriptor));
+  if (same) return;
+  platform::SetCtrlAttribute(hParamPanel, ControlOf(descriptor), platform::ATTR_TOOLTIP_TEXT,
                              FieldDetailsOf(row).c_str());  // not examined: words only
+  last = {hParamPanel, ByPassMask[row], {field, field + FieldBytes(descriptor)}};
 }
 
 bool ApplyFieldView() {

@@ -32,7 +32,10 @@ PlotAxes::PlotAxes(QChart* chart, const std::vector<PlotCurve>& curves) {
   }
 }
 
+// One grid only, the first shown axis's: the others' lines would cross the plot at heights of
+// their own, which reads as clutter and costs a stroke across the plot each at every redraw.
 void PlotAxes::fit(const std::vector<PlotSeries>& curves) {
+  bool gridded = false;
   for (std::size_t u = 0; u < units_.size(); ++u) {
     bool shown = false;
     double low = std::numeric_limits<double>::infinity();
@@ -45,6 +48,8 @@ void PlotAxes::fit(const std::vector<PlotSeries>& curves) {
       high = std::max(high, curves[c].high());
     }
     units_[u].axis->setVisible(shown);
+    units_[u].axis->setGridLineVisible(shown && !gridded);
+    gridded = gridded || shown;
     if (shown && low <= high) fitUnit(units_[u], low, high);
   }
 }

@@ -75,7 +75,8 @@ PlotWindow::PlotWindow(const QString& title, const std::vector<PlotCurve>& curve
   redrawTimer_->setSingleShot(true);
   connect(redrawTimer_, &QTimer::timeout, this, &PlotWindow::redraw);
   // The buckets and the cursor follow the plot's width; queued, as the chart is laying out then.
-  connect(chart_, &QChart::plotAreaChanged, this, &PlotWindow::drawCurves, Qt::QueuedConnection);
+  connect(chart_, &QChart::plotAreaChanged, this, &PlotWindow::followPlotArea,
+          Qt::QueuedConnection);
 
   connect(form_->curveList, &QListWidget::itemChanged, this, &PlotWindow::onItemChanged);
   connect(form_->pauseButton, &QPushButton::toggled, this, &PlotWindow::onPauseToggled);
@@ -216,9 +217,16 @@ void PlotWindow::redraw() {
   drawCurves();
 }
 
+// The chart tells of its plot area after every layout, which each move of the time axis brings,
+// whether the area moved or not: the curves are drawn again only when it did.
+void PlotWindow::followPlotArea() {
+  if (chart_->plotArea() != drawnArea_) drawCurves();
+}
+
 // The axes move while the series are empty: the chart then works each curve out once, as it
 // takes its points, rather than once more for every axis that moved.
 void PlotWindow::drawCurves() {
+  drawnArea_ = chart_->plotArea();
   const SampleRange inView = samples_.within(viewFrom_, viewTo_);
   const qreal width =
       chart_->plotArea().width() >= 1 ? chart_->plotArea().width() : form_->chartView->width();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QRectF>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -58,6 +59,7 @@ class PlotWindow : public QWidget, public PlotView {
   void followLatest();
   void scheduleRedraw();
   void redraw();
+  void followPlotArea();
   void drawCurves();
   TimeView timeView() const;
   void placeCursorAt(QPoint viewportPosition);
@@ -79,6 +81,7 @@ class PlotWindow : public QWidget, public PlotView {
   bool paused_ = false;
   qint64 viewFrom_ = 0;
   qint64 viewTo_ = 0;
+  QRectF drawnArea_;  // the plot area the curves were last drawn for
   QTimer* redrawTimer_ = nullptr;
   QElapsedTimer sinceRedraw_;
 };

@@ -2,6 +2,7 @@
 #include <QLocale>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <optional>
 
 #include "platform/table_cells.h"
 
@@ -18,6 +19,11 @@ QTableWidget* Table(Control& c) {
 bool RangeFits(Control& c, const Rect& range) {
   return range.left == 1 && range.width == 1 && range.top >= 1 && range.height >= 0 &&
          range.top - 1 + range.height <= Table(c)->rowCount();
+}
+
+bool HoldsValue(const QTableWidgetItem& item, double value) {
+  const QVariant held = item.data(kCellValue);
+  return held.isValid() && held.toDouble() == value;
 }
 
 }  // namespace
@@ -106,6 +112,9 @@ int SetTableCellRangeVals(int panel, int control, Rect range, const double* valu
   const QSignalBlocker block(detail::Table(*c));
   for (int i = 0; i < range.height; ++i) {
     QTableWidgetItem* item = CellItem(*c, range.top - 1 + i);
+    // A cell's text is always its value as formatted: a value it holds already keeps its text,
+    // which spares formatting every cell each time a whole record is shown.
+    if (detail::HoldsValue(*item, values[i])) continue;
     item->setData(detail::kCellValue, values[i]);
     detail::ShowCell(item);
   }
@@ -124,29 +133,44 @@ int GetTableCellRangeVals(int panel, int control, Rect range, double* values) {
 
 namespace {
 
+// A cell's background, with the table's text (the scheme's, or the cell's own colour) still
+// standing out on it. The scheme's text is worked out once for a range, not for each cell.
+struct CellBackground {
+  CellBackground(const QTableWidget& table, const QVariant& value)
+      : color(QColor::fromRgb(static_cast<QRgb>(value.toInt()))),
+        schemeText(table.palette().color(QPalette::Text)),
+        legibleSchemeText(detail::Legible(schemeText, color)) {}
+  QColor color;
+  QColor schemeText;
+  QColor legibleSchemeText;
+};
+
+void ColorCell(QTableWidgetItem& item, const CellBackground& background) {
+  item.setBackground(background.color);
+  const QVariant own = item.data(detail::kCellTextColor);
+  if (own.isValid()) {
+    item.setForeground(
+        detail::Legible(QColor::fromRgb(static_cast<QRgb>(own.toInt())), background.color));
+  } else if (background.legibleSchemeText != background.schemeText) {
+    item.setForeground(background.legibleSchemeText);
+  } else {
+    item.setData(Qt::ForegroundRole, QVariant());
+  }
+}
+
 int ApplyToCells(int panel, int control, Rect range, int attr, const QVariant& value) {
   detail::Control* c = FindControl(panel, control, Kind::Table);
   if (c == nullptr) return detail::kErrNoControl;
   if (!detail::RangeFits(*c, range)) return detail::kErrBadArgument;
   const QSignalBlocker block(detail::Table(*c));
+  std::optional<CellBackground> background;
+  if (attr == ATTR_TEXT_BGCOLOR) background.emplace(*detail::Table(*c), value);
   for (int i = 0; i < range.height; ++i) {
     QTableWidgetItem* item = CellItem(*c, range.top - 1 + i);
     switch (attr) {
-      case ATTR_TEXT_BGCOLOR: {
-        const QColor background = QColor::fromRgb(static_cast<QRgb>(value.toInt()));
-        item->setBackground(background);
-        // The table's text (the scheme's, or the cell's own colour) must still stand out.
-        const QVariant own = item->data(detail::kCellTextColor);
-        const QColor text = own.isValid() ? QColor::fromRgb(static_cast<QRgb>(own.toInt()))
-                                          : detail::Table(*c)->palette().color(QPalette::Text);
-        const QColor shown = detail::Legible(text, background);
-        if (own.isValid() || shown != text) {
-          item->setForeground(shown);
-        } else {
-          item->setData(Qt::ForegroundRole, QVariant());
-        }
+      case ATTR_TEXT_BGCOLOR:
+        ColorCell(*item, *background);
         break;
-      }
       case ATTR_TEXT_COLOR:
         item->setData(detail::kCellTextColor, value.toInt());
         item->setForeground(QColor::fromRgb(static_cast<QRgb>(value.toInt())));

@@ -72,6 +72,12 @@ struct PlotParts {
       if (axis->isVisible()) titles.insert(axis->titleText());
     return titles;
   }
+  std::set<QString> griddedAxisTitles() const {
+    std::set<QString> titles;
+    for (QAbstractAxis* axis : chart->axes(Qt::Vertical))
+      if (axis->isVisible() && axis->isGridLineVisible()) titles.insert(axis->titleText());
+    return titles;
+  }
   // Where the operator clicks to put the cursor on `whenMs`, in the chart's viewport.
   QPoint pointAt(int plot, long long whenMs) const {
     long long from = 0, to = 0;
@@ -126,6 +132,13 @@ TEST_F(CurvesTest, OneValueAxisForEachUnitShown) {
   EXPECT_EQ(parts.shownAxisTitles(), (std::set<QString>{"V", "A", "°C"}));
   platform::SetPlotCurveShown(hLivePlot, kCurrent, false);
   EXPECT_EQ(parts.shownAxisTitles(), (std::set<QString>{"V", "°C"}));
+  // One grid across the plot, the first shown axis's; it passes on when that axis goes.
+  EXPECT_EQ(parts.griddedAxisTitles(), (std::set<QString>{"V"}));
+  platform::SetPlotCurveShown(hLivePlot, kVoltage, false);
+  platform::SetPlotCurveShown(hLivePlot, kBusVoltage, false);
+  EXPECT_EQ(parts.griddedAxisTitles(), (std::set<QString>{"°C"}));
+  platform::SetPlotCurveShown(hLivePlot, kVoltage, true);
+  platform::SetPlotCurveShown(hLivePlot, kBusVoltage, true);
   // Each curve is drawn against the axis of its unit.
   for (QAbstractSeries* series : parts.chart->series()) {
     const QString name = series->name();

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStackedLayout>
+#include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -584,6 +585,25 @@ TEST_F(Platform, TablesCountDeleteAndHoldTheirCells) {
                                             platform::MakeRect(1, 1, 4, 1), out),
             0);
   EXPECT_EQ(std::vector<double>(out, out + 4), std::vector<double>(in, in + 4));
+
+  // A cell's text is its value whether the value is new, the same again, or set back after the
+  // operator typed another.
+  auto* table = static_cast<QTableWidget*>(Widget("PARAM", "TABoutLvlThr"));
+  ASSERT_NE(table, nullptr);
+  const auto cellTexts = [&] {
+    std::vector<std::string> texts;
+    for (int r = 0; r < 4; ++r) texts.push_back(table->item(r, 0)->text().toStdString());
+    return texts;
+  };
+  const std::vector<std::string> written = {"66.0", "-10.3", "410.0", "0.1"};
+  EXPECT_EQ(cellTexts(), written);
+  table->item(2, 0)->setText(QStringLiteral("12.5"));  // typed by the operator
+  EXPECT_EQ(table->item(2, 0)->text(), QStringLiteral("12.5"));
+  ASSERT_EQ(platform::SetTableCellRangeVals(hParam, ParamCtl::TABoutLvlThr,
+                                            platform::MakeRect(1, 1, 4, 1), in),
+            0);
+  EXPECT_EQ(cellTexts(), written);
+  gFired.clear();  // the operator's edit above fired its callback
 
   int rows = 0;
   platform::GetNumTableRows(hParam, ParamCtl::TABoutLvlThr, &rows);
