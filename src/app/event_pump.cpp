@@ -11,6 +11,7 @@ namespace {
 // Seconds clock at the last full dispatch of a non-forced pump, or at the start of the running
 // transfer when that came later; 0.0 before the first one.
 double lastDispatchTime = 0.0;
+double eventPumpPeriod = kEventPumpPeriod;
 
 // Seconds clock at the last drawing done by a non-forced pump, or kNeverDrawn when the next
 // one must draw however soon after the last.
@@ -27,6 +28,10 @@ void DispatchPendingEvents() {
 
 }  // namespace
 
+void SetEventPumpPeriodForTesting(double seconds) {
+  eventPumpPeriod = seconds;
+}
+
 bool CheckfBusy() {
   return fBusy;
 }
@@ -36,7 +41,7 @@ void ProcessMyEvents(bool force) {
     DispatchPendingEvents();
     return;
   }
-  if (platform::Timer() - lastDispatchTime >= kEventPumpPeriod) {
+  if (platform::Timer() - lastDispatchTime >= eventPumpPeriod) {
     DispatchPendingEvents();
     // Read again: the dispatch itself may have taken a while.
     lastDispatchTime = platform::Timer();

@@ -12,6 +12,8 @@ bool CheckfBusy();
 // kEventPumpPeriod seconds and in between only repaint, at most once per kDrawPeriod seconds.
 void ProcessMyEvents(bool force);
 inline constexpr double kEventPumpPeriod = 1.0;
+// The period in force: kEventPumpPeriod unless a test shortened it.
+void SetEventPumpPeriodForTesting(double seconds);
 // Twenty times a second: a bar that advances more often is not seen to, and each of its paints
 // takes as long as a block of a fast transfer on the wire.
 inline constexpr double kDrawPeriod = 0.05;

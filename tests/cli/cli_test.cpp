@@ -230,9 +230,14 @@ TEST_F(CliTest, InfoShowsTheIdentificationAndASecondProcessOnThePortIsRefused) {
   EXPECT_NE(info.out.find("serial number: 000004321\n"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("data-set name: SHOP-7\n"), std::string::npos) << info.out;
 
+  unit.clearReceivedFrames();
   const pid_t live =
       Start({"live", "--port", unit.ptyPath(), "--seconds", "2.5"}, "live", ORVANE_CLI_PATH);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // The port is held once the simulator hears the live command's first frame.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (unit.receivedFrames().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_FALSE(unit.receivedFrames().empty()) << "the live command never reached the simulator";
   const CliRun second = Cli({"info", "--port", unit.ptyPath()});
   EXPECT_EQ(second.code, 3);
   EXPECT_NE(second.err.find("in use"), std::string::npos) << second.err;

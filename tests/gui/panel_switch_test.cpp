@@ -265,7 +265,17 @@ TEST_F(ShellTest, ProgressBarTruncatesAndHidesOnZeroTotal) {
   EXPECT_FALSE(CheckfBusy());
 }
 
+// The pump's period, a second in the program, shortened for the two tests that wait it out.
+constexpr double kShortPumpPeriod = 0.5;
+struct ShortPumpPeriod {
+  ShortPumpPeriod() { SetEventPumpPeriodForTesting(kShortPumpPeriod); }
+  ~ShortPumpPeriod() { SetEventPumpPeriodForTesting(kEventPumpPeriod); }
+  ShortPumpPeriod(const ShortPumpPeriod&) = delete;
+  ShortPumpPeriod& operator=(const ShortPumpPeriod&) = delete;
+};
+
 TEST_F(ShellTest, PumpDispatchesUserEventsAtMostOncePerSecond) {
+  const ShortPumpPeriod period;
   // Post a marker and pump until the pump lets it through: that pump is the last dispatch.
   double ranAt = -1.0;
   const auto postMarker = [&ranAt] {
@@ -286,14 +296,15 @@ TEST_F(ShellTest, PumpDispatchesUserEventsAtMostOncePerSecond) {
   ASSERT_GE(ranAt, 0.0) << "no dispatch within 3 s";
   const double lastDispatch = platform::Timer();
 
-  // Until a second has passed the pump only draws; then it dispatches again.
+  // Until the period has passed the pump only draws; then it dispatches again.
   postMarker();
   pumpUntilMarkerRan();
   ASSERT_GE(ranAt, 0.0) << "no second dispatch within 3 s";
-  EXPECT_GE(ranAt - lastDispatch, 0.99);
+  EXPECT_GE(ranAt - lastDispatch, kShortPumpPeriod - 0.01);
 }
 
 TEST_F(ShellTest, ATransfersSecondCountsFromItsStart) {
+  const ShortPumpPeriod period;
   bool ran = false;
   const auto postMarker = [&ran] {
     ran = false;
@@ -304,21 +315,22 @@ TEST_F(ShellTest, ATransfersSecondCountsFromItsStart) {
   postMarker();
   ProcessMyEvents(true);
   ASSERT_TRUE(ran);
-  QTest::qSleep(1100);
+  QTest::qSleep(static_cast<int>(kShortPumpPeriod * 1000) + 100);
 
   postMarker();
   const double start = platform::Timer();
   for (std::uint32_t done = 0; done <= 972; done += 128) SetProgressBar(done, 972);
-  ASSERT_LT(platform::Timer() - start, 0.5) << "the machine stalled; nothing to conclude";
-  EXPECT_FALSE(ran) << "a transfer stopped for a dispatch before its first second was over";
+  ASSERT_LT(platform::Timer() - start, kShortPumpPeriod)
+      << "the machine stalled; nothing to conclude";
+  EXPECT_FALSE(ran) << "a transfer stopped for a dispatch before its first period was over";
 
-  // A longer transfer still lets the operator in once its second is over.
+  // A longer transfer still lets the operator in once its period is over.
   while (!ran && platform::Timer() - start < 3.0) {
     SetProgressBar(500, 972);
     QTest::qSleep(20);
   }
   EXPECT_TRUE(ran);
-  EXPECT_GE(platform::Timer() - start, 0.99);
+  EXPECT_GE(platform::Timer() - start, kShortPumpPeriod - 0.01);
   SetProgressBar(0, 0);
 }
 
