@@ -1,5 +1,7 @@
 #include "history/history_store.h"
 
+#include <chrono>
+
 #include "history/entry_columns.h"
 #include "history/history_schema.h"
 #include "history/sqlite_statement.h"
@@ -53,6 +55,21 @@ std::string Select(const char* rest) {
   return "SELECT " + ColumnNames() + " FROM entries " + rest;
 }
 
+// The write-ahead log lets a reader (the History window) and a writer work at once. Switching a
+// new file to it needs the file alone, and a program that finds another one opening the same
+// new file at that moment is told "locked" at once, without the busy wait: it asks again until
+// the busy wait has passed. A file that is not a database fails here, before anything is
+// written.
+bool UseWriteAheadLog(sqlite3* db) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyWaitMs);
+  for (;;) {
+    const int result = Statement(db, "PRAGMA journal_mode=WAL").Step();
+    if (result == SQLITE_ROW) return true;
+    if (result != SQLITE_BUSY || std::chrono::steady_clock::now() >= until) return false;
+    sqlite3_sleep(10);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, int version) {
@@ -65,10 +82,7 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, 
   }
   sqlite3_busy_timeout(db, kBusyWaitMs);
   std::unique_ptr<Store> store(new Store(db));
-  // The write-ahead log lets a reader (the History window) and a writer work at once. A file
-  // that is not a database fails here, before anything is written.
-  const bool wal = Statement(db, "PRAGMA journal_mode=WAL").Step() == SQLITE_ROW;
-  if (!wal || !MigrateSchema(db, version, error)) {
+  if (!UseWriteAheadLog(db) || !MigrateSchema(db, version, error)) {
     if (error->empty()) *error = sqlite3_errmsg(db);
     return nullptr;
   }
