@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -143,18 +144,26 @@ TEST(PlatformFiles, AFailedArrayToFileLeavesTheOldFile) {
 }
 
 // The default popups are real modal dialogs; the test answers them from inside their own loop,
-// as soon as one of the expected kind is in front.
+// as soon as one of the expected kind is in front. Should another be in front for long, it is
+// turned down, so that the case fails rather than waits for ever in that dialog's loop.
 template <typename Dialog, typename Answer>
 void WhenShown(Answer answer) {
   auto* poll = new QTimer;
   poll->setInterval(5);
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, answer, tries] {
-    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr && ++*tries < 1000) return;
+  auto since = std::make_shared<QElapsedTimer>();
+  since->start();
+  QObject::connect(poll, &QTimer::timeout, [poll, answer, since] {
+    QWidget* front = QApplication::activeModalWidget();
+    auto* dialog = qobject_cast<Dialog*>(front);
+    if (dialog == nullptr && since->elapsed() < 20000) return;
     poll->stop();
     poll->deleteLater();
-    ASSERT_NE(dialog, nullptr);
+    if (dialog == nullptr) {
+      ADD_FAILURE() << "the awaited dialog did not come; in front: "
+                    << (front ? front->windowTitle().toStdString() : "nothing");
+      if (auto* other = qobject_cast<QDialog*>(front)) other->reject();
+      return;
+    }
     answer(dialog);
   });
   poll->start();
