@@ -33,14 +33,18 @@ bool IsCommit(int event) {
   return event == platform::EVENT_COMMIT;
 }
 
+// The gather shows the records on the panel again as it takes them from the one left.
+void SwitchTo(int panel) {
+  const bool gathered = GatherAllPanels();
+  BringToFront(panel);
+  ReportPanelChange(gathered);
+}
+
 }  // namespace
 
 int Param(int, int, int event, void*, int, int) {
   if (CheckfBusy() || !IsCommit(event) || hCurrPanel == hParamPanel) return 0;
-  // The gather shows the records on PARAM again.
-  const bool gathered = GatherAllPanels();
-  BringToFront(hParamPanel);
-  ReportPanelChange(gathered);
+  SwitchTo(hParamPanel);
   return 0;
 }
 
@@ -52,17 +56,13 @@ int Live(int, int, int event, void*, int, int) {
     platform::MessagePopup(kPanelChangeTitle, GENERIC_ERROR_TEXT);
     return 0;
   }
-  const bool gathered = GatherAllPanels();
-  BringToFront(hLivePanel);
-  ReportPanelChange(gathered);
+  SwitchTo(hLivePanel);
   return 0;
 }
 
 int Info(int, int, int event, void*, int, int) {
   if (CheckfBusy() || !IsCommit(event) || hCurrPanel == hMainPanel) return 0;
-  const bool gathered = GatherAllPanels();
-  BringToFront(hMainPanel);
-  ReportPanelChange(gathered);
+  SwitchTo(hMainPanel);
   return 0;
 }
 
