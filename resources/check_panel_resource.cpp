@@ -1,13 +1,11 @@
 // Run by the build on the panel resource it made: checks the resource's forms as the program's
 // start-up would, all but the callbacks, and writes a source file that vouches for those bytes
-// (their SHA-256) and names the callbacks the running program must still have registered, so the
+// (their digest) and names the callbacks the running program must still have registered, so the
 // program need not read the forms twice as it starts. A resource with a fault is vouched for by
 // no digest: the program then checks it as it starts and reports the fault there, as it does for
 // any resource it was not built with.
 //
 // Usage: check_panel_resource SCREEN_UIR OUTPUT_CPP
-#include <QCryptographicHash>
-#include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
 #include <cstdio>
@@ -26,13 +24,6 @@ QString CArray(const char* name, const QStringList& values) {
   return text + QStringLiteral("};\n");
 }
 
-QByteArray Sha256Hex(const QString& path) {
-  QFile file(path);
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) return {};
-  return hash.result().toHex();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,7 +37,7 @@ int main(int argc, char** argv) {
       uirPath, [](const auto&) { return true; }, &named);
   QByteArray digest;
   if (fault.isEmpty()) {
-    digest = Sha256Hex(uirPath);
+    digest = platform::detail::ResourceDigest(uirPath);
   } else {
     std::fprintf(stderr, "warning: %s\n", fault.toLocal8Bit().constData());
   }

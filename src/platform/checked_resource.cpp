@@ -11,14 +11,6 @@ namespace platform::detail {
 
 namespace {
 
-QByteArray Sha256Hex(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  if (!hash.addData(&file)) return {};
-  return hash.result().toHex();
-}
-
 bool AllRegistered(std::span<const char* const> names, bool panel) {
   for (const char* name : names) {
     bool found = false;
@@ -34,9 +26,18 @@ bool AllRegistered(std::span<const char* const> names, bool panel) {
 
 }  // namespace
 
+QByteArray ResourceDigest(const QString& uirPath) {
+  QFile file(uirPath);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+  if (!hash.addData(&file)) return {};
+  return hash.result().toHex();
+}
+
 bool CheckedAtBuild(const QString& uirPath, const CheckedResource* checked) {
-  if (checked == nullptr || checked->sha256 == nullptr || checked->sha256[0] == '\0') return false;
-  return Sha256Hex(uirPath) == checked->sha256 && AllRegistered(checked->controlCallbacks, false) &&
+  if (checked == nullptr || checked->digest == nullptr || checked->digest[0] == '\0') return false;
+  return ResourceDigest(uirPath) == checked->digest &&
+         AllRegistered(checked->controlCallbacks, false) &&
          AllRegistered(checked->panelCallbacks, true);
 }
 

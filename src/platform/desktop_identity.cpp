@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 
+#include "platform/loaded_panels.h"
 #include "platform/start_up.h"
 
 namespace platform {
@@ -18,6 +19,12 @@ QIcon BuiltInIcon(const QString& name) {
   return icon;
 }
 
+// The program whose icon the windows are still to carry; empty once they carry it.
+QString& IconStillToGive() {
+  static QString name;
+  return name;
+}
+
 }  // namespace
 
 void IdentifyProgram(const char* name, const char* desktopId) {
@@ -25,7 +32,20 @@ void IdentifyProgram(const char* name, const char* desktopId) {
   // The window class is this name whatever the executable is called (a copy, a link).
   QCoreApplication::setApplicationName(program);
   QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopId));
-  QGuiApplication::setWindowIcon(BuiltInIcon(program));
+  // Reading the icon's pictures costs a tenth of MAIN's first paint: the windows get it right
+  // after that paint, or before a message box that comes first (detail::GiveProgramIcon).
+  IconStillToGive() = program;
 }
+
+namespace detail {
+
+void GiveProgramIcon() {
+  QString& name = IconStillToGive();
+  if (name.isEmpty()) return;
+  QGuiApplication::setWindowIcon(BuiltInIcon(name));
+  name.clear();
+}
+
+}  // namespace detail
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // and the fault, so a form edited in Designer fails at start-up with a reason, never later.
 #pragma once
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QResource>
 #include <QString>
@@ -70,6 +71,11 @@ QString WithResource(const QString& uirPath, const FormEntry& entry, Work work) 
 // `named` as for CheckFormXml.
 QString CheckForms(const QString& uirPath, const std::function<bool(const FormEntry&)>& pick,
                    FormCallbacks* named = nullptr);
+
+// The digest that tells the bytes of the resource at `uirPath` (hex), as the build records it
+// and the program compares it; empty when the file cannot be read. BLAKE2b: a start-up pays for
+// it before the first paint, at an eighth of SHA-256's cost in Qt's portable code.
+QByteArray ResourceDigest(const QString& uirPath);
 
 // Whether the resource at `uirPath` holds the very bytes `checked` vouches for, and every
 // callback its forms name is registered: then its forms need no reading before they are built.

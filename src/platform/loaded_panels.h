@@ -86,6 +86,11 @@ inline constexpr char kDimmedProperty[] = "controlDimmed";
 // Makes dimmed toggles, rings and numerics report themselves read-only to assistive technology
 // and refuse its changes (once, when the run-time starts).
 void InstallAccessibleControls();
+
+// Gives every window, those shown already and those to come, the icon of the program that
+// IdentifyProgram named, the first time it is called after that; nothing otherwise.
+void GiveProgramIcon();
+
 // Marks the control's dimmed state on its widget and tells assistive technology.
 void ReportDimmed(Control& c);
 // A toggle built by the form loader got Qt's standard interface before the form made it

@@ -67,6 +67,7 @@ class FirstPaint : public QObject {
     Panel* p = FindPanel(handle_);
     if (p == nullptr) return;
     p->painted = true;
+    GiveProgramIcon();
     const std::vector<void (*)()> calls = std::move(p->afterFirstPaint);
     p->afterFirstPaint.clear();
     for (void (*call)() : calls) call();

@@ -31,6 +31,7 @@ QString ExtensionOf(const QString& spec) {
 // controller, which must never be read as markup.
 int ShowMessageBox(QMessageBox::Icon icon, const std::string& title, const std::string& text,
                    QMessageBox::StandardButtons buttons, const std::string& details = {}) {
+  detail::GiveProgramIcon();  // a message at start-up may come before MAIN has painted
   QMessageBox box(icon, Q(title), Q(text), buttons, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.setDetailedText(Q(details));  // plain text always; none when empty

@@ -6,11 +6,11 @@
 namespace platform {
 
 // A panel resource whose forms were checked when the program was built, as
-// LoadPanelAndCheckResource checks them, all but the callbacks: the SHA-256 of its bytes (in hex;
-// empty when the check found a fault) and the callbacks its forms name, which only the running
-// program can tell are registered.
+// LoadPanelAndCheckResource checks them, all but the callbacks: the digest of its bytes
+// (ResourceDigest's; empty when the check found a fault) and the callbacks its forms name, which
+// only the running program can tell are registered.
 struct CheckedResource {
-  const char* sha256;
+  const char* digest;
   std::span<const char* const> controlCallbacks;
   std::span<const char* const> panelCallbacks;
 };
@@ -36,7 +36,8 @@ int CallAfterPendingEvents(void (*fn)());
 // Tells the desktop whose windows these are, before the first window is made: `name` becomes the
 // window class (WM_CLASS) that a dock matches with the menu entry's StartupWMClass, `desktopId`
 // names that menu entry (the application id on Wayland), and every window carries the program's
-// icon, which is built into the program.
+// icon, which is built into the program: from the first paint of a top-level panel or the first
+// message box, whichever comes first.
 void IdentifyProgram(const char* name, const char* desktopId);
 
 }  // namespace platform

@@ -283,7 +283,7 @@ TEST(DesignerForms, TheBuildVouchesOnlyForTheResourceItPacked) {
 
   const std::array<const char*, 1> unregistered = {"NoSuchCallback"};
   const platform::CheckedResource withUnknownCallback{
-      kCheckedPanelResource.sha256, unregistered, {}};
+      kCheckedPanelResource.digest, unregistered, {}};
   EXPECT_FALSE(platform::detail::CheckedAtBuild(built, &withUnknownCallback));
   const platform::CheckedResource faulty{"", {}, {}};
   EXPECT_FALSE(platform::detail::CheckedAtBuild(built, &faulty));

@@ -237,7 +237,9 @@ env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=xcb \
   xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
     "$1" & tool=$!
     for _ in $(seq 150); do
-      xprop -name "Orvane_USER 0004 pc-AC" WM_CLASS >"$2" 2>/dev/null && break
+      # The icon comes right after the first paint of the window, a moment after its class.
+      xprop -name "Orvane_USER 0004 pc-AC" WM_CLASS >"$2" 2>/dev/null &&
+        xprop -name "Orvane_USER 0004 pc-AC" _NET_WM_ICON 2>/dev/null | grep -q "Icon (" && break
       sleep 0.2
     done
     xprop -name "Orvane_USER 0004 pc-AC" _NET_WM_ICON 2>/dev/null | grep -o "Icon ([0-9]* x [0-9]*)" >>"$2"
