@@ -1,9 +1,9 @@
-// orvane-user's own start-up (the same run-time start, ShowMainFirst and FinishStartUp after the
-// first paint as the program), reporting MAIN's first paint the way the baseline reports its own,
-// then an operator's click on "Parameters" at the first chance - posted as MAIN paints, so that it
-// comes before anything the start-up leaves for later - and "param" once the window has painted
-// PARAM in front; then it waits for the rest of the start-up and ends. The settings file is not
-// written.
+// orvane-user's own start-up (the same run-time start, identity given to the desktop, ShowMainFirst
+// and FinishStartUp after the first paint as the program), reporting MAIN's first paint the way the
+// baseline reports its own, then an operator's click on "Parameters" at the first chance - posted
+// as MAIN paints, so that it comes before anything the start-up leaves for later - and "param" once
+// the window has painted PARAM in front; then it waits for the rest of the start-up and ends. The
+// settings file is not written.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
@@ -65,6 +65,7 @@ void PaintedThenClick() {
 
 int main(int argc, char** argv) {
   if (platform::InitRunTime(argc, argv) != 0) return -1;
+  platform::IdentifyProgram("orvane-user", "com.velkaris.orvane_user");
   int started = ShowMainFirst();
   if (started == 0) {
     platform::CallAfterFirstPaint(hMainPanel, PaintedThenClick);

@@ -42,9 +42,10 @@ class CloseBox : public QObject {
 
 bool CloseBox::discarding_ = false;
 
-// Runs a top-level panel's after-first-paint calls. The filter handles the window's first expose
-// itself: that paints the window and flushes the picture to the screen, and the calls then run
-// before the event loop dispatches anything else (an input event, a timer tick).
+// Runs a top-level panel's after-first-paint calls, then gives the windows the program's icon,
+// which holds up neither. The filter handles the window's first expose itself: that paints the
+// window and flushes the picture to the screen, and the calls then run before the event loop
+// dispatches anything else (an input event, a timer tick).
 class FirstPaint : public QObject {
  public:
   FirstPaint(int handle, QWindow* window) : QObject(window), handle_(handle) {
@@ -67,10 +68,10 @@ class FirstPaint : public QObject {
     Panel* p = FindPanel(handle_);
     if (p == nullptr) return;
     p->painted = true;
-    GiveProgramIcon();
     const std::vector<void (*)()> calls = std::move(p->afterFirstPaint);
     p->afterFirstPaint.clear();
     for (void (*call)() : calls) call();
+    GiveProgramIcon();
   }
 
   int handle_;

@@ -36,8 +36,9 @@ int CallAfterPendingEvents(void (*fn)());
 // Tells the desktop whose windows these are, before the first window is made: `name` becomes the
 // window class (WM_CLASS) that a dock matches with the menu entry's StartupWMClass, `desktopId`
 // names that menu entry (the application id on Wayland), and every window carries the program's
-// icon, which is built into the program: from the first paint of a top-level panel or the first
-// message box, whichever comes first.
+// icon, which is built into the program: from right after the first paint of a top-level panel
+// (and the calls CallAfterFirstPaint asked for) or from the first message box, whichever comes
+// first.
 void IdentifyProgram(const char* name, const char* desktopId);
 
 }  // namespace platform

@@ -142,6 +142,7 @@ struct AtFirstPaint {
   char configName[256] = "unset";
   int paramPanel = -2;
   int ticking = -1;
+  bool hadIcon = true;
 };
 AtFirstPaint gAtFirstPaint;
 
@@ -150,17 +151,20 @@ void NoteFirstPaint() {
   gAtFirstPaint.paramPanel = hParamPanel;
   platform::GetCtrlAttribute(hMainPanel, MainCtl::TIMglobal, platform::ATTR_ENABLED,
                              &gAtFirstPaint.ticking);
+  gAtFirstPaint.hadIcon = !QApplication::windowIcon().isNull();
 }
 
 // The program's own order: MAIN is shown with nothing built behind it and no tick due; PARAM,
 // the last file's name and the settled records come right after MAIN's first paint, and only then
-// does the timer tick; LIVE comes after the events pending by then.
+// does the timer tick and do the windows get the program's icon; LIVE comes after the events
+// pending by then.
 TEST(StartUpOrder, MainIsPaintedBeforeParamAndLiveAreBuilt) {
   ProjectDir dir;
   WriteBytes(dir.file("myset.prd"), ZeroParFile());
   WriteBytes(dir.file("velkaris.ini"), SettingsNaming(dir.file("myset.prd")));
   const int paramBefore = hParamPanel;
   const int liveBefore = hLivePanel;
+  platform::IdentifyProgram("orvane-user", "com.velkaris.orvane_user");
   ASSERT_EQ(ShowMainFirst(), 0);
   ASSERT_EQ(platform::CallAfterFirstPaint(hMainPanel, NoteFirstPaint), 0);
   ASSERT_EQ(FinishStartUpAfterFirstPaint(), 0);
@@ -174,6 +178,8 @@ TEST(StartUpOrder, MainIsPaintedBeforeParamAndLiveAreBuilt) {
   EXPECT_STREQ(gAtFirstPaint.configName, "");
   EXPECT_EQ(gAtFirstPaint.paramPanel, paramBefore);
   EXPECT_EQ(gAtFirstPaint.ticking, 0);
+  EXPECT_FALSE(gAtFirstPaint.hadIcon);
+  EXPECT_TRUE(QApplication::windowIcon().availableSizes().contains(QSize(128, 128)));
 
   EXPECT_GT(hParamPanel, 0);
   EXPECT_NE(hParamPanel, paramBefore);
