@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -38,6 +39,11 @@ constexpr std::size_t kDriverOnRow = 2, kDriverOnAt = kParamAt + 2, kDriverOffAt
 inline Bytes FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+inline std::string FileText(const fs::path& path) {
+  const Bytes bytes = FileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 inline void WriteBytes(const fs::path& path, const Bytes& bytes) {
@@ -120,6 +126,19 @@ class CliTest : public ::testing::Test {
   }
   CliRun Cli(const std::vector<std::string>& args, const char* program = ORVANE_CLI_PATH) {
     return Finish(Start(args, "run", program), "run");
+  }
+
+  // Runs `live` with no end of its own and interrupts it, as an operator does, once `enough`
+  // says the lines it has written (to live.out, or its --csv files) hold what the test looks at;
+  // the bound only turns a monitor that never writes them into a failure.
+  CliRun LiveUntil(std::vector<std::string> args, const std::function<bool()>& enough) {
+    args.insert(args.begin(), "live");
+    const pid_t pid = Start(args, "live", ORVANE_CLI_PATH);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!enough() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(pid, SIGINT);
+    return Finish(pid, "live");
   }
 
   std::string File(const std::string& name) const { return (dir / name).string(); }

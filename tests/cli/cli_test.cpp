@@ -2,6 +2,7 @@
 // exit codes, its files and the frames on the wire.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -231,8 +232,9 @@ TEST_F(CliTest, InfoShowsTheIdentificationAndASecondProcessOnThePortIsRefused) {
   EXPECT_NE(info.out.find("data-set name: SHOP-7\n"), std::string::npos) << info.out;
 
   unit.clearReceivedFrames();
-  const pid_t live =
-      Start({"live", "--port", unit.ptyPath(), "--seconds", "2.5"}, "live", ORVANE_CLI_PATH);
+  // Runs until interrupted, as an operator's monitor does, so the port stays held for as long
+  // as the second program needs to be refused, however slow the machine.
+  const pid_t live = Start({"live", "--port", unit.ptyPath()}, "live", ORVANE_CLI_PATH);
   // The port is held once the simulator hears the live command's first frame.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (unit.receivedFrames().empty() && std::chrono::steady_clock::now() < deadline)
@@ -241,6 +243,7 @@ TEST_F(CliTest, InfoShowsTheIdentificationAndASecondProcessOnThePortIsRefused) {
   const CliRun second = Cli({"info", "--port", unit.ptyPath()});
   EXPECT_EQ(second.code, 3);
   EXPECT_NE(second.err.find("in use"), std::string::npos) << second.err;
+  kill(live, SIGINT);
   const CliRun first = Finish(live, "live");
   EXPECT_EQ(first.code, 0) << first.err;
 }

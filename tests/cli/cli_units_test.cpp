@@ -23,6 +23,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// How many lines of `text` start with `prefix`.
+int LinesStartingWith(const std::string& text, const std::string& prefix) {
+  int count = 0;
+  for (const std::string& line : Lines(text)) count += line.rfind(prefix, 0) == 0;
+  return count;
+}
+
 // Three units with serials of their own: a file written from one unit's state with another's
 // serial or name would show a thread that read a record not its own.
 struct ThreeUnits {
@@ -127,7 +134,9 @@ TEST_F(CliTest, EveryCommandSpeaksJson) {
   EXPECT_EQ(ports.code, 0) << ports.err;
   EXPECT_TRUE(Json::parse(ports.out).is_array()) << ports.out;
 
-  const CliRun live = Cli({"live", "--port", unit.ptyPath(), "--seconds", "1.5", "--json"});
+  const CliRun live = LiveUntil({"--port", unit.ptyPath(), "--json"}, [&] {
+    return LinesStartingWith(FileText(dir / "live.out"), "{") >= 2;
+  });
   ASSERT_EQ(live.code, 0) << live.err;
   const std::vector<std::string> lines = Lines(live.out);
   ASSERT_GE(lines.size(), 3u) << live.out;
@@ -196,8 +205,12 @@ TEST_F(CliTest, AClosedPipeEndsLiveCleanlyAndFreesThePort) {
 
 TEST_F(CliTest, LiveOfSeveralUnitsTellsTheirLinesApartByPort) {
   ThreeUnits units;
-  const CliRun run = Cli({"live", "--port", units.a.ptyPath(), "--port", units.b.ptyPath(),
-                          "--seconds", "1.5", "--csv", File("rec")});
+  const auto recorded = [&](const char* serial) {
+    return Lines(FileText(dir / "rec" / ("SN" + std::string(serial) + ".csv"))).size() >= 2;
+  };
+  const CliRun run =
+      LiveUntil({"--port", units.a.ptyPath(), "--port", units.b.ptyPath(), "--csv", File("rec")},
+                [&] { return recorded("000001111") && recorded("000002222"); });
   ASSERT_EQ(run.code, 0) << run.err;
   for (const char* serial : {"000001111", "000002222"}) {
     std::ifstream in(dir / "rec" / ("SN" + std::string(serial) + ".csv"));
@@ -206,16 +219,14 @@ TEST_F(CliTest, LiveOfSeveralUnitsTellsTheirLinesApartByPort) {
     EXPECT_EQ(header + "\n", LiveCsvHeader());
     EXPECT_TRUE(std::getline(in, record)) << serial;
   }
-  const CliRun out =
-      Cli({"live", "--port", units.a.ptyPath(), "--port", units.c.ptyPath(), "--seconds", "1.5"});
+  const CliRun out = LiveUntil({"--port", units.a.ptyPath(), "--port", units.c.ptyPath()}, [&] {
+    const std::string text = FileText(dir / "live.out");
+    return LinesStartingWith(text, units.a.ptyPath() + "\t") >= 2 &&
+           LinesStartingWith(text, units.c.ptyPath() + "\t") >= 2;
+  });
   ASSERT_EQ(out.code, 0) << out.err;
-  int fromA = 0, fromC = 0;
-  for (const std::string& l : Lines(out.out)) {
-    fromA += l.rfind(units.a.ptyPath() + "\t", 0) == 0;
-    fromC += l.rfind(units.c.ptyPath() + "\t", 0) == 0;
-  }
-  EXPECT_GE(fromA, 2) << out.out;
-  EXPECT_GE(fromC, 2) << out.out;
+  EXPECT_GE(LinesStartingWith(out.out, units.a.ptyPath() + "\t"), 2) << out.out;
+  EXPECT_GE(LinesStartingWith(out.out, units.c.ptyPath() + "\t"), 2) << out.out;
 }
 
 }  // namespace

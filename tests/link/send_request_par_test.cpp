@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "core/records.h"
+#include "link/link.h"
 #include "platform/ui.h"
 #include "project_dir.h"
 #include "screen.h"
@@ -144,7 +145,27 @@ TEST_F(TransferTest, BadAcknowledgementsFailTheWrite) {
   }
 }
 
+// The link's read time-out, and the short reply wait with it, at 0.4 of the program's for a test
+// whose point is a reply that comes late or never: what a failure costs is mostly these waits,
+// and the simulator's delays are scaled alike, so every wait keeps its ratio to the others.
+class ShortLinkTimeout {
+ public:
+  static constexpr int kTimeoutMs = 200;
+  static constexpr double kReplyWait = kShortReplyWait * 0.4;
+  ShortLinkTimeout() {
+    devlink::SetLinkTimeoutMsForTesting(kTimeoutMs);
+    SetReplyWaitSecondsForTesting(kReplyWait);
+  }
+  ~ShortLinkTimeout() {
+    devlink::SetLinkTimeoutMsForTesting(devlink::kLinkTimeoutMs);
+    SetReplyWaitSecondsForTesting(kShortReplyWait);
+  }
+  ShortLinkTimeout(const ShortLinkTimeout&) = delete;
+  ShortLinkTimeout& operator=(const ShortLinkTimeout&) = delete;
+};
+
 TEST_F(TransferTest, SilentControllerFailsTheWrite) {
+  const ShortLinkTimeout shortTimeout;
   Open({"--fault", "silence"});
   EXPECT_FALSE(SendPar(AREA_PARAM));
   EXPECT_EQ(FramesOf(0x05).size(), 0u);
@@ -155,24 +176,29 @@ TEST_F(TransferTest, SilentControllerFailsTheWrite) {
   EXPECT_LE(FramesOf(0x05).size(), 3u);
 }
 
-// A reply later than the link's 0.5 s read time-out is still taken by a write, which asks again
-// until its reply wait is over; a read does not wait beyond one time-out.
+// A reply later than the link's read time-out is still taken by a write, which asks again until
+// its reply wait is over; a read does not wait beyond one time-out. The delay of 280 ms is 1.4
+// time-outs, as 700 ms is of the program's 0.5 s; a write that succeeds gets the late reply as
+// soon as it comes, so its reply wait stays a generous bound.
 TEST_F(TransferTest, LateReplyIsWaitedForByWritesOnly) {
+  const ShortLinkTimeout shortTimeout;
+  constexpr double kLongReplyWait = 2.0;
   struct Case {
     const char* fault;
     double replyWait;
     bool sent;
   };
-  for (const Case& c : {Case{"slow@4:700", 2.0, true}, Case{"slow@4:700", kShortReplyWait, false},
-                        Case{"slow@5:700:1", 2.0, true}}) {
+  for (const Case& c : {Case{"slow@4:280", kLongReplyWait, true},
+                        Case{"slow@4:280", ShortLinkTimeout::kReplyWait, false},
+                        Case{"slow@5:280:1", kLongReplyWait, true}}) {
     SCOPED_TRACE(std::string(c.fault) + " wait " + std::to_string(c.replyWait));
     Open({"--fault", c.fault});
     SetReplyWaitSecondsForTesting(c.replyWait);
     EXPECT_EQ(SendPar(AREA_PARAM), c.sent);
-    SetReplyWaitSecondsForTesting(kShortReplyWait);
+    SetReplyWaitSecondsForTesting(ShortLinkTimeout::kReplyWait);
     TearDown();
   }
-  Open({"--fault", "slow@8:700:1"});
+  Open({"--fault", "slow@8:280:1"});
   EXPECT_FALSE(RequestPar(AREA_CALIB, false));
   EXPECT_EQ(FramesOf(0x08).size(), 1u);
 }
