@@ -236,10 +236,8 @@ TEST_F(CliTest, InfoShowsTheIdentificationAndASecondProcessOnThePortIsRefused) {
   // as the second program needs to be refused, however slow the machine.
   const pid_t live = Start({"live", "--port", unit.ptyPath()}, "live", ORVANE_CLI_PATH);
   // The port is held once the simulator hears the live command's first frame.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (unit.receivedFrames().empty() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_FALSE(unit.receivedFrames().empty()) << "the live command never reached the simulator";
+  ASSERT_TRUE(WaitUntil([&] { return !unit.receivedFrames().empty(); }))
+      << "the live command never reached the simulator";
   const CliRun second = Cli({"info", "--port", unit.ptyPath()});
   EXPECT_EQ(second.code, 3);
   EXPECT_NE(second.err.find("in use"), std::string::npos) << second.err;
@@ -307,9 +305,7 @@ TEST_F(CliTest, LiveLinesAreOnTheDiskAsTheyComeAndALostLinkKeepsThem) {
     const Bytes bytes = FileBytes(File("live.csv"));
     return std::count(bytes.begin(), bytes.end(), '\n');
   };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (LinesOnDisk() < 3 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  WaitUntil([&] { return LinesOnDisk() >= 3; });
   ASSERT_GE(LinesOnDisk(), 3) << "header and two records while the command still runs";
   unit.kill();
   const CliRun run = Finish(live, "live");
