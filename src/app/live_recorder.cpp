@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "app/com_port.h"
 #include "app/event_pump.h"
@@ -47,18 +48,26 @@ std::string DefaultFileName() {
   return name;
 }
 
+// While recording only the count changes, a line every other tick: the toggle's state and
+// dimming are set again only when they changed, as each costs a new look and a note to the
+// screen reader.
 void ShowRecordState() {
   const ToggleState state{recordFile.isOpen(), !fCommOpen && !recordFile.isOpen(),
                           RecordsWritten()};
-  if (toggleShownOnce && state == shownState) return;
+  const bool all = !toggleShownOnce;
+  if (!all && state == shownState) return;
   toggleShownOnce = true;
-  shownState = state;
-  char onText[kTextSize];
-  std::snprintf(onText, sizeof onText, "Stop (%zu lines)", state.lines);
-  platform::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, platform::ATTR_ON_TEXT, onText);
-  platform::SetCtrlVal(hLivePanel, LiveCtl::TBrecord, state.on ? 1 : 0);
-  platform::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, platform::ATTR_DIMMED,
-                             state.dimmed ? 1 : 0);
+  const ToggleState shown = std::exchange(shownState, state);
+  if (all || state.lines != shown.lines) {
+    char onText[kTextSize];
+    std::snprintf(onText, sizeof onText, "Stop (%zu lines)", state.lines);
+    platform::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, platform::ATTR_ON_TEXT, onText);
+  }
+  if (all || state.on != shown.on)
+    platform::SetCtrlVal(hLivePanel, LiveCtl::TBrecord, state.on ? 1 : 0);
+  if (all || state.dimmed != shown.dimmed)
+    platform::SetCtrlAttribute(hLivePanel, LiveCtl::TBrecord, platform::ATTR_DIMMED,
+                               state.dimmed ? 1 : 0);
 }
 
 // The operator chooses the file; it starts with the header line.

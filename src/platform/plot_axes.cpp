@@ -55,6 +55,8 @@ void PlotAxes::fit(const std::vector<PlotSeries>& curves) {
 }
 
 // Qt's nice numbers round the range outwards to whole ticks of 1, 2 or 5 times a power of ten.
+// They are worked out on an axis outside the chart: each range (and tick count) an axis of the
+// chart takes lays the chart out again, and the range before rounding is never shown.
 // The same values always give the same range: they are fitted again only when they changed.
 void PlotAxes::fitUnit(Unit& unit, double low, double high) {
   QValueAxis* axis = unit.axis;
@@ -65,8 +67,12 @@ void PlotAxes::fitUnit(Unit& unit, double low, double high) {
   unit.fittedLow = low;
   unit.fittedHigh = high;
   const double margin = high > low ? (high - low) * kValueMargin : kFlatMargin;
-  axis->setRange(low - margin, high + margin);
-  axis->applyNiceNumbers();
+  QValueAxis rounded;
+  rounded.setTickCount(axis->tickCount());
+  rounded.setRange(low - margin, high + margin);
+  rounded.applyNiceNumbers();
+  axis->setTickCount(rounded.tickCount());
+  axis->setRange(rounded.min(), rounded.max());
 }
 
 }  // namespace platform::detail
