@@ -80,14 +80,28 @@ for f in "${expected[@]}"; do
   grep -qxF "$f" "$work/files" || fail "the package lacks $f"
 done
 if grep -q '^\./usr/bin/.*/' "$work/files"; then fail "the package puts a folder under bin/"; fi
-# The team server's sync is a module of its own, so that the tool does not map libpq at start-up.
-grep -qE '^\./usr/lib/([^/]+/)?orvane-user/liborvane-team-sync\.so$' "$work/files" ||
-  fail "the package lacks the team sync module"
+# The team server's sync and the USB adapter's driver are modules of their own, so that the tool
+# maps neither libpq nor libftdi1 at start-up.
+for module in team-sync usb; do
+  grep -qE "^\./usr/lib/([^/]+/)?orvane-user/liborvane-$module\.so\$" "$work/files" ||
+    fail "the package lacks the module liborvane-$module.so"
+done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 if readelf -d "$root/usr/bin/orvane-user" | grep -qE 'NEEDED.*(libpq|libQt6Charts)'; then
   fail "orvane-user links what only its modules need: $(readelf -d "$root/usr/bin/orvane-user" | grep NEEDED)"
+fi
+# Nor does anything it links bring the USB libraries in; orvane-cli links the driver itself.
+if ldd "$root/usr/bin/orvane-user" | grep -E 'lib(ftdi1|usb-1\.0|udev)\.so'; then
+  fail "orvane-user maps the USB adapter's libraries at start-up"
+fi
+ldd "$root/usr/bin/orvane-cli" | grep -q 'libftdi1\.so' || fail "orvane-cli does not link libftdi1"
+usb_module=$(find "$root/usr/lib" -name liborvane-usb.so)
+nm -D --defined-only "$usb_module" | grep -qw orvane_usb_driver || fail "the USB module exports no driver"
+# A sanitizer build's modules leave the sanitizers' run-time to the program.
+if [[ "$sanitized" != ON ]] && ldd -r "$usb_module" 2>&1 | grep -E 'undefined symbol|not found'; then
+  fail "the USB module cannot be loaded"
 fi
 desktop="$root/usr/share/applications/$app_id.desktop"
 metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
