@@ -2,27 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "scratch_folder.h"
 
 namespace testing_support {
 
 namespace fs = std::filesystem;
 
-FakeSysBus::FakeSysBus() {
-  std::string pattern = (fs::temp_directory_path() / "orvane-sys-bus-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "cannot make a scratch bus folder";
-    return;
-  }
-  path_ = pattern;
-}
+FakeSysBus::FakeSysBus() : path_(MakeScratchFolder("orvane-sys-bus")) {}
 
 FakeSysBus::~FakeSysBus() {
-  if (path_.empty()) return;
-  std::error_code ec;
-  fs::remove_all(path_, ec);
+  RemoveScratchFolder(path_);
 }
 
 void FakeSysBus::plugUsb(const std::string& name, const std::string& vendor) const {
