@@ -1,5 +1,4 @@
 // Modal popups, all through one replaceable handler.
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "core/utils.h"
+#include "platform/dialog_parent.h"
 #include "platform/loaded_panels.h"
 
 namespace platform {
@@ -32,7 +32,7 @@ QString ExtensionOf(const QString& spec) {
 int ShowMessageBox(QMessageBox::Icon icon, const std::string& title, const std::string& text,
                    QMessageBox::StandardButtons buttons, const std::string& details = {}) {
   detail::GiveProgramIcon();  // a message at start-up may come before MAIN has painted
-  QMessageBox box(icon, Q(title), Q(text), buttons, QApplication::activeWindow());
+  QMessageBox box(icon, Q(title), Q(text), buttons, detail::DialogParent());
   box.setTextFormat(Qt::PlainText);
   box.setDetailedText(Q(details));  // plain text always; none when empty
   return box.exec();
@@ -58,7 +58,7 @@ class DialogPopups : public PopupHandler {
   // Only the operator's pick: the extension and the question about replacing a file are settled
   // afterwards, for every handler alike.
   int fileSelect(const FileSelectRequest& request, std::string& path) override {
-    QFileDialog dialog(QApplication::activeWindow(), Q(request.title), Q(request.defaultDirectory));
+    QFileDialog dialog(detail::DialogParent(), Q(request.title), Q(request.defaultDirectory));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ReadOnly, !request.allowMakeDirectory);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -79,7 +79,7 @@ class DialogPopups : public PopupHandler {
   }
 
   int prompt(const std::string& title, const std::string& text, std::string& response) override {
-    QInputDialog dialog(QApplication::activeWindow());
+    QInputDialog dialog(detail::DialogParent());
     dialog.setWindowTitle(Q(title));
     dialog.setLabelText(Q(text));
     dialog.setInputMode(QInputDialog::TextInput);

@@ -1,0 +1,16 @@
+#include "platform/dialog_parent.h"
+
+#include <QApplication>
+
+namespace platform::detail {
+
+QWidget* DialogParent() {
+  QWidget* window = QApplication::activeWindow();
+  while (window != nullptr && !window->isVisible()) {
+    QWidget* under = window->parentWidget();
+    window = under != nullptr ? under->window() : nullptr;
+  }
+  return window;
+}
+
+}  // namespace platform::detail
