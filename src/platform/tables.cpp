@@ -134,27 +134,33 @@ int GetTableCellRangeVals(int panel, int control, Rect range, double* values) {
 namespace {
 
 // A cell's background, with the table's text (the scheme's, or the cell's own colour) still
-// standing out on it. The scheme's text is worked out once for a range, not for each cell.
+// standing out on it. The scheme's text is worked out once for a range, not for each cell, and so
+// are the values the cells take: a scatter colours every cell of every table again, and setData
+// leaves a cell alone that already holds the value it is given.
 struct CellBackground {
   CellBackground(const QTableWidget& table, const QVariant& value)
       : color(QColor::fromRgb(static_cast<QRgb>(value.toInt()))),
-        schemeText(table.palette().color(QPalette::Text)),
-        legibleSchemeText(detail::Legible(schemeText, color)) {}
+        brush(QBrush(color)),
+        schemeText(LegibleSchemeText(table.palette().color(QPalette::Text), color)) {}
   QColor color;
-  QColor schemeText;
-  QColor legibleSchemeText;
+  QVariant brush;
+  QVariant schemeText;  // none where the scheme's own text stands out
+
+ private:
+  static QVariant LegibleSchemeText(const QColor& scheme, const QColor& background) {
+    const QColor legible = detail::Legible(scheme, background);
+    return legible != scheme ? QVariant(QBrush(legible)) : QVariant();
+  }
 };
 
 void ColorCell(QTableWidgetItem& item, const CellBackground& background) {
-  item.setBackground(background.color);
+  item.setData(Qt::BackgroundRole, background.brush);
   const QVariant own = item.data(detail::kCellTextColor);
   if (own.isValid()) {
     item.setForeground(
         detail::Legible(QColor::fromRgb(static_cast<QRgb>(own.toInt())), background.color));
-  } else if (background.legibleSchemeText != background.schemeText) {
-    item.setForeground(background.legibleSchemeText);
   } else {
-    item.setData(Qt::ForegroundRole, QVariant());
+    item.setData(Qt::ForegroundRole, background.schemeText);
   }
 }
 
