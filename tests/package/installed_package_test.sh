@@ -83,11 +83,18 @@ if grep -q '^\./usr/bin/.*/' "$work/files"; then fail "the package puts a folder
 # The team server's sync is a module of its own, so that the tool does not map libpq at start-up.
 grep -qE '^\./usr/lib/([^/]+/)?orvane-user/liborvane-team-sync\.so$' "$work/files" ||
   fail "the package lacks the team sync module"
+# So is the history's store, so that it does not map libsqlite3 either.
+grep -qE '^\./usr/lib/([^/]+/)?orvane-user/liborvane-history-store\.so$' "$work/files" ||
+  fail "the package lacks the history store module"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 if readelf -d "$root/usr/bin/orvane-user" | grep -qE 'NEEDED.*(libpq|libQt6Charts)'; then
   fail "orvane-user links what only its modules need: $(readelf -d "$root/usr/bin/orvane-user" | grep NEEDED)"
+fi
+# Nor through the libraries it links.
+if ldd "$root/usr/bin/orvane-user" | grep -q libsqlite3; then
+  fail "orvane-user maps libsqlite3 at start-up: $(ldd "$root/usr/bin/orvane-user" | grep libsqlite3)"
 fi
 desktop="$root/usr/share/applications/$app_id.desktop"
 metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
@@ -167,11 +174,11 @@ ports_completed=$(complete_words info --port CO | tr '\n' ' ')
 [[ " $ports_completed" == *" COM5 "* && " $ports_completed" == *" COM7 "* ]] ||
   fail "completion of 'info --port CO': $ports_completed"
 
-run_tool() {  # PLAN REPORT [ARGUMENT]
+run_tool() {  # PLAN REPORT [ARGUMENT]; the program is $tool, the installed one unless set
   env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
     QT_PLUGIN_PATH="$plugins" QT_QPA_GENERIC_PLUGINS=orvaneoperator \
     ORVANE_OPERATOR_PLAN="$1" ORVANE_OPERATOR_REPORT="$2" \
-    timeout 120 "$root/usr/bin/orvane-user" ${3:+"$3"} || fail "orvane-user ended with $? ($1)"
+    timeout 120 "${tool:-$root/usr/bin/orvane-user}" ${3:+"$3"} || fail "orvane-user ended with $? ($1)"
   echo "--- $1:"
   cat "$2"
 }
@@ -197,6 +204,32 @@ grep -qxF "popup Send PARAM Data|Parameters error occurred!" "$work/second.txt" 
   fail "the send did not fail as the simulator made it"
 backup="$home/.local/share/orvane-user/dati/P_SN000001234.tmp"
 [[ -f "$backup" && $(stat -c %s "$backup") == 972 ]] || fail "no 972-byte backup $backup"
+
+# --- the service history, kept and shown through its module
+run_tool read-history "$work/history.txt"
+grep -qxF "popup Receive PARAM Data|Done!" "$work/history.txt" || fail "PARAM was not read for History"
+for line in "history unit 1234" "history line Receive PARAM Data|done" \
+  "history line Send PARAM Data|Parameters error occurred!"; do
+  grep -qxF "$line" "$work/history.txt" || fail "the History window does not show '$line'"
+done
+[[ $(grep -c "^history line Receive PARAM Data|done" "$work/history.txt") == 2 ]] ||
+  fail "the History window does not show both reads of PARAM"
+if grep -q '^popup History' "$work/history.txt"; then fail "the history gave a message"; fi
+history_file="$home/.local/share/orvane-user/history.sqlite"
+# A copy of the tool without the module: it reads as before and says why it keeps no history.
+bare="$work/without-history-store"
+cp -a "$root" "$bare"
+chmod -R u+w "$bare"
+rm "$bare"/usr/lib/*/orvane-user/liborvane-history-store.so
+history_before=$(sha256sum <"$history_file")
+tool="$bare/usr/bin/orvane-user" run_tool read-history "$work/no-history.txt"
+grep -qxF "popup Receive PARAM Data|Done!" "$work/no-history.txt" ||
+  fail "PARAM was not read without the history's module"
+for text in "cannot be kept" "cannot be shown"; do
+  [[ $(grep -c "^popup History|The service history $text: its module could not be loaded" \
+    "$work/no-history.txt") == 1 ]] || fail "without its module the history was not said once to $text"
+done
+[[ $(sha256sum <"$history_file") == "$history_before" ]] || fail "the history changed without its module"
 
 # --- a set stored from the controller, known to the desktop, opened as the file manager opens it
 start_sim --serial 0:4321
