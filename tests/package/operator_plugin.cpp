@@ -53,13 +53,8 @@ class Operator : public QObject {
       const QString port = plan.mid(7);
       steps_.push_back([this, port] { return choose(port); });
     } else if (plan == QLatin1String("send-bypass")) {
-      steps_.push_back([] { return press("TBcom"); });
-      steps_.push_back([] { return isChecked("TBcom"); });
-      steps_.push_back([] { return press("CBparam"); });
       // Reading PARAM names the data set, without which the tool sends nothing.
-      steps_.push_back([this] { return pressAndAwaitPopup("CBreadParam"); });
-      // The read dims its button until its flow has ended; a mark made earlier would be ignored.
-      steps_.push_back([] { return isEnabled("CBreadParam"); });
+      connectAndReadParam();
       steps_.push_back([] { return markForBypass("NUMvDriverOn"); });
       steps_.push_back([this] { return pressAndAwaitPopup("CBsendParam"); });
     } else if (plan == QLatin1String("note")) {
@@ -67,11 +62,7 @@ class Operator : public QObject {
       steps_.push_back([] { return press("CBplot"); });
       steps_.push_back([] { return noteCurves(); });
     } else if (plan == QLatin1String("read-history")) {
-      steps_.push_back([] { return press("TBcom"); });
-      steps_.push_back([] { return isChecked("TBcom"); });
-      steps_.push_back([] { return press("CBparam"); });
-      steps_.push_back([this] { return pressAndAwaitPopup("CBreadParam"); });
-      steps_.push_back([] { return isEnabled("CBreadParam"); });
+      connectAndReadParam();
       steps_.push_back([this] {
         popupsBefore_ = popups_;
         return press("CBhistory");
@@ -80,11 +71,7 @@ class Operator : public QObject {
       steps_.push_back([this] { return noteHistory() || popups_ > popupsBefore_; });
     } else if (plan.startsWith(QLatin1String("store:"))) {
       storeAs_ = plan.mid(6);
-      steps_.push_back([] { return press("TBcom"); });
-      steps_.push_back([] { return isChecked("TBcom"); });
-      steps_.push_back([] { return press("CBparam"); });
-      steps_.push_back([this] { return pressAndAwaitPopup("CBreadParam"); });
-      steps_.push_back([] { return isEnabled("CBreadParam"); });
+      connectAndReadParam();
       steps_.push_back([this] { return pressAndAwaitPopup("CBreadInfo"); });
       steps_.push_back([] { return isEnabled("CBreadInfo"); });
       steps_.push_back([] { return noteSet(); });
@@ -97,6 +84,16 @@ class Operator : public QObject {
   }
 
  private:
+  // Connects, opens the parameter panel and reads PARAM to its end.
+  void connectAndReadParam() {
+    steps_.push_back([] { return press("TBcom"); });
+    steps_.push_back([] { return isChecked("TBcom"); });
+    steps_.push_back([] { return press("CBparam"); });
+    steps_.push_back([this] { return pressAndAwaitPopup("CBreadParam"); });
+    // The read dims its button until its flow has ended; a step taken earlier would be ignored.
+    steps_.push_back([] { return isEnabled("CBreadParam"); });
+  }
+
   void tick() {
     elapsedMs_ += kTickMs;
     if (answerPopup()) return;
