@@ -80,21 +80,29 @@ for f in "${expected[@]}"; do
   grep -qxF "$f" "$work/files" || fail "the package lacks $f"
 done
 if grep -q '^\./usr/bin/.*/' "$work/files"; then fail "the package puts a folder under bin/"; fi
-# The team server's sync is a module of its own, so that the tool does not map libpq at start-up.
-grep -qE '^\./usr/lib/([^/]+/)?orvane-user/liborvane-team-sync\.so$' "$work/files" ||
-  fail "the package lacks the team sync module"
-# So is the history's store, so that it does not map libsqlite3 either.
-grep -qE '^\./usr/lib/([^/]+/)?orvane-user/liborvane-history-store\.so$' "$work/files" ||
-  fail "the package lacks the history store module"
+# The history's store, the team server's sync and the USB adapter's driver are modules of their
+# own, so that the tool maps none of libsqlite3, libpq and libftdi1 at start-up.
+for module in history-store team-sync usb; do
+  grep -qE "^\./usr/lib/([^/]+/)?orvane-user/liborvane-$module\.so\$" "$work/files" ||
+    fail "the package lacks the module liborvane-$module.so"
+done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 if readelf -d "$root/usr/bin/orvane-user" | grep -qE 'NEEDED.*(libpq|libQt6Charts)'; then
   fail "orvane-user links what only its modules need: $(readelf -d "$root/usr/bin/orvane-user" | grep NEEDED)"
 fi
-# Nor through the libraries it links.
-if ldd "$root/usr/bin/orvane-user" | grep -q libsqlite3; then
-  fail "orvane-user maps libsqlite3 at start-up: $(ldd "$root/usr/bin/orvane-user" | grep libsqlite3)"
+# Nor does anything it links bring the USB libraries or SQLite in; orvane-cli links the driver and
+# the history's store itself.
+if ldd "$root/usr/bin/orvane-user" | grep -E 'lib(ftdi1|usb-1\.0|udev|sqlite3)\.so'; then
+  fail "orvane-user maps the USB adapter's libraries or SQLite at start-up"
+fi
+ldd "$root/usr/bin/orvane-cli" | grep -q 'libftdi1\.so' || fail "orvane-cli does not link libftdi1"
+usb_module=$(find "$root/usr/lib" -name liborvane-usb.so)
+nm -D --defined-only "$usb_module" | grep -qw orvane_usb_driver || fail "the USB module exports no driver"
+# A sanitizer build's modules leave the sanitizers' run-time to the program.
+if [[ "$sanitized" != ON ]] && ldd -r "$usb_module" 2>&1 | grep -E 'undefined symbol|not found'; then
+  fail "the USB module cannot be loaded"
 fi
 desktop="$root/usr/share/applications/$app_id.desktop"
 metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
@@ -174,11 +182,11 @@ ports_completed=$(complete_words info --port CO | tr '\n' ' ')
 [[ " $ports_completed" == *" COM5 "* && " $ports_completed" == *" COM7 "* ]] ||
   fail "completion of 'info --port CO': $ports_completed"
 
-run_tool() {  # PLAN REPORT [ARGUMENT]; the program is $tool, the installed one unless set
+run_tool() {  # PLAN REPORT [ARGUMENT]; the program is $tool_copy, the installed one unless set
   env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
     QT_PLUGIN_PATH="$plugins" QT_QPA_GENERIC_PLUGINS=orvaneoperator \
     ORVANE_OPERATOR_PLAN="$1" ORVANE_OPERATOR_REPORT="$2" \
-    timeout 120 "${tool:-$root/usr/bin/orvane-user}" ${3:+"$3"} || fail "orvane-user ended with $? ($1)"
+    timeout 120 "${tool_copy:-$root/usr/bin/orvane-user}" ${3:+"$3"} || fail "orvane-user ended with $? ($1)"
   echo "--- $1:"
   cat "$2"
 }
@@ -222,7 +230,7 @@ cp -a "$root" "$bare"
 chmod -R u+w "$bare"
 rm "$bare"/usr/lib/*/orvane-user/liborvane-history-store.so
 history_before=$(sha256sum <"$history_file")
-tool="$bare/usr/bin/orvane-user" run_tool read-history "$work/no-history.txt"
+tool_copy="$bare/usr/bin/orvane-user" run_tool read-history "$work/no-history.txt"
 grep -qxF "popup Receive PARAM Data|Done!" "$work/no-history.txt" ||
   fail "PARAM was not read without the history's module"
 for text in "cannot be kept" "cannot be shown"; do
