@@ -182,8 +182,9 @@ ports_completed=$(complete_words info --port CO | tr '\n' ' ')
 [[ " $ports_completed" == *" COM5 "* && " $ports_completed" == *" COM7 "* ]] ||
   fail "completion of 'info --port CO': $ports_completed"
 
+wrapper=()  # a command the tool runs under, when set
 run_tool() {  # PLAN REPORT [ARGUMENT]; the program is $tool_copy, the installed one unless set
-  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
+  "${wrapper[@]}" env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
     QT_PLUGIN_PATH="$plugins" QT_QPA_GENERIC_PLUGINS=orvaneoperator \
     ORVANE_OPERATOR_PLAN="$1" ORVANE_OPERATOR_REPORT="$2" \
     timeout 120 "${tool_copy:-$root/usr/bin/orvane-user}" ${3:+"$3"} || fail "orvane-user ended with $? ($1)"
@@ -201,6 +202,9 @@ grep -q "secret" "$config/orvane-user.ini" && fail "the password stayed in the s
 first_ring=$(sed -n 's/^ring //p' "$work/first.txt")
 [[ -n "$first_ring" && "$first_ring" != COM7 ]] || fail "first run showed ring '$first_ring'"
 grep -qxF "logo orvane-user $version" "$work/first.txt" || fail "the logo does not show the version"
+# The USB adapter's driver, and libftdi1 with it, is loaded only when an FTDI device is plugged in.
+if grep -qsx 0403 /sys/bus/usb/devices/*/idVendor; then ftdi=mapped; else ftdi="not mapped"; fi
+grep -qxF "libftdi1 $ftdi" "$work/first.txt" || fail "with libftdi1 $ftdi expected, the tool says otherwise"
 ini="$config/velkaris.ini"
 [[ $(stat -c %s "$ini") == 262 ]] || fail "no 262-byte $ini"
 [[ $(od -An -tx1 -N2 "$ini" | tr -d ' ') == 0700 ]] || fail "$ini does not hold COM7"
@@ -271,6 +275,22 @@ opened_fields=$(grep '^field ' "$work/opened.txt" | tail -2)
 if grep -q '^popup' "$work/opened.txt"; then fail "opening a good file showed a popup"; fi
 grep -qxF "curves shown" "$work/opened.txt" || fail "the curves window did not show (its module)"
 grep -qaF "$sets/unitB.prd" "$ini" || fail "$ini does not remember the file opened"
+
+# An FTDI device listed in sysfs (a bus folder of the test's own, mounted over /sys/bus in a mount
+# namespace of the tool's own): the installed tool loads its USB module from its library folder,
+# and shows nothing.
+fake_bus="$work/sys-bus"
+mkdir -p "$fake_bus/usb/devices/1-2"
+echo 0403 >"$fake_bus/usb/devices/1-2/idVendor"
+if unshare -m true 2>/dev/null; then
+  wrapper=(unshare -m sh -c 'mount --bind "$0" /sys/bus && exec "$@"' "$fake_bus")
+  run_tool choose-COM7 "$work/ftdi.txt"
+  wrapper=()
+  grep -qxF "libftdi1 mapped" "$work/ftdi.txt" || fail "the tool did not load its USB module"
+  if grep -q '^popup' "$work/ftdi.txt"; then fail "loading the USB module showed a popup"; fi
+else
+  echo "--- an FTDI device listed: not run (no mount namespace may be made here)"
+fi
 
 # The window as a dock sees it: the class the menu entry names, and the icon.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")

@@ -4,8 +4,9 @@
 // exit - and writes what it saw, one line each, to the file named by ORVANE_OPERATOR_REPORT.
 //
 // ORVANE_OPERATOR_PLAN names what to do:
-//   choose-COMn  note the ring's choice, the logo's tooltip, the configuration name and two
-//                fields of the parameter panel, choose COMn in the ring, exit
+//   choose-COMn  note the ring's choice, the logo's tooltip, whether libftdi1 is mapped, the
+//                configuration name and two fields of the parameter panel, choose COMn in the
+//                ring, exit
 //   send-bypass  note them, connect, read PARAM, mark NUMvDriverOn for the bypass, send PARAM,
 //                exit without saving
 //   store:PATH   note them, connect, read PARAM and INFO, note them again, store the set as
@@ -144,7 +145,15 @@ class Operator : public QObject {
     if (ring == nullptr || !StartUpFinished()) return false;
     report(QStringLiteral("ring %1").arg(ring->currentText()));
     if (QWidget* logo = Shown("PIClogo")) report(QStringLiteral("logo %1").arg(logo->toolTip()));
+    report(Mapped("libftdi1.so") ? QStringLiteral("libftdi1 mapped")
+                                 : QStringLiteral("libftdi1 not mapped"));
     return true;
+  }
+
+  // Whether the process has mapped a library whose file name holds `name`.
+  static bool Mapped(const char* name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
   }
 
   static bool OnPanel(const QWidget* w, const char* panel) {
