@@ -13,6 +13,8 @@
 //                PATH, exit
 //   note         note them, open the live monitor's curves and note the curves window (which
 //                comes from a module of the installed tool), exit
+//   read-history note them, connect, read PARAM, open the History window and note its units and
+//                the chosen unit's timeline (the history's store is a module too), exit
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -51,26 +54,25 @@ class Operator : public QObject {
       const QString port = plan.mid(7);
       steps_.push_back([this, port] { return choose(port); });
     } else if (plan == QLatin1String("send-bypass")) {
-      steps_.push_back([] { return press("TBcom"); });
-      steps_.push_back([] { return isChecked("TBcom"); });
-      steps_.push_back([] { return press("CBparam"); });
       // Reading PARAM names the data set, without which the tool sends nothing.
-      steps_.push_back([this] { return pressAndAwaitPopup("CBreadParam"); });
-      // The read dims its button until its flow has ended; a mark made earlier would be ignored.
-      steps_.push_back([] { return isEnabled("CBreadParam"); });
+      connectAndReadParam();
       steps_.push_back([] { return markForBypass("NUMvDriverOn"); });
       steps_.push_back([this] { return pressAndAwaitPopup("CBsendParam"); });
     } else if (plan == QLatin1String("note")) {
       steps_.push_back([] { return press("CBlive"); });
       steps_.push_back([] { return press("CBplot"); });
       steps_.push_back([] { return noteCurves(); });
+    } else if (plan == QLatin1String("read-history")) {
+      connectAndReadParam();
+      steps_.push_back([this] {
+        popupsBefore_ = popups_;
+        return press("CBhistory");
+      });
+      // The window, or the message that tells why there is none.
+      steps_.push_back([this] { return noteHistory() || popups_ > popupsBefore_; });
     } else if (plan.startsWith(QLatin1String("store:"))) {
       storeAs_ = plan.mid(6);
-      steps_.push_back([] { return press("TBcom"); });
-      steps_.push_back([] { return isChecked("TBcom"); });
-      steps_.push_back([] { return press("CBparam"); });
-      steps_.push_back([this] { return pressAndAwaitPopup("CBreadParam"); });
-      steps_.push_back([] { return isEnabled("CBreadParam"); });
+      connectAndReadParam();
       steps_.push_back([this] { return pressAndAwaitPopup("CBreadInfo"); });
       steps_.push_back([] { return isEnabled("CBreadInfo"); });
       steps_.push_back([] { return noteSet(); });
@@ -83,6 +85,16 @@ class Operator : public QObject {
   }
 
  private:
+  // Connects, opens the parameter panel and reads PARAM to its end.
+  void connectAndReadParam() {
+    steps_.push_back([] { return press("TBcom"); });
+    steps_.push_back([] { return isChecked("TBcom"); });
+    steps_.push_back([] { return press("CBparam"); });
+    steps_.push_back([this] { return pressAndAwaitPopup("CBreadParam"); });
+    // The read dims its button until its flow has ended; a step taken earlier would be ignored.
+    steps_.push_back([] { return isEnabled("CBreadParam"); });
+  }
+
   void tick() {
     elapsedMs_ += kTickMs;
     if (answerPopup()) return;
@@ -179,6 +191,20 @@ class Operator : public QObject {
       }
     }
     return false;
+  }
+
+  // The units listed, and the timeline of the one chosen, newest first.
+  static bool noteHistory() {
+    auto* units = qobject_cast<QTableWidget*>(Shown("TABhistoryUnits"));
+    auto* timeline = qobject_cast<QTableWidget*>(Shown("TABhistoryTimeline"));
+    if (units == nullptr || timeline == nullptr || timeline->rowCount() == 0) return false;
+    for (int row = 0; row < units->rowCount(); ++row)
+      report(QStringLiteral("history unit %1").arg(units->item(row, 0)->text()));
+    for (int row = 0; row < timeline->rowCount(); ++row) {
+      report(QStringLiteral("history line %1|%2")
+                 .arg(timeline->item(row, 1)->text(), timeline->item(row, 2)->text()));
+    }
+    return true;
   }
 
   bool choose(const QString& label) {
