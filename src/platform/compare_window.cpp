@@ -93,21 +93,13 @@ struct CompareDialog {
   }
 };
 
-// Where the window stands: over the active window; with none active (no window of the program in
-// front, as when it runs offscreen), over the window it stood over last, while that is shown.
-QWidget* ParentFor(const CompareDialog& kept) {
-  QWidget* parent = detail::DialogParent();
-  if (parent != nullptr || kept.dialog.isNull()) return parent;
-  QWidget* last = kept.dialog->parentWidget();
-  return last != nullptr && last->isVisible() ? last : nullptr;
-}
-
 }  // namespace
 
 int CompareWindow(const std::string& summary, const std::string& theirsHeading,
                   std::vector<CompareLine>& lines) {
   static CompareDialog kept;
-  QWidget* parent = ParentFor(kept);
+  QWidget* parent =
+      detail::DialogParentOr(kept.dialog.isNull() ? nullptr : kept.dialog->parentWidget());
   CompareDialog single;  // a window without a parent is built for this compare alone
   CompareDialog& window = parent != nullptr ? kept : single;
   if (window.dialog.isNull() || window.dialog->parentWidget() != parent) window.buildOver(parent);

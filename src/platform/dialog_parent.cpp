@@ -13,4 +13,10 @@ QWidget* DialogParent() {
   return window;
 }
 
+QWidget* DialogParentOr(QWidget* last) {
+  QWidget* parent = DialogParent();
+  if (parent != nullptr) return parent;
+  return last != nullptr && last->isVisible() ? last : nullptr;
+}
+
 }  // namespace platform::detail

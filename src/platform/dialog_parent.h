@@ -10,4 +10,9 @@ namespace platform::detail {
 // count as the active one until the window system has activated another.
 QWidget* DialogParent();
 
+// The same for a window kept for showing again, last shown over `last`: with no window active (no
+// window of the program in front, as when it runs offscreen), it stands over `last` again while
+// that is shown.
+QWidget* DialogParentOr(QWidget* last);
+
 }  // namespace platform::detail

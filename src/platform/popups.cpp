@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -38,10 +39,38 @@ int ShowMessageBox(QMessageBox::Icon icon, const std::string& title, const std::
   return box.exec();
 }
 
+// The plain message (OK, no details: the "Done!" of every transfer) is built once over its parent
+// and shown again: building, polishing and laying out a new box costs the end of a flow more than
+// anything else between its last block and its box on the screen. A message that comes while the
+// box is up (from another's event loop), or with no window to stand over, gets a box of its own.
+class KeptMessage {
+ public:
+  void show(const std::string& title, const std::string& text) {
+    QWidget* parent = detail::DialogParentOr(box_.isNull() ? nullptr : box_->parentWidget());
+    if (parent == nullptr || (!box_.isNull() && box_->isVisible())) {
+      ShowMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
+      return;
+    }
+    detail::GiveProgramIcon();
+    if (box_.isNull() || box_->parentWidget() != parent) {
+      delete box_.data();
+      box_ =
+          new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, parent);
+      box_->setTextFormat(Qt::PlainText);
+    }
+    box_->setWindowTitle(Q(title));
+    box_->setText(Q(text));
+    box_->exec();
+  }
+
+ private:
+  QPointer<QMessageBox> box_;  // goes with its parent
+};
+
 class DialogPopups : public PopupHandler {
  public:
   void message(const std::string& title, const std::string& text) override {
-    ShowMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
+    kept_.show(title, text);
   }
 
   void detailedMessage(const std::string& title, const std::string& text,
@@ -88,6 +117,9 @@ class DialogPopups : public PopupHandler {
     response = dialog.textValue().toStdString();
     return 1;
   }
+
+ private:
+  KeptMessage kept_;
 };
 
 // The extension a request restricts the choice to, or "" when it restricts none.
