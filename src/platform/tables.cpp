@@ -82,6 +82,7 @@ bool AcceptCellEdit(Control& table, QTableWidgetItem* item) {
 }  // namespace detail
 
 using detail::CellItem;
+using detail::CellsColoured;
 using detail::FindControl;
 using screen::Kind;
 
@@ -101,6 +102,7 @@ int DeleteTableRows(int panel, int control, int firstRow, int count) {
   const int last = count < 0 ? rows : firstRow - 1 + count;
   if (last > rows) return detail::kErrBadArgument;
   const QSignalBlocker block(t);
+  c->coloured.reset();  // the rows below move up
   for (int r = last - 1; r >= firstRow - 1; --r) t->removeRow(r);
   return 0;
 }
@@ -164,20 +166,32 @@ void ColorCell(QTableWidgetItem& item, const CellBackground& background) {
   }
 }
 
+// A scatter colours every table of the panel again, mostly as it was: the same colouring of the
+// same rows, on the same scheme, with no cell's look changed since, changes nothing.
+void ColorCells(detail::Control& c, Rect range, const QVariant& value) {
+  QTableWidget* table = detail::Table(c);
+  const CellsColoured wanted{range.top, range.height, value.toInt(),
+                             table->palette().color(QPalette::Text).rgb()};
+  if (c.coloured == wanted) return;
+  const CellBackground background(*table, value);
+  for (int i = 0; i < range.height; ++i) ColorCell(*CellItem(c, range.top - 1 + i), background);
+  c.coloured = wanted;
+}
+
 int ApplyToCells(int panel, int control, Rect range, int attr, const QVariant& value) {
   detail::Control* c = FindControl(panel, control, Kind::Table);
   if (c == nullptr) return detail::kErrNoControl;
   if (!detail::RangeFits(*c, range)) return detail::kErrBadArgument;
   const QSignalBlocker block(detail::Table(*c));
-  std::optional<CellBackground> background;
-  if (attr == ATTR_TEXT_BGCOLOR) background.emplace(*detail::Table(*c), value);
+  if (attr == ATTR_TEXT_BGCOLOR) {
+    ColorCells(*c, range, value);
+    return 0;
+  }
   for (int i = 0; i < range.height; ++i) {
     QTableWidgetItem* item = CellItem(*c, range.top - 1 + i);
     switch (attr) {
-      case ATTR_TEXT_BGCOLOR:
-        ColorCell(*item, *background);
-        break;
       case ATTR_TEXT_COLOR:
+        c->coloured.reset();  // the cells' text now stands out on their background anew
         item->setData(detail::kCellTextColor, value.toInt());
         item->setForeground(QColor::fromRgb(static_cast<QRgb>(value.toInt())));
         break;
