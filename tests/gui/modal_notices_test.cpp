@@ -1,10 +1,13 @@
-// A message box over the main window, which holds the child panels: while the box is open no click
-// or key reaches a panel, and once it is closed the panel in front takes both again, a panel
-// brought to the front while the box was open as well. The panels' host keeps Qt's news of the
-// blocking (WindowBlocked, WindowUnblocked) from every widget below it; the last test lists the
-// widget classes found there that were checked for doing nothing with that news.
+// A message box over the main window, which holds the child panels: each message shows its own
+// title and text, read as plain text, and one that comes while a box is up gets a box of its own;
+// while the box is open no click or key reaches a panel, and once it is closed the panel in front
+// takes both again, a panel brought to the front while the box was open as well. The panels' host
+// keeps Qt's news of the blocking (WindowBlocked, WindowUnblocked) from every widget below it; the
+// last test lists the widget classes found there that were checked for doing nothing with that
+// news.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -31,6 +34,7 @@ class ModalNoticesTest : public ::testing::Test {
   void SetUp() override {
     platform::SetPopupHandler(nullptr);  // the real message box
     platform::DisplayPanel(hMainPanel);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
     platform::DisplayPanel(hParamPanel);
     platform::SetCtrlVal(hParamPanel, ParamCtl::STRfindField, "");
   }
@@ -38,6 +42,7 @@ class ModalNoticesTest : public ::testing::Test {
     platform::SetCtrlVal(hParamPanel, ParamCtl::STRfindField, "");
     platform::DisplayPanel(hParamPanel);
   }
+  static QWidget* MainWindow() { return platform::detail::FindPanel(hMainPanel)->frame; }
 };
 
 QWidget* PanelWidget(int panel, const char* name) {
@@ -73,19 +78,64 @@ bool HoldsKeyboard(QWidget* w) {
   return focus != nullptr && (focus == w || w->isAncestorOf(focus));
 }
 
-// Opens a message box over the main window, runs `whileOpen` once the box is up, then closes the
-// box with OK, as the operator would.
-void WithBoxOpen(const std::function<void()>& whileOpen) {
-  bool ran = false;
-  QTimer::singleShot(0, [&] {
+struct Seen {
+  const QMessageBox* box = nullptr;
+  const QWidget* over = nullptr;
+  std::string title, text;
+  Qt::TextFormat format = Qt::AutoText;
+};
+
+Seen SeenIn(const QMessageBox* box) {
+  return {box, box->parentWidget(), box->windowTitle().toStdString(), box->text().toStdString(),
+          box->textFormat()};
+}
+
+// Shows the message, runs `whileUp` with the box once it is up, then presses OK.
+Seen ShowMessage(
+    const char* title, const char* text, const std::function<void()>& whileUp = [] {}) {
+  Seen seen;
+  QObject context;
+  QTimer::singleShot(0, &context, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
-    whileOpen();
-    ran = true;
-    box->accept();
+    seen = SeenIn(box);
+    whileUp();
+    box->button(QMessageBox::Ok)->click();
   });
-  platform::MessagePopup("Receive PARAM Data", "Done!");
-  EXPECT_TRUE(ran);
+  platform::MessagePopup(title, text);
+  EXPECT_NE(seen.box, nullptr);
+  return seen;
+}
+
+void WithBoxOpen(const std::function<void()>& whileOpen) {
+  ShowMessage("Receive PARAM Data", "Done!", whileOpen);
+}
+
+TEST_F(ModalNoticesTest, EachMessageShowsItsOwnTitleAndTextAsPlainText) {
+  const Seen first = ShowMessage("Receive PARAM Data", "Done!");
+  const Seen second = ShowMessage("Send PARAM Data", "<b>Parameters</b> error occurred!");
+  EXPECT_EQ(first.title, "Receive PARAM Data");
+  EXPECT_EQ(first.text, "Done!");
+  EXPECT_EQ(second.title, "Send PARAM Data");
+  EXPECT_EQ(second.text, "<b>Parameters</b> error occurred!");
+  EXPECT_EQ(second.format, Qt::PlainText);
+  EXPECT_EQ(first.over, MainWindow());
+  EXPECT_EQ(second.over, MainWindow());
+  EXPECT_EQ(second.box, first.box) << "the same box, shown again";
+}
+
+TEST_F(ModalNoticesTest, AMessageWhileTheBoxIsUpGetsABoxOfItsOwn) {
+  Seen outer, inner;
+  std::string outerTextAfter;
+  outer = ShowMessage("Receive PARAM Data", "Done!", [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    inner = ShowMessage("Live", "The link is closed!");
+    outerTextAfter = box->text().toStdString();
+  });
+  EXPECT_NE(inner.box, outer.box);
+  EXPECT_EQ(inner.title, "Live");
+  EXPECT_EQ(inner.text, "The link is closed!");
+  EXPECT_EQ(outerTextAfter, "Done!") << "the first box keeps its message";
 }
 
 TEST_F(ModalNoticesTest, ThePanelInFrontTakesNoInputWhileTheBoxIsOpenAndAllOfItAfter) {
