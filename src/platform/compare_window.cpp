@@ -80,7 +80,8 @@ void ShowSummary(QDialog& dialog, Ui::CompareWindow& form, const std::string& su
 
 // The window of the compares over one parent is built by the first of them and shown again by
 // every later one: building its form, the table above all, costs a compare more processor time
-// than anything else it does besides its reads. It goes with its parent.
+// than anything else it does besides its reads. It goes with its parent. A compare with no window
+// to stand over, or one while the window is up, gets a window of its own.
 struct CompareDialog {
   QPointer<QDialog> dialog;
   Ui::CompareWindow form;
@@ -100,10 +101,11 @@ int CompareWindow(const std::string& summary, const std::string& theirsHeading,
   static CompareDialog kept;
   QWidget* parent =
       detail::DialogParentOr(kept.dialog.isNull() ? nullptr : kept.dialog->parentWidget());
-  CompareDialog single;  // a window without a parent is built for this compare alone
-  CompareDialog& window = parent != nullptr ? kept : single;
+  const bool keep = parent != nullptr && (kept.dialog.isNull() || !kept.dialog->isVisible());
+  CompareDialog single;
+  CompareDialog& window = keep ? kept : single;
   if (window.dialog.isNull() || window.dialog->parentWidget() != parent) window.buildOver(parent);
-  const std::unique_ptr<QDialog> own(parent == nullptr ? window.dialog.data() : nullptr);
+  const std::unique_ptr<QDialog> own(keep ? nullptr : window.dialog.data());
   QTableWidget* table = window.form.TABcompareLines;
   ShowSummary(*window.dialog, window.form, summary);
   table->horizontalHeaderItem(kTheirs)->setText(Q(theirsHeading));

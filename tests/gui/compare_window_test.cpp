@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,16 +46,18 @@ platform::CompareLine Line(const std::string& field, int group, bool tickable) {
   return line;
 }
 
-// What one showing of the window looked like, before `press` closed it (after ticking `tick`).
+// What one showing of the window looked like, before `press` closed it (after `whileUp` ran with
+// it, and after ticking `tick`).
 struct Showing {
   const QDialog* dialog = nullptr;
   WindowSeen seen;
   bool keyboardInTable = false;
 };
 
-Showing Show(std::vector<platform::CompareLine>& lines, const std::string& summary,
-             const std::string& heading, int tick, QDialogButtonBox::StandardButton press,
-             int* result) {
+Showing Show(
+    std::vector<platform::CompareLine>& lines, const std::string& summary,
+    const std::string& heading, int tick, QDialogButtonBox::StandardButton press, int* result,
+    const std::function<void(QDialog*)>& whileUp = [](QDialog*) {}) {
   Showing showing;
   QObject context;
   AwaitCompareWindow(&context, [&](QDialog* dialog) {
@@ -66,6 +69,7 @@ Showing Show(std::vector<platform::CompareLine>& lines, const std::string& summa
     showing.seen.lines = LinesShown(dialog, 2);
     for (int r = 0; r < table->rowCount(); ++r)
       showing.seen.ticks.push_back(table->item(r, 6)->checkState() == Qt::Checked ? 1 : 0);
+    whileUp(dialog);
     table->setCurrentCell(tick, 6);
     QTest::keyClick(table, Qt::Key_Space);
     dialog->findChild<QDialogButtonBox*>("buttons")->button(press)->click();
@@ -99,6 +103,26 @@ TEST_F(CompareWindowTest, ShownAgainItListsOnlyTheNewCompareWithTheKeyboardInThe
   EXPECT_EQ(second.seen.ticks, (std::vector<int>{0, 0})) << "no tick left from the last compare";
   EXPECT_EQ(result, 0);
   EXPECT_FALSE(lines[0].keep || lines[1].keep) << "Cancel leaves the lines as they were";
+}
+
+TEST_F(CompareWindowTest, ACompareWhileTheWindowIsUpGetsAWindowOfItsOwn) {
+  int result = -1, innerResult = -1;
+  std::vector<platform::CompareLine> outer = {Line("Alpha", 0, true)};
+  std::vector<platform::CompareLine> inner = {Line("Gamma", 0, true), Line("Delta", 1, true)};
+  Showing innerShowing;
+  std::vector<Cells> outerAfter;
+  const Showing outerShowing = Show(outer, "1 field differs", "Controller", 0, QDialogButtonBox::Ok,
+                                    &result, [&](QDialog* dialog) {
+                                      innerShowing = Show(inner, "2 fields differ", "File", 0,
+                                                          QDialogButtonBox::Cancel, &innerResult);
+                                      outerAfter = LinesShown(dialog, 2);
+                                    });
+  EXPECT_NE(innerShowing.dialog, outerShowing.dialog);
+  EXPECT_EQ(innerShowing.seen.lines, (std::vector<Cells>{{"PARAM", "Gamma"}, {"PARAM", "Delta"}}));
+  EXPECT_EQ(innerResult, 0);
+  EXPECT_EQ(outerAfter, (std::vector<Cells>{{"PARAM", "Alpha"}})) << "the first keeps its lines";
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(outer[0].keep);
 }
 
 // The window closed, a message box that follows at once stands over the main window, not over
