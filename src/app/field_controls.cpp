@@ -1,6 +1,8 @@
 // The binding of field names to control IDs, through the object names the forms give the controls.
 #include "app/field_controls.h"
 
+#include <array>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -36,8 +38,18 @@ const ControlsByField& ParamControls() {
 
 }  // namespace
 
+// A row of the descriptor table finds its control by its place there; the name is looked up once.
+// Every scatter and gather asks for each row's control.
 int ControlOf(const ParDescriptor& row) {
-  return Find(ParamControls(), row.field);
+  const std::less<const ParDescriptor*> before;
+  const bool inTable = !before(&row, ParTable) && before(&row, ParTable + PAR_TABLE_ROWS);
+  if (!inTable) return Find(ParamControls(), row.field);
+  static const std::array<int, PAR_TABLE_ROWS> byRow = [] {
+    std::array<int, PAR_TABLE_ROWS> controls{};
+    for (int i = 0; i < PAR_TABLE_ROWS; ++i) controls[i] = Find(ParamControls(), ParTable[i].field);
+    return controls;
+  }();
+  return byRow[&row - ParTable];
 }
 
 int RowOfControl(int control) {

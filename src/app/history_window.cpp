@@ -7,6 +7,7 @@
 
 #include "app/event_pump.h"
 #include "app/history_entries.h"
+#include "app/history_module.h"
 #include "app/service_report.h"
 #include "history/history_recorder.h"
 #include "history/history_store.h"
@@ -95,7 +96,8 @@ ProgramHistory& Actions() {
 
 int History(int, int, int event, void*, int, int) {
   if (CheckfBusy() || event != platform::EVENT_COMMIT) return 0;
-  if (OpenOrTell() != nullptr) platform::ShowHistoryWindow(Actions());
+  if (HistoryModuleOrTell(HISTORY_NOT_SHOWN_TEXT) && OpenOrTell() != nullptr)
+    platform::ShowHistoryWindow(Actions());
   return 0;
 }
 

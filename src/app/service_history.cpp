@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/controller_version.h"
+#include "app/history_module.h"
 #include "app/history_window.h"
 #include "app/panels.h"
 #include "app/team_server.h"
@@ -21,8 +22,17 @@ constexpr const char* kReadActions[] = {"", history::ACTION_READ_PARAM, history:
 constexpr const char* kSendActions[] = {"", history::ACTION_SEND_PARAM, history::ACTION_SEND_CALIB,
                                         history::ACTION_SEND_INFO};
 
+// Told once a run, as a history that cannot be written is.
+bool toldNotKept = false;
+
 // Written locally first; then the team's server, when one is named, gets it in the background.
+// Without the history's module the entry is not kept, and the flow goes on as without a history.
 void Keep(history::Entry entry) {
+  if (toldNotKept) return;
+  if (!HistoryModuleOrTell(HISTORY_NOT_KEPT_TEXT)) {
+    toldNotKept = true;
+    return;
+  }
   history::Record(std::move(entry));
   ShowNewHistoryEntries();
   if (userSettings.historyServer.empty()) return;
@@ -47,7 +57,8 @@ history::UnitIdentity Unit(std::uint16_t area) {
 
 void InstallServiceHistory() {
   history::SetHistoryFile(history::HistoryFileBeside(platform::GetFileLocations().backupFolder),
-                          ReportPopup);
+                          ReportPopup, OpenStoreFromModule);
+  toldNotKept = false;
   if (userSettings.historyServer.empty()) return;
   const history::TeamSyncModule* sync = TeamSync();
   if (sync == nullptr) return;

@@ -21,6 +21,7 @@
 #include "app/send_read_flows.h"
 #include "app/service_history.h"
 #include "app/settings.h"
+#include "app/usb_adapter.h"
 #include "core/identity.h"
 #include "core/records.h"
 #include "core/utils.h"
@@ -159,6 +160,7 @@ int ShowMainFirst() {
   ReadInitFile();
   ReadUserSettings();
   InstallServiceHistory();
+  InstallUsbDriver();
   InitPortList();
   ShowConfigName("");  // the name comes with the last file, right after the first paint
   SetMainTitle();

@@ -20,8 +20,8 @@ void ReportToTerminal(const std::string& text) {
 }  // namespace
 
 void InstallHistory() {
-  history::SetHistoryFile(history::HistoryFileBeside(ProgramFiles().backupFolder),
-                          ReportToTerminal);
+  history::SetHistoryFile(history::HistoryFileBeside(ProgramFiles().backupFolder), ReportToTerminal,
+                          history::Store::Open);
 }
 
 history::Entry UnitEntry(const UnitSession& unit, const char* action, bool done,

@@ -8,6 +8,7 @@
 #include "exit_codes.h"
 #include "file_reports.h"
 #include "history_record.h"
+#include "link/usb_ftdi.h"
 #include "terminal_progress.h"
 #include "unit_session.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   for (const Command& command : kCommands) {
     if (options.command != command.name) continue;
     InstallTerminalProgress();
+    devlink::SetUsbDriver(&devlink::FtdiUsbDriver());
     InstallHistory();
     ScaleWaitsForTesting();
     device::IgnoreFileSizeSignal();

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 std::mutex recorderLock;
 std::string historyFile;
 ReportFn reportHook = nullptr;
+StoreOpener opener = nullptr;
 bool reported = false;
 std::vector<Entry> waiting;  // reached neither the history nor the spool
 
@@ -36,7 +37,7 @@ std::string ReportOnce(const std::string& reason) {
 std::unique_ptr<Store> OpenIn(const std::string& path, std::string* error) {
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  return Store::Open(path, error);
+  return opener(path, error, SCHEMA_VERSION);
 }
 
 // Entries of an earlier run that could not reach the history go in now; the spool file goes
@@ -45,7 +46,7 @@ bool DrainSpool(Store& history) {
   std::error_code ec;
   if (!fs::exists(SpoolFile(), ec)) return true;
   std::string error;
-  std::unique_ptr<Store> spool = Store::Open(SpoolFile(), &error);
+  std::unique_ptr<Store> spool = opener(SpoolFile(), &error, SCHEMA_VERSION);
   if (spool == nullptr) return false;
   std::vector<Entry> entries = spool->Unpushed(1 << 30);
   if (!history.InsertAll(entries, false)) return false;
@@ -57,7 +58,7 @@ bool DrainSpool(Store& history) {
 // Into the spool when the history refuses them; true when nothing is left in memory.
 bool SpoolWaiting() {
   std::string error;
-  std::unique_ptr<Store> spool = Store::Open(SpoolFile(), &error);
+  std::unique_ptr<Store> spool = opener(SpoolFile(), &error, SCHEMA_VERSION);
   if (spool == nullptr || !spool->InsertAll(waiting, false)) return false;
   waiting.clear();
   return true;
@@ -81,10 +82,11 @@ std::string HistoryFileBeside(const std::string& backupFolder) {
   return (fs::path(backupFolder).parent_path() / HISTORY_FILE_NAME).string();
 }
 
-void SetHistoryFile(const std::string& path, ReportFn report) {
+void SetHistoryFile(const std::string& path, ReportFn report, StoreOpener open) {
   const std::lock_guard<std::mutex> locked(recorderLock);
   historyFile = path;
   reportHook = report;
+  opener = open;
   reported = false;
 }
 

@@ -26,8 +26,10 @@ std::string HistoryFileBeside(const std::string& backupFolder);
 
 // Tells the operator about a history that cannot be written; called once per run.
 using ReportFn = void (*)(const std::string& text);
-// "" turns recording off. The folder is made on first write.
-void SetHistoryFile(const std::string& path, ReportFn report);
+// "" turns recording off. The folder is made on first write. `open` opens the history and its
+// spool: Store::Open in orvane-cli, in the panel tool the history store module's, loaded on the
+// first call.
+void SetHistoryFile(const std::string& path, ReportFn report, StoreOpener open);
 std::string HistoryFile();
 
 // Writes the entry, and everything still waiting before it.

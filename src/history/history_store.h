@@ -1,8 +1,9 @@
 // The local service history: one SQLite file, created on first use, its schema brought up to
 // date by ordered migrations. Safe for several programs at once (write-ahead log, busy wait).
+// What the front ends see of it is this interface; its SQLite side (sqlite_store.h) is linked by
+// orvane-cli and the team sync, and reached by the panel tool through a module of its own
+// (history_store_module.h).
 #pragma once
-
-#include <sqlite3.h>
 
 #include <cstdint>
 #include <memory>
@@ -10,17 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "history/entry_columns.h"
 #include "history/history_entry.h"
 
 namespace history {
 
 // The schema this program writes; a file of an older version is migrated on open.
 inline constexpr int SCHEMA_VERSION = 3;
-
-// How long a write waits for another program's write before the file counts as locked; tests
-// may shorten it.
-extern int kBusyWaitMs;  // 2000
 
 // One line of the unit list.
 struct UnitSummary {
@@ -41,47 +37,43 @@ struct EntrySummary {
 class Store {
  public:
   // Opens or creates the file and migrates it up to `version` (tests start from older ones);
-  // nullptr with the reason in `error`.
+  // nullptr with the reason in `error`. Defined by the SQLite side (sqlite_store.cpp), which the
+  // panel tool does not link.
   static std::unique_ptr<Store> Open(const std::string& path, std::string* error,
                                      int version = SCHEMA_VERSION);
-  ~Store();
+  virtual ~Store() = default;
 
-  int SchemaVersion();
+  virtual int SchemaVersion() = 0;
   // Adds the entry; an entry whose id is already there is kept as it was. `pushed` marks one that
   // the team's server already holds.
-  bool Insert(const Entry& entry, bool pushed = false);
+  virtual bool Insert(const Entry& entry, bool pushed = false) = 0;
   // Inserts many in one transaction.
-  bool InsertAll(const std::vector<Entry>& entries, bool pushed);
+  virtual bool InsertAll(const std::vector<Entry>& entries, bool pushed) = 0;
 
-  std::vector<UnitSummary> Units();
-  std::vector<EntrySummary> Timeline(std::int32_t serial);
-  std::optional<Entry> Find(const std::string& id);
+  virtual std::vector<UnitSummary> Units() = 0;
+  virtual std::vector<EntrySummary> Timeline(std::int32_t serial) = 0;
+  virtual std::optional<Entry> Find(const std::string& id) = 0;
   // The newest entry of the unit that holds its PARAM area as read from it.
-  std::optional<Entry> LastParamRead(std::int32_t serial);
+  virtual std::optional<Entry> LastParamRead(std::int32_t serial) = 0;
   // Likewise its CALIB area.
-  std::optional<Entry> LastCalibRead(std::int32_t serial);
+  virtual std::optional<Entry> LastCalibRead(std::int32_t serial) = 0;
   // Every entry with time in [fromMs, toMs], oldest first.
-  std::vector<Entry> Visit(std::int32_t serial, std::int64_t fromMs, std::int64_t toMs);
+  virtual std::vector<Entry> Visit(std::int32_t serial, std::int64_t fromMs, std::int64_t toMs) = 0;
 
   // Entries not yet on the team's server, oldest first, at most `limit`.
-  std::vector<Entry> Unpushed(int limit);
-  bool MarkPushed(const std::vector<std::string>& ids);
-  int UnpushedCount();
+  virtual std::vector<Entry> Unpushed(int limit) = 0;
+  virtual bool MarkPushed(const std::vector<std::string>& ids) = 0;
+  virtual int UnpushedCount() = 0;
   // How far the team's entries were pulled (the server's sequence number).
-  std::int64_t PulledUpTo();
-  bool SetPulledUpTo(std::int64_t sequence);
+  virtual std::int64_t PulledUpTo() = 0;
+  virtual bool SetPulledUpTo(std::int64_t sequence) = 0;
 
   // The last SQLite error text.
-  std::string Error() const;
-
- private:
-  explicit Store(sqlite3* db) : db_(db) {}
-  std::string InsertSql(bool pushed) const;
-  std::vector<Entry> Entries(const char* sql, std::int32_t serial, std::int64_t a, std::int64_t b);
-  // `column` is one of the entry's area columns, never outside text.
-  std::optional<Entry> LastRead(std::int32_t serial, const char* column, const char* panelRead);
-  sqlite3* db_;
-  int columns_ = ENTRY_COLUMN_COUNT;  // the entry columns the file has
+  virtual std::string Error() const = 0;
 };
+
+// How a front end opens the history: Store::Open where it is linked, the module's otherwise.
+using StoreOpener = std::unique_ptr<Store> (*)(const std::string& path, std::string* error,
+                                               int version);
 
 }  // namespace history

@@ -97,8 +97,8 @@ std::string DeviceGroup(const std::string& devicePath);
 
 // ---------------------------------------------------------------- the USB adapter
 
-// Access to the adapter: libftdi1 in the program, a stand-in in tests (there is no USB hardware
-// on the test machines).
+// Access to the adapter: libftdi1 in the programs (usb_ftdi.h), a stand-in in tests (there is no
+// USB hardware on the test machines).
 class UsbDriver {
  public:
   virtual ~UsbDriver() = default;
@@ -116,9 +116,21 @@ class UsbDriver {
 // The group the adapter's udev rule gives its device to; its members may open it.
 inline constexpr const char* kUsbGroup = "plugdev";
 
-// The driver used by the program: libftdi1 unless a test installed another one.
+// The driver in force: the one a test installed, else the one the program installed at start-up
+// (orvane-cli: libftdi1 itself; orvane-user: one that loads libftdi1 as a module when it is
+// needed); with neither, no adapter is ever found.
 UsbDriver& CurrentUsbDriver();
-// Installs `driver` (not owned); nullptr restores libftdi1.
+// Installs the program's driver (not owned).
+void SetUsbDriver(UsbDriver* driver);
+// Installs `driver` (not owned) over the program's; nullptr gives the program's back.
 void SetUsbDriverForTesting(UsbDriver* driver);
+
+// Whether a USB device of a vendor is plugged in, as sysfs lists the devices.
+enum class UsbPresence { Present, Absent, Unknown };
+inline constexpr const char* kSysBusFolder = "/sys/bus";
+inline constexpr const char* kFtdiVendorId = "0403";  // as sysfs writes it: four hex digits
+// Looks for `vendorId` in <busFolder>/usb/devices/*/idVendor. A bus folder without usb/ is a
+// kernel without USB: Absent. Unknown when the folders cannot be read.
+UsbPresence UsbVendorPresence(const std::string& busFolder, const std::string& vendorId);
 
 }  // namespace devlink

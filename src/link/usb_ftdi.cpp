@@ -1,4 +1,6 @@
 // The USB adapter through libftdi1: found by its product string, 312500 baud 8N2.
+#include "link/usb_ftdi.h"
+
 #include <ftdi.h>
 #include <libusb.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <cstdio>
 
 #include "link/deadline.h"
-#include "link/link.h"
 
 namespace devlink {
 namespace {
@@ -117,17 +118,11 @@ class FtdiDriver final : public UsbDriver {
   }
 };
 
-FtdiDriver ftdiDriver;
-UsbDriver* installedDriver = nullptr;
-
 }  // namespace
 
-UsbDriver& CurrentUsbDriver() {
-  return installedDriver != nullptr ? *installedDriver : ftdiDriver;
-}
-
-void SetUsbDriverForTesting(UsbDriver* driver) {
-  installedDriver = driver;
+UsbDriver& FtdiUsbDriver() {
+  static FtdiDriver driver;
+  return driver;
 }
 
 }  // namespace devlink

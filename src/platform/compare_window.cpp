@@ -1,12 +1,14 @@
 // The compare window, built from its Designer form.
 #include "platform/compare_window.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <memory>
 
+#include "platform/dialog_parent.h"
 #include "ui_compare_window.h"
 
 namespace platform {
@@ -53,19 +55,20 @@ void FillLines(QTableWidget* table, const std::vector<CompareLine>& lines) {
 }
 
 // One field has one flag: a tick on any of its lines is a tick on all of them.
-void KeepGroupsTogether(QTableWidget* table, const std::vector<CompareLine>& lines) {
-  QObject::connect(table, &QTableWidget::itemChanged, table,
-                   [table, &lines](QTableWidgetItem* item) {
-                     if (item->column() != kKeep || !lines[item->row()].tickable) return;
-                     const int group = lines[item->row()].group;
-                     for (int i = 0; i < table->rowCount(); ++i) {
-                       QTableWidgetItem* other = table->item(i, kKeep);
-                       if (lines[i].group == group && lines[i].tickable &&
-                           other->checkState() != item->checkState()) {
-                         other->setCheckState(item->checkState());
-                       }
-                     }
-                   });
+QMetaObject::Connection KeepGroupsTogether(QTableWidget* table,
+                                           const std::vector<CompareLine>& lines) {
+  return QObject::connect(table, &QTableWidget::itemChanged, table,
+                          [table, &lines](QTableWidgetItem* item) {
+                            if (item->column() != kKeep || !lines[item->row()].tickable) return;
+                            const int group = lines[item->row()].group;
+                            for (int i = 0; i < table->rowCount(); ++i) {
+                              QTableWidgetItem* other = table->item(i, kKeep);
+                              if (lines[i].group == group && lines[i].tickable &&
+                                  other->checkState() != item->checkState()) {
+                                other->setCheckState(item->checkState());
+                              }
+                            }
+                          });
 }
 
 void ShowSummary(QDialog& dialog, Ui::CompareWindow& form, const std::string& summary) {
@@ -75,31 +78,54 @@ void ShowSummary(QDialog& dialog, Ui::CompareWindow& form, const std::string& su
   dialog.setAccessibleDescription(Q(summary));
 }
 
+// The window of the compares over one parent is built by the first of them and shown again by
+// every later one: building its form, the table above all, costs a compare more processor time
+// than anything else it does besides its reads. It goes with its parent. A compare with no window
+// to stand over, or one while the window is up, gets a window of its own.
+struct CompareDialog {
+  QPointer<QDialog> dialog;
+  Ui::CompareWindow form;
+
+  void buildOver(QWidget* parent) {
+    delete dialog.data();
+    dialog = new QDialog(parent);
+    form.setupUi(dialog);
+    form.buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+  }
+};
+
 }  // namespace
 
 int CompareWindow(const std::string& summary, const std::string& theirsHeading,
                   std::vector<CompareLine>& lines) {
-  QDialog dialog(QApplication::activeWindow());
-  Ui::CompareWindow form;
-  form.setupUi(&dialog);
-  ShowSummary(dialog, form, summary);
-  form.TABcompareLines->horizontalHeaderItem(kTheirs)->setText(Q(theirsHeading));
-  FillLines(form.TABcompareLines, lines);
-  KeepGroupsTogether(form.TABcompareLines, lines);
-  if (!lines.empty()) form.TABcompareLines->setCurrentCell(0, kKeep);
-  form.buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-  if (dialog.exec() != QDialog::Accepted) return 0;
-  for (int i = 0; i < form.TABcompareLines->rowCount(); ++i) {
-    if (lines[i].tickable) {
-      lines[i].keep = form.TABcompareLines->item(i, kKeep)->checkState() == Qt::Checked;
-    }
+  static CompareDialog kept;
+  QWidget* parent =
+      detail::DialogParentOr(kept.dialog.isNull() ? nullptr : kept.dialog->parentWidget());
+  const bool keep = parent != nullptr && (kept.dialog.isNull() || !kept.dialog->isVisible());
+  CompareDialog single;
+  CompareDialog& window = keep ? kept : single;
+  if (window.dialog.isNull() || window.dialog->parentWidget() != parent) window.buildOver(parent);
+  const std::unique_ptr<QDialog> own(keep ? nullptr : window.dialog.data());
+  QTableWidget* table = window.form.TABcompareLines;
+  ShowSummary(*window.dialog, window.form, summary);
+  table->horizontalHeaderItem(kTheirs)->setText(Q(theirsHeading));
+  table->setRowCount(0);  // the last compare's lines go, ticks and all
+  FillLines(table, lines);
+  const QMetaObject::Connection together = KeepGroupsTogether(table, lines);
+  if (!lines.empty()) table->setCurrentCell(0, kKeep);
+  table->setFocus();  // where the keyboard starts, shown anew or again
+  const bool accepted = window.dialog->exec() == QDialog::Accepted;
+  QObject::disconnect(together);
+  if (!accepted) return 0;
+  for (int i = 0; i < table->rowCount(); ++i) {
+    if (lines[i].tickable) lines[i].keep = table->item(i, kKeep)->checkState() == Qt::Checked;
   }
   return 1;
 }
 
 void ViewCompareWindow(const std::string& summary, const std::string& oursHeading,
                        const std::string& theirsHeading, const std::vector<CompareLine>& lines) {
-  QDialog dialog(QApplication::activeWindow());
+  QDialog dialog(detail::DialogParent());
   Ui::CompareWindow form;
   form.setupUi(&dialog);
   ShowSummary(dialog, form, summary);

@@ -223,7 +223,25 @@ bool ControlEvents::swallowWhileDimmed(Control& c, QEvent* event) {
   }
 }
 
+// Only the operator's input and the focus concern a control here. Every other event (a paint, a
+// polish, a change of style, each of hundreds at a time) passes before any look-up.
+bool ControlEvents::Concerns(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::FocusIn:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool ControlEvents::eventFilter(QObject* watched, QEvent* event) {
+  if (!Concerns(event->type())) return false;
   const auto owner = owners_.constFind(watched);
   if (owner == owners_.constEnd()) return false;
   auto found = panel_.controls.find(owner.value());

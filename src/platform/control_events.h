@@ -1,6 +1,7 @@
 // Turns the operator's actions on a panel's controls into the program's callback events.
 #pragma once
 
+#include <QEvent>
 #include <QHash>
 #include <QObject>
 
@@ -18,6 +19,7 @@ class ControlEvents : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  static bool Concerns(QEvent::Type type);
   void connectCommit(Control& c);
   void refuseChangesWhileDimmed(Control& c);
   template <typename Widget, typename Signal, typename PutBack>

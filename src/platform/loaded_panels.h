@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui.h"
@@ -20,6 +21,16 @@ class QTimer;
 namespace platform::detail {
 
 class ControlEvents;
+
+// The cells of a table last coloured as one range: which rows, the colour, and the scheme's text
+// colour it was made legible against.
+struct CellsColoured {
+  int top = 0;
+  int rows = 0;
+  int color = 0;
+  QRgb schemeText = 0;
+  bool operator==(const CellsColoured&) const = default;
+};
 
 struct Control {
   int id = 0;
@@ -38,6 +49,8 @@ struct Control {
   QString lastText;         // string: likewise
   int lastIndex = -1;       // ring: the item the program selected last
   QTimer* timer = nullptr;  // timer controls only
+  // Table controls only: the last colouring of a range, while no cell has changed its look since.
+  std::optional<CellsColoured> coloured;
 };
 
 struct Panel {

@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <vector>
 
+#include "platform/modal_notices.h"
 #include "platform/start_up.h"
 #include "platform/widgets.h"
 
@@ -128,6 +129,7 @@ void AddChildHost(Panel& parent) {
   parent.emptyPage = new QWidget;
   parent.children->addWidget(parent.emptyPage);
   host->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  KeepModalNoticesOut(*host);
   auto* row = static_cast<QHBoxLayout*>(parent.frame->layout());
   row->addWidget(host, 1);
   // Shown now, not later from the event queue: a hidden host would ask for no room when the

@@ -1,14 +1,15 @@
 // Modal popups, all through one replaceable handler.
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "core/utils.h"
+#include "platform/dialog_parent.h"
 #include "platform/loaded_panels.h"
 
 namespace platform {
@@ -32,16 +33,44 @@ QString ExtensionOf(const QString& spec) {
 int ShowMessageBox(QMessageBox::Icon icon, const std::string& title, const std::string& text,
                    QMessageBox::StandardButtons buttons, const std::string& details = {}) {
   detail::GiveProgramIcon();  // a message at start-up may come before MAIN has painted
-  QMessageBox box(icon, Q(title), Q(text), buttons, QApplication::activeWindow());
+  QMessageBox box(icon, Q(title), Q(text), buttons, detail::DialogParent());
   box.setTextFormat(Qt::PlainText);
   box.setDetailedText(Q(details));  // plain text always; none when empty
   return box.exec();
 }
 
+// The plain message (OK, no details: the "Done!" of every transfer) is built once over its parent
+// and shown again: building, polishing and laying out a new box costs the end of a flow more than
+// anything else between its last block and its box on the screen. A message that comes while the
+// box is up (from another's event loop), or with no window to stand over, gets a box of its own.
+class KeptMessage {
+ public:
+  void show(const std::string& title, const std::string& text) {
+    QWidget* parent = detail::DialogParentOr(box_.isNull() ? nullptr : box_->parentWidget());
+    if (parent == nullptr || (!box_.isNull() && box_->isVisible())) {
+      ShowMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
+      return;
+    }
+    detail::GiveProgramIcon();
+    if (box_.isNull() || box_->parentWidget() != parent) {
+      delete box_.data();
+      box_ =
+          new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::Ok, parent);
+      box_->setTextFormat(Qt::PlainText);
+    }
+    box_->setWindowTitle(Q(title));
+    box_->setText(Q(text));
+    box_->exec();
+  }
+
+ private:
+  QPointer<QMessageBox> box_;  // goes with its parent
+};
+
 class DialogPopups : public PopupHandler {
  public:
   void message(const std::string& title, const std::string& text) override {
-    ShowMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
+    kept_.show(title, text);
   }
 
   void detailedMessage(const std::string& title, const std::string& text,
@@ -58,7 +87,7 @@ class DialogPopups : public PopupHandler {
   // Only the operator's pick: the extension and the question about replacing a file are settled
   // afterwards, for every handler alike.
   int fileSelect(const FileSelectRequest& request, std::string& path) override {
-    QFileDialog dialog(QApplication::activeWindow(), Q(request.title), Q(request.defaultDirectory));
+    QFileDialog dialog(detail::DialogParent(), Q(request.title), Q(request.defaultDirectory));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ReadOnly, !request.allowMakeDirectory);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -79,7 +108,7 @@ class DialogPopups : public PopupHandler {
   }
 
   int prompt(const std::string& title, const std::string& text, std::string& response) override {
-    QInputDialog dialog(QApplication::activeWindow());
+    QInputDialog dialog(detail::DialogParent());
     dialog.setWindowTitle(Q(title));
     dialog.setLabelText(Q(text));
     dialog.setInputMode(QInputDialog::TextInput);
@@ -88,6 +117,9 @@ class DialogPopups : public PopupHandler {
     response = dialog.textValue().toStdString();
     return 1;
   }
+
+ private:
+  KeptMessage kept_;
 };
 
 // The extension a request restricts the choice to, or "" when it restricts none.

@@ -1,6 +1,5 @@
 #include "platform/service_report_output.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QFile>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include "platform/dialog_parent.h"
 #include "ui_time_range_dialog.h"
 
 namespace platform {
@@ -25,7 +25,7 @@ QString Q(const std::string& s) {
 }  // namespace
 
 int TimeRangeDialog(const std::string& heading, std::int64_t* fromMs, std::int64_t* toMs) {
-  QDialog dialog(QApplication::activeWindow());
+  QDialog dialog(detail::DialogParent());
   Ui::TimeRangeDialog form;
   form.setupUi(&dialog);
   form.TMrangeUnit->setText(Q(heading));

@@ -82,6 +82,7 @@ bool AcceptCellEdit(Control& table, QTableWidgetItem* item) {
 }  // namespace detail
 
 using detail::CellItem;
+using detail::CellsColoured;
 using detail::FindControl;
 using screen::Kind;
 
@@ -101,6 +102,7 @@ int DeleteTableRows(int panel, int control, int firstRow, int count) {
   const int last = count < 0 ? rows : firstRow - 1 + count;
   if (last > rows) return detail::kErrBadArgument;
   const QSignalBlocker block(t);
+  c->coloured.reset();  // the rows below move up
   for (int r = last - 1; r >= firstRow - 1; --r) t->removeRow(r);
   return 0;
 }
@@ -134,28 +136,46 @@ int GetTableCellRangeVals(int panel, int control, Rect range, double* values) {
 namespace {
 
 // A cell's background, with the table's text (the scheme's, or the cell's own colour) still
-// standing out on it. The scheme's text is worked out once for a range, not for each cell.
+// standing out on it. The scheme's text is worked out once for a range, not for each cell, and so
+// are the values the cells take: a scatter colours every cell of every table again, and setData
+// leaves a cell alone that already holds the value it is given.
 struct CellBackground {
   CellBackground(const QTableWidget& table, const QVariant& value)
       : color(QColor::fromRgb(static_cast<QRgb>(value.toInt()))),
-        schemeText(table.palette().color(QPalette::Text)),
-        legibleSchemeText(detail::Legible(schemeText, color)) {}
+        brush(QBrush(color)),
+        schemeText(LegibleSchemeText(table.palette().color(QPalette::Text), color)) {}
   QColor color;
-  QColor schemeText;
-  QColor legibleSchemeText;
+  QVariant brush;
+  QVariant schemeText;  // none where the scheme's own text stands out
+
+ private:
+  static QVariant LegibleSchemeText(const QColor& scheme, const QColor& background) {
+    const QColor legible = detail::Legible(scheme, background);
+    return legible != scheme ? QVariant(QBrush(legible)) : QVariant();
+  }
 };
 
 void ColorCell(QTableWidgetItem& item, const CellBackground& background) {
-  item.setBackground(background.color);
+  item.setData(Qt::BackgroundRole, background.brush);
   const QVariant own = item.data(detail::kCellTextColor);
   if (own.isValid()) {
     item.setForeground(
         detail::Legible(QColor::fromRgb(static_cast<QRgb>(own.toInt())), background.color));
-  } else if (background.legibleSchemeText != background.schemeText) {
-    item.setForeground(background.legibleSchemeText);
   } else {
-    item.setData(Qt::ForegroundRole, QVariant());
+    item.setData(Qt::ForegroundRole, background.schemeText);
   }
+}
+
+// A scatter colours every table of the panel again, mostly as it was: the same colouring of the
+// same rows, on the same scheme, with no cell's look changed since, changes nothing.
+void ColorCells(detail::Control& c, Rect range, const QVariant& value) {
+  QTableWidget* table = detail::Table(c);
+  const CellsColoured wanted{range.top, range.height, value.toInt(),
+                             table->palette().color(QPalette::Text).rgb()};
+  if (c.coloured == wanted) return;
+  const CellBackground background(*table, value);
+  for (int i = 0; i < range.height; ++i) ColorCell(*CellItem(c, range.top - 1 + i), background);
+  c.coloured = wanted;
 }
 
 int ApplyToCells(int panel, int control, Rect range, int attr, const QVariant& value) {
@@ -163,15 +183,15 @@ int ApplyToCells(int panel, int control, Rect range, int attr, const QVariant& v
   if (c == nullptr) return detail::kErrNoControl;
   if (!detail::RangeFits(*c, range)) return detail::kErrBadArgument;
   const QSignalBlocker block(detail::Table(*c));
-  std::optional<CellBackground> background;
-  if (attr == ATTR_TEXT_BGCOLOR) background.emplace(*detail::Table(*c), value);
+  if (attr == ATTR_TEXT_BGCOLOR) {
+    ColorCells(*c, range, value);
+    return 0;
+  }
   for (int i = 0; i < range.height; ++i) {
     QTableWidgetItem* item = CellItem(*c, range.top - 1 + i);
     switch (attr) {
-      case ATTR_TEXT_BGCOLOR:
-        ColorCell(*item, *background);
-        break;
       case ATTR_TEXT_COLOR:
+        c->coloured.reset();  // the cells' text now stands out on their background anew
         item->setData(detail::kCellTextColor, value.toInt());
         item->setForeground(QColor::fromRgb(static_cast<QRgb>(value.toInt())));
         break;

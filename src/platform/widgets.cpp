@@ -14,6 +14,7 @@
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionSpinBox>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace platform::detail {
@@ -58,7 +59,13 @@ void NumericBox::setEntryRange(double min, double max) {
 }
 
 QString NumericBox::textFromValue(double value) const {
-  return QLocale::c().toString(value, 'f', precision_);
+  // The panel asks again and again for the text of the value a box holds (a scatter compares it
+  // with the text shown), so the last text made is kept. The value is matched bit for bit: -0.0
+  // and 0.0 read differently.
+  const Formatted key{std::bit_cast<std::uint64_t>(value), precision_};
+  if (lastText_.has_value() && lastText_->first == key) return lastText_->second;
+  lastText_.emplace(key, QLocale::c().toString(value, 'f', precision_));
+  return lastText_->second;
 }
 
 QSize NumericBox::sizeHint() const {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QWidget>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -48,6 +49,9 @@ class NumericBox : public QDoubleSpinBox {
   double min_ = 0.0;
   double max_ = 100.0;
   mutable std::optional<std::pair<HintInputs, QSize>> hint_;
+  // A value's bits and the precision it was shown with, and the text made of them.
+  using Formatted = std::pair<std::uint64_t, int>;
+  mutable std::optional<std::pair<Formatted, QString>> lastText_;
 };
 
 // A text message that shows data is heard as what it shows: its accessible name follows its

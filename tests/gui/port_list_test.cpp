@@ -10,6 +10,8 @@
 #include "app/panels.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "app/usb_adapter.h"
+#include "fake_sys_bus.h"
 #include "platform/ui.h"
 #include "project_dir.h"
 #include "pty_usb_driver.h"
@@ -19,6 +21,7 @@
 
 namespace {
 
+using testing_support::FakeSysBus;
 using testing_support::ProjectDir;
 using testing_support::PtyUsbDriver;
 using testing_support::RecordingPopups;
@@ -71,7 +74,10 @@ class PortList : public ::testing::Test {
     }
     InitData = {};
   }
-  void TearDown() override { CloseCommPort(); }
+  void TearDown() override {
+    CloseCommPort();
+    devlink::SetUsbDriverForTesting(nullptr);  // a driver a test installed is gone with it
+  }
 
   ProjectDir dir_;
   SimProcess sim_;
@@ -143,6 +149,28 @@ TEST_F(PortList, TheUsbAdapterComesFirstWhenPresentAndFree) {
   InitPortList();
   EXPECT_FALSE(Listed(-1));
   EXPECT_TRUE(Listed(200));
+}
+
+// An adapter is plugged in but its driver's module is gone: the operator is told once, and the
+// serial ports are listed and opened as ever.
+TEST_F(PortList, AnAdapterWhoseDriverCannotBeLoadedLeavesTheSerialPorts) {
+  dir_.linkPort(200, sim_.ptyPath());
+  FakeSysBus bus;
+  bus.plugUsb("1-2", devlink::kFtdiVendorId);
+  UsbModuleDriver usb(bus.path(), "orvane-usb-missing");
+  devlink::SetUsbDriverForTesting(&usb);
+  InitData.comPort = 200;
+  InitPortList();
+  EXPECT_FALSE(Listed(-1));
+  EXPECT_EQ(SelectedValue(), 200);
+  ASSERT_EQ(popups_.seen().size(), 1u);
+  EXPECT_EQ(popups_.seen()[0].title, "USB Adapter");
+
+  InitPortList();  // Rescan
+  EXPECT_TRUE(Listed(200));
+  OpenCommPort();
+  EXPECT_TRUE(fCommOpen);
+  EXPECT_EQ(popups_.seen().size(), 1u);
 }
 
 TEST_F(PortList, OpeningFollowsTheRing) {

@@ -80,14 +80,29 @@ for f in "${expected[@]}"; do
   grep -qxF "$f" "$work/files" || fail "the package lacks $f"
 done
 if grep -q '^\./usr/bin/.*/' "$work/files"; then fail "the package puts a folder under bin/"; fi
-# The team server's sync is a module of its own, so that the tool does not map libpq at start-up.
-grep -qE '^\./usr/lib/([^/]+/)?orvane-user/liborvane-team-sync\.so$' "$work/files" ||
-  fail "the package lacks the team sync module"
+# The history's store, the team server's sync and the USB adapter's driver are modules of their
+# own, so that the tool maps none of libsqlite3, libpq and libftdi1 at start-up.
+for module in history-store team-sync usb; do
+  grep -qE "^\./usr/lib/([^/]+/)?orvane-user/liborvane-$module\.so\$" "$work/files" ||
+    fail "the package lacks the module liborvane-$module.so"
+done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 if readelf -d "$root/usr/bin/orvane-user" | grep -qE 'NEEDED.*(libpq|libQt6Charts)'; then
   fail "orvane-user links what only its modules need: $(readelf -d "$root/usr/bin/orvane-user" | grep NEEDED)"
+fi
+# Nor does anything it links bring the USB libraries or SQLite in; orvane-cli links the driver and
+# the history's store itself.
+if ldd "$root/usr/bin/orvane-user" | grep -E 'lib(ftdi1|usb-1\.0|udev|sqlite3)\.so'; then
+  fail "orvane-user maps the USB adapter's libraries or SQLite at start-up"
+fi
+ldd "$root/usr/bin/orvane-cli" | grep -q 'libftdi1\.so' || fail "orvane-cli does not link libftdi1"
+usb_module=$(find "$root/usr/lib" -name liborvane-usb.so)
+nm -D --defined-only "$usb_module" | grep -qw orvane_usb_driver || fail "the USB module exports no driver"
+# A sanitizer build's modules leave the sanitizers' run-time to the program.
+if [[ "$sanitized" != ON ]] && ldd -r "$usb_module" 2>&1 | grep -E 'undefined symbol|not found'; then
+  fail "the USB module cannot be loaded"
 fi
 desktop="$root/usr/share/applications/$app_id.desktop"
 metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
@@ -167,11 +182,12 @@ ports_completed=$(complete_words info --port CO | tr '\n' ' ')
 [[ " $ports_completed" == *" COM5 "* && " $ports_completed" == *" COM7 "* ]] ||
   fail "completion of 'info --port CO': $ports_completed"
 
-run_tool() {  # PLAN REPORT [ARGUMENT]
-  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
+wrapper=()  # a command the tool runs under, when set
+run_tool() {  # PLAN REPORT [ARGUMENT]; the program is $tool_copy, the installed one unless set
+  "${wrapper[@]}" env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
     QT_PLUGIN_PATH="$plugins" QT_QPA_GENERIC_PLUGINS=orvaneoperator \
     ORVANE_OPERATOR_PLAN="$1" ORVANE_OPERATOR_REPORT="$2" \
-    timeout 120 "$root/usr/bin/orvane-user" ${3:+"$3"} || fail "orvane-user ended with $? ($1)"
+    timeout 120 "${tool_copy:-$root/usr/bin/orvane-user}" ${3:+"$3"} || fail "orvane-user ended with $? ($1)"
   echo "--- $1:"
   cat "$2"
 }
@@ -186,6 +202,9 @@ grep -q "secret" "$config/orvane-user.ini" && fail "the password stayed in the s
 first_ring=$(sed -n 's/^ring //p' "$work/first.txt")
 [[ -n "$first_ring" && "$first_ring" != COM7 ]] || fail "first run showed ring '$first_ring'"
 grep -qxF "logo orvane-user $version" "$work/first.txt" || fail "the logo does not show the version"
+# The USB adapter's driver, and libftdi1 with it, is loaded only when an FTDI device is plugged in.
+if grep -qsx 0403 /sys/bus/usb/devices/*/idVendor; then ftdi=mapped; else ftdi="not mapped"; fi
+grep -qxF "libftdi1 $ftdi" "$work/first.txt" || fail "with libftdi1 $ftdi expected, the tool says otherwise"
 ini="$config/velkaris.ini"
 [[ $(stat -c %s "$ini") == 262 ]] || fail "no 262-byte $ini"
 [[ $(od -An -tx1 -N2 "$ini" | tr -d ' ') == 0700 ]] || fail "$ini does not hold COM7"
@@ -197,6 +216,32 @@ grep -qxF "popup Send PARAM Data|Parameters error occurred!" "$work/second.txt" 
   fail "the send did not fail as the simulator made it"
 backup="$home/.local/share/orvane-user/dati/P_SN000001234.tmp"
 [[ -f "$backup" && $(stat -c %s "$backup") == 972 ]] || fail "no 972-byte backup $backup"
+
+# --- the service history, kept and shown through its module
+run_tool read-history "$work/history.txt"
+grep -qxF "popup Receive PARAM Data|Done!" "$work/history.txt" || fail "PARAM was not read for History"
+for line in "history unit 1234" "history line Receive PARAM Data|done" \
+  "history line Send PARAM Data|Parameters error occurred!"; do
+  grep -qxF "$line" "$work/history.txt" || fail "the History window does not show '$line'"
+done
+[[ $(grep -c "^history line Receive PARAM Data|done" "$work/history.txt") == 2 ]] ||
+  fail "the History window does not show both reads of PARAM"
+if grep -q '^popup History' "$work/history.txt"; then fail "the history gave a message"; fi
+history_file="$home/.local/share/orvane-user/history.sqlite"
+# A copy of the tool without the module: it reads as before and says why it keeps no history.
+bare="$work/without-history-store"
+cp -a "$root" "$bare"
+chmod -R u+w "$bare"
+rm "$bare"/usr/lib/*/orvane-user/liborvane-history-store.so
+history_before=$(sha256sum <"$history_file")
+tool_copy="$bare/usr/bin/orvane-user" run_tool read-history "$work/no-history.txt"
+grep -qxF "popup Receive PARAM Data|Done!" "$work/no-history.txt" ||
+  fail "PARAM was not read without the history's module"
+for text in "cannot be kept" "cannot be shown"; do
+  [[ $(grep -c "^popup History|The service history $text: its module could not be loaded" \
+    "$work/no-history.txt") == 1 ]] || fail "without its module the history was not said once to $text"
+done
+[[ $(sha256sum <"$history_file") == "$history_before" ]] || fail "the history changed without its module"
 
 # --- a set stored from the controller, known to the desktop, opened as the file manager opens it
 start_sim --serial 0:4321
@@ -230,6 +275,22 @@ opened_fields=$(grep '^field ' "$work/opened.txt" | tail -2)
 if grep -q '^popup' "$work/opened.txt"; then fail "opening a good file showed a popup"; fi
 grep -qxF "curves shown" "$work/opened.txt" || fail "the curves window did not show (its module)"
 grep -qaF "$sets/unitB.prd" "$ini" || fail "$ini does not remember the file opened"
+
+# An FTDI device listed in sysfs (a bus folder of the test's own, mounted over /sys/bus in a mount
+# namespace of the tool's own): the installed tool loads its USB module from its library folder,
+# and shows nothing.
+fake_bus="$work/sys-bus"
+mkdir -p "$fake_bus/usb/devices/1-2"
+echo 0403 >"$fake_bus/usb/devices/1-2/idVendor"
+if unshare -m true 2>/dev/null; then
+  wrapper=(unshare -m sh -c 'mount --bind "$0" /sys/bus && exec "$@"' "$fake_bus")
+  run_tool choose-COM7 "$work/ftdi.txt"
+  wrapper=()
+  grep -qxF "libftdi1 mapped" "$work/ftdi.txt" || fail "the tool did not load its USB module"
+  if grep -q '^popup' "$work/ftdi.txt"; then fail "loading the USB module showed a popup"; fi
+else
+  echo "--- an FTDI device listed: not run (no mount namespace may be made here)"
+fi
 
 # The window as a dock sees it: the class the menu entry names, and the icon.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")

@@ -4,14 +4,17 @@
 // exit - and writes what it saw, one line each, to the file named by ORVANE_OPERATOR_REPORT.
 //
 // ORVANE_OPERATOR_PLAN names what to do:
-//   choose-COMn  note the ring's choice, the logo's tooltip, the configuration name and two
-//                fields of the parameter panel, choose COMn in the ring, exit
+//   choose-COMn  note the ring's choice, the logo's tooltip, whether libftdi1 is mapped, the
+//                configuration name and two fields of the parameter panel, choose COMn in the
+//                ring, exit
 //   send-bypass  note them, connect, read PARAM, mark NUMvDriverOn for the bypass, send PARAM,
 //                exit without saving
 //   store:PATH   note them, connect, read PARAM and INFO, note them again, store the set as
 //                PATH, exit
 //   note         note them, open the live monitor's curves and note the curves window (which
 //                comes from a module of the installed tool), exit
+//   read-history note them, connect, read PARAM, open the History window and note its units and
+//                the chosen unit's timeline (the history's store is a module too), exit
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -25,6 +28,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -50,26 +54,25 @@ class Operator : public QObject {
       const QString port = plan.mid(7);
       steps_.push_back([this, port] { return choose(port); });
     } else if (plan == QLatin1String("send-bypass")) {
-      steps_.push_back([] { return press("TBcom"); });
-      steps_.push_back([] { return isChecked("TBcom"); });
-      steps_.push_back([] { return press("CBparam"); });
       // Reading PARAM names the data set, without which the tool sends nothing.
-      steps_.push_back([this] { return pressAndAwaitPopup("CBreadParam"); });
-      // The read dims its button until its flow has ended; a mark made earlier would be ignored.
-      steps_.push_back([] { return isEnabled("CBreadParam"); });
+      connectAndReadParam();
       steps_.push_back([] { return markForBypass("NUMvDriverOn"); });
       steps_.push_back([this] { return pressAndAwaitPopup("CBsendParam"); });
     } else if (plan == QLatin1String("note")) {
       steps_.push_back([] { return press("CBlive"); });
       steps_.push_back([] { return press("CBplot"); });
       steps_.push_back([] { return noteCurves(); });
+    } else if (plan == QLatin1String("read-history")) {
+      connectAndReadParam();
+      steps_.push_back([this] {
+        popupsBefore_ = popups_;
+        return press("CBhistory");
+      });
+      // The window, or the message that tells why there is none.
+      steps_.push_back([this] { return noteHistory() || popups_ > popupsBefore_; });
     } else if (plan.startsWith(QLatin1String("store:"))) {
       storeAs_ = plan.mid(6);
-      steps_.push_back([] { return press("TBcom"); });
-      steps_.push_back([] { return isChecked("TBcom"); });
-      steps_.push_back([] { return press("CBparam"); });
-      steps_.push_back([this] { return pressAndAwaitPopup("CBreadParam"); });
-      steps_.push_back([] { return isEnabled("CBreadParam"); });
+      connectAndReadParam();
       steps_.push_back([this] { return pressAndAwaitPopup("CBreadInfo"); });
       steps_.push_back([] { return isEnabled("CBreadInfo"); });
       steps_.push_back([] { return noteSet(); });
@@ -82,6 +85,16 @@ class Operator : public QObject {
   }
 
  private:
+  // Connects, opens the parameter panel and reads PARAM to its end.
+  void connectAndReadParam() {
+    steps_.push_back([] { return press("TBcom"); });
+    steps_.push_back([] { return isChecked("TBcom"); });
+    steps_.push_back([] { return press("CBparam"); });
+    steps_.push_back([this] { return pressAndAwaitPopup("CBreadParam"); });
+    // The read dims its button until its flow has ended; a step taken earlier would be ignored.
+    steps_.push_back([] { return isEnabled("CBreadParam"); });
+  }
+
   void tick() {
     elapsedMs_ += kTickMs;
     if (answerPopup()) return;
@@ -132,7 +145,15 @@ class Operator : public QObject {
     if (ring == nullptr || !StartUpFinished()) return false;
     report(QStringLiteral("ring %1").arg(ring->currentText()));
     if (QWidget* logo = Shown("PIClogo")) report(QStringLiteral("logo %1").arg(logo->toolTip()));
+    report(Mapped("libftdi1.so") ? QStringLiteral("libftdi1 mapped")
+                                 : QStringLiteral("libftdi1 not mapped"));
     return true;
+  }
+
+  // Whether the process has mapped a library whose file name holds `name`.
+  static bool Mapped(const char* name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
   }
 
   static bool OnPanel(const QWidget* w, const char* panel) {
@@ -170,6 +191,20 @@ class Operator : public QObject {
       }
     }
     return false;
+  }
+
+  // The units listed, and the timeline of the one chosen, newest first.
+  static bool noteHistory() {
+    auto* units = qobject_cast<QTableWidget*>(Shown("TABhistoryUnits"));
+    auto* timeline = qobject_cast<QTableWidget*>(Shown("TABhistoryTimeline"));
+    if (units == nullptr || timeline == nullptr || timeline->rowCount() == 0) return false;
+    for (int row = 0; row < units->rowCount(); ++row)
+      report(QStringLiteral("history unit %1").arg(units->item(row, 0)->text()));
+    for (int row = 0; row < timeline->rowCount(); ++row) {
+      report(QStringLiteral("history line %1|%2")
+                 .arg(timeline->item(row, 1)->text(), timeline->item(row, 2)->text()));
+    }
+    return true;
   }
 
   bool choose(const QString& label) {

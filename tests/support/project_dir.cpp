@@ -2,23 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/ui.h"
+#include "scratch_folder.h"
 
 namespace testing_support {
 
 namespace fs = std::filesystem;
 
-ProjectDir::ProjectDir() {
-  std::string pattern = (fs::temp_directory_path() / "orvane-project-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "cannot make a scratch project folder";
-    return;
-  }
-  path_ = pattern;
+ProjectDir::ProjectDir() : path_(MakeScratchFolder("orvane-project")) {
+  if (path_.empty()) return;
   std::error_code ec;
   fs::copy_file(ORVANE_SCREEN_UIR, fs::path(path_) / "screen.uir", ec);
   if (ec) ADD_FAILURE() << "cannot copy " << ORVANE_SCREEN_UIR << ": " << ec.message();
@@ -29,9 +24,7 @@ ProjectDir::ProjectDir() {
 
 ProjectDir::~ProjectDir() {
   platform::SetProjectDirForTesting("");
-  if (path_.empty()) return;
-  std::error_code ec;
-  fs::remove_all(path_, ec);
+  RemoveScratchFolder(path_);
 }
 
 void ProjectDir::linkPort(int n, const std::string& device) const {

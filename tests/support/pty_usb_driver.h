@@ -20,7 +20,7 @@ class PtyUsbDriver : public devlink::UsbDriver {
  public:
   // Installs itself as the program's USB driver; the adapter answers to `product`.
   explicit PtyUsbDriver(std::string ptyPath, std::string product = devlink::kUsbDescription);
-  ~PtyUsbDriver() override;  // gives the program libftdi1 back
+  ~PtyUsbDriver() override;  // gives the program its own driver back
   PtyUsbDriver(const PtyUsbDriver&) = delete;
   PtyUsbDriver& operator=(const PtyUsbDriver&) = delete;
 

@@ -1,6 +1,7 @@
-#include "history/history_store.h"
+#include "history/sqlite_store.h"
 
 #include <chrono>
+#include <memory>
 
 #include "history/entry_columns.h"
 #include "history/history_schema.h"
@@ -81,41 +82,41 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, 
     return nullptr;
   }
   sqlite3_busy_timeout(db, kBusyWaitMs);
-  std::unique_ptr<Store> store(new Store(db));
+  auto store = std::make_unique<SqliteStore>(db);
   if (!UseWriteAheadLog(db) || !MigrateSchema(db, version, error)) {
     if (error->empty()) *error = sqlite3_errmsg(db);
     return nullptr;
   }
-  if (store->SchemaVersion() < 3) store->columns_ = FIRST_ENTRY_COLUMN_COUNT;
+  if (store->SchemaVersion() < 3) store->KeepFirstColumnsOnly();
   return store;
 }
 
-Store::~Store() {
+SqliteStore::~SqliteStore() {
   sqlite3_close(db_);
 }
 
-std::string Store::Error() const {
+std::string SqliteStore::Error() const {
   return sqlite3_errmsg(db_);
 }
 
-int Store::SchemaVersion() {
+int SqliteStore::SchemaVersion() {
   return ReadSchemaVersion(db_);
 }
 
-std::string Store::InsertSql(bool pushed) const {
+std::string SqliteStore::InsertSql(bool pushed) const {
   // `pushed` and the later columns are named only when the file has them, so that a file of the
   // first version (before the team's server) still takes entries, as the schema test needs.
   return "INSERT OR IGNORE INTO entries (" + ColumnNames(columns_) + (pushed ? ", pushed" : "") +
          ") VALUES (" + Placeholders('?', columns_) + (pushed ? ", 1)" : ")");
 }
 
-bool Store::Insert(const Entry& entry, bool pushed) {
+bool SqliteStore::Insert(const Entry& entry, bool pushed) {
   Statement insert(db_, InsertSql(pushed).c_str());
   BindEntry(insert, entry);
   return insert.Run();
 }
 
-bool Store::InsertAll(const std::vector<Entry>& entries, bool pushed) {
+bool SqliteStore::InsertAll(const std::vector<Entry>& entries, bool pushed) {
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   // One statement for all: a pull brings thousands, and preparing costs more than the insert.
   Statement insert(db_, InsertSql(pushed).c_str());
@@ -130,7 +131,7 @@ bool Store::InsertAll(const std::vector<Entry>& entries, bool pushed) {
   return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-std::vector<UnitSummary> Store::Units() {
+std::vector<UnitSummary> SqliteStore::Units() {
   // SQLite takes the bare column product_code from the row that holds MAX(time_ms): the
   // product code the unit had when last seen.
   Statement list(db_,
@@ -144,7 +145,7 @@ std::vector<UnitSummary> Store::Units() {
   return units;
 }
 
-std::vector<EntrySummary> Store::Timeline(std::int32_t serial) {
+std::vector<EntrySummary> SqliteStore::Timeline(std::int32_t serial) {
   Statement list(db_,
                  "SELECT id, time_ms, action, outcome, host, user_name, prd_path FROM entries"
                  " WHERE serial = ?1 ORDER BY time_ms, id");
@@ -157,15 +158,15 @@ std::vector<EntrySummary> Store::Timeline(std::int32_t serial) {
   return lines;
 }
 
-std::optional<Entry> Store::Find(const std::string& id) {
+std::optional<Entry> SqliteStore::Find(const std::string& id) {
   Statement find(db_, Select("WHERE id = ?1").c_str());
   find.Bind(1, id);
   if (find.Step() != SQLITE_ROW) return std::nullopt;
   return ReadEntry(find);
 }
 
-std::optional<Entry> Store::LastRead(std::int32_t serial, const char* column,
-                                     const char* panelRead) {
+std::optional<Entry> SqliteStore::LastRead(std::int32_t serial, const char* column,
+                                           const char* panelRead) {
   // Reads only: a send's area is what the tool meant to write, not what was read back.
   const std::string where = std::string("WHERE serial = ?1 AND ") + column +
                             " IS NOT NULL AND outcome = ?2"
@@ -178,16 +179,16 @@ std::optional<Entry> Store::LastRead(std::int32_t serial, const char* column,
   return ReadEntry(find);
 }
 
-std::optional<Entry> Store::LastParamRead(std::int32_t serial) {
+std::optional<Entry> SqliteStore::LastParamRead(std::int32_t serial) {
   return LastRead(serial, "param", ACTION_READ_PARAM);
 }
 
-std::optional<Entry> Store::LastCalibRead(std::int32_t serial) {
+std::optional<Entry> SqliteStore::LastCalibRead(std::int32_t serial) {
   return LastRead(serial, "calib", ACTION_READ_CALIB);
 }
 
-std::vector<Entry> Store::Entries(const char* sql, std::int32_t serial, std::int64_t a,
-                                  std::int64_t b) {
+std::vector<Entry> SqliteStore::Entries(const char* sql, std::int32_t serial, std::int64_t a,
+                                        std::int64_t b) {
   Statement list(db_, Select(sql).c_str());
   list.Bind(1, std::int64_t{serial}).Bind(2, a).Bind(3, b);
   std::vector<Entry> entries;
@@ -195,12 +196,12 @@ std::vector<Entry> Store::Entries(const char* sql, std::int32_t serial, std::int
   return entries;
 }
 
-std::vector<Entry> Store::Visit(std::int32_t serial, std::int64_t fromMs, std::int64_t toMs) {
+std::vector<Entry> SqliteStore::Visit(std::int32_t serial, std::int64_t fromMs, std::int64_t toMs) {
   return Entries("WHERE serial = ?1 AND time_ms BETWEEN ?2 AND ?3 ORDER BY time_ms, id", serial,
                  fromMs, toMs);
 }
 
-std::vector<Entry> Store::Unpushed(int limit) {
+std::vector<Entry> SqliteStore::Unpushed(int limit) {
   // The batch is chosen on the index alone and only its rows are read: ordering every unpushed
   // row with its areas costs more than the push itself.
   Statement list(db_, Select("WHERE rowid IN (SELECT rowid FROM entries WHERE pushed = 0"
@@ -212,7 +213,7 @@ std::vector<Entry> Store::Unpushed(int limit) {
   return entries;
 }
 
-bool Store::MarkPushed(const std::vector<std::string>& ids) {
+bool SqliteStore::MarkPushed(const std::vector<std::string>& ids) {
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   Statement mark(db_, "UPDATE entries SET pushed = 1 WHERE id = ?1");
   for (const std::string& id : ids) {
@@ -226,17 +227,17 @@ bool Store::MarkPushed(const std::vector<std::string>& ids) {
   return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-int Store::UnpushedCount() {
+int SqliteStore::UnpushedCount() {
   Statement count(db_, "SELECT COUNT(*) FROM entries WHERE pushed = 0");
   return count.Step() == SQLITE_ROW ? static_cast<int>(count.Int(0)) : -1;
 }
 
-std::int64_t Store::PulledUpTo() {
+std::int64_t SqliteStore::PulledUpTo() {
   Statement get(db_, "SELECT value FROM sync_state WHERE name = 'pulled'");
   return get.Step() == SQLITE_ROW ? get.Int(0) : 0;
 }
 
-bool Store::SetPulledUpTo(std::int64_t sequence) {
+bool SqliteStore::SetPulledUpTo(std::int64_t sequence) {
   Statement set(db_,
                 "INSERT INTO sync_state (name, value) VALUES ('pulled', ?1)"
                 " ON CONFLICT(name) DO UPDATE SET value = excluded.value");
