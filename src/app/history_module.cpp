@@ -15,9 +15,8 @@ struct LoadedModule {
 const LoadedModule& Module() {
   static const LoadedModule loaded = [] {
     LoadedModule result;
-    const auto entry = reinterpret_cast<history::HistoryStoreEntry>(platform::ResolveModuleFunction(
-        history::HISTORY_STORE_MODULE, history::HISTORY_STORE_ENTRY, &result.error));
-    if (entry != nullptr) result.module = entry();
+    result.module = platform::LoadModuleTable<const history::HistoryStoreModule>(
+        history::HISTORY_STORE_MODULE, history::HISTORY_STORE_ENTRY, &result.error);
     return result;
   }();
   return loaded;

@@ -19,12 +19,8 @@ const history::TeamSyncModule* TeamSync() {
   if (tried) return module;
   tried = true;
   std::string error;
-  const auto entry = reinterpret_cast<history::TeamSyncEntry>(
-      platform::ResolveModuleFunction(history::TEAM_SYNC_MODULE, history::TEAM_SYNC_ENTRY, &error));
-  if (entry != nullptr) {
-    module = entry();
-  } else {
-    platform::MessagePopup(history::HISTORY_TITLE, kNotLoadedText, error);
-  }
+  module = platform::LoadModuleTable<const history::TeamSyncModule>(
+      history::TEAM_SYNC_MODULE, history::TEAM_SYNC_ENTRY, &error);
+  if (module == nullptr) platform::MessagePopup(history::HISTORY_TITLE, kNotLoadedText, error);
   return module;
 }

@@ -39,11 +39,9 @@ devlink::UsbDriver* UsbModuleDriver::driver() {
       devlink::UsbPresence::Absent)
     return nullptr;
   std::string error;
-  const auto entry = reinterpret_cast<devlink::UsbModuleEntry>(
-      platform::ResolveModuleFunction(module_.c_str(), devlink::USB_MODULE_ENTRY, &error));
-  if (entry != nullptr) {
-    driver_ = entry();
-  } else {
+  driver_ = platform::LoadModuleTable<devlink::UsbDriver>(module_.c_str(),
+                                                          devlink::USB_MODULE_ENTRY, &error);
+  if (driver_ == nullptr) {
     failed_ = true;
     platform::MessagePopup(kTitle, kNotLoadedText, error);
   }

@@ -17,6 +17,5 @@ struct HistoryStoreModule {
 // and its one exported function, which returns the module's table.
 inline constexpr const char* HISTORY_STORE_MODULE = "orvane-history-store";
 inline constexpr const char* HISTORY_STORE_ENTRY = "orvane_history_store_module";
-using HistoryStoreEntry = const HistoryStoreModule* (*)();
 
 }  // namespace history

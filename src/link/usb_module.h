@@ -11,6 +11,5 @@ namespace devlink {
 // function, which returns the module's driver (usb_ftdi.h).
 inline constexpr const char* USB_MODULE = "orvane-usb";
 inline constexpr const char* USB_MODULE_ENTRY = "orvane_usb_driver";
-using UsbModuleEntry = UsbDriver* (*)();
 
 }  // namespace devlink

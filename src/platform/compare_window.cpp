@@ -99,13 +99,12 @@ struct CompareDialog {
 int CompareWindow(const std::string& summary, const std::string& theirsHeading,
                   std::vector<CompareLine>& lines) {
   static CompareDialog kept;
-  QWidget* parent =
-      detail::DialogParentOr(kept.dialog.isNull() ? nullptr : kept.dialog->parentWidget());
-  const bool keep = parent != nullptr && (kept.dialog.isNull() || !kept.dialog->isVisible());
+  const detail::KeptWindowPlace place = detail::PlaceKeptWindow(kept.dialog.data());
   CompareDialog single;
-  CompareDialog& window = keep ? kept : single;
-  if (window.dialog.isNull() || window.dialog->parentWidget() != parent) window.buildOver(parent);
-  const std::unique_ptr<QDialog> own(keep ? nullptr : window.dialog.data());
+  CompareDialog& window = place.kept ? kept : single;
+  if (window.dialog.isNull() || window.dialog->parentWidget() != place.parent)
+    window.buildOver(place.parent);
+  const std::unique_ptr<QDialog> own(place.kept ? nullptr : window.dialog.data());
   QTableWidget* table = window.form.TABcompareLines;
   ShowSummary(*window.dialog, window.form, summary);
   table->horizontalHeaderItem(kTheirs)->setText(Q(theirsHeading));

@@ -13,10 +13,11 @@ QWidget* DialogParent() {
   return window;
 }
 
-QWidget* DialogParentOr(QWidget* last) {
+KeptWindowPlace PlaceKeptWindow(const QWidget* kept) {
+  QWidget* last = kept != nullptr ? kept->parentWidget() : nullptr;
   QWidget* parent = DialogParent();
-  if (parent != nullptr) return parent;
-  return last != nullptr && last->isVisible() ? last : nullptr;
+  if (parent == nullptr && last != nullptr && last->isVisible()) parent = last;
+  return {parent, parent != nullptr && (kept == nullptr || !kept->isVisible())};
 }
 
 }  // namespace platform::detail

@@ -10,9 +10,15 @@ namespace platform::detail {
 // count as the active one until the window system has activated another.
 QWidget* DialogParent();
 
-// The same for a window kept for showing again, last shown over `last`: with no window active (no
-// window of the program in front, as when it runs offscreen), it stands over `last` again while
-// that is shown.
-QWidget* DialogParentOr(QWidget* last);
+// Where a window kept for showing again (the compare window, the plain message box) is shown this
+// time: over DialogParent(), or, with no window active (no window of the program in front, as when
+// it runs offscreen), over the window it stood over last while that is shown. It can be kept only
+// with a window to stand over and while it is not up already (a second one, from the first one's
+// event loop); otherwise the caller shows one of its own over `parent`.
+struct KeptWindowPlace {
+  QWidget* parent = nullptr;
+  bool kept = false;
+};
+KeptWindowPlace PlaceKeptWindow(const QWidget* kept);
 
 }  // namespace platform::detail

@@ -46,11 +46,12 @@ int ShowMessageBox(QMessageBox::Icon icon, const std::string& title, const std::
 class KeptMessage {
  public:
   void show(const std::string& title, const std::string& text) {
-    QWidget* parent = detail::DialogParentOr(box_.isNull() ? nullptr : box_->parentWidget());
-    if (parent == nullptr || (!box_.isNull() && box_->isVisible())) {
+    const detail::KeptWindowPlace place = detail::PlaceKeptWindow(box_.data());
+    if (!place.kept) {
       ShowMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok);
       return;
     }
+    QWidget* parent = place.parent;
     detail::GiveProgramIcon();
     if (box_.isNull() || box_->parentWidget() != parent) {
       delete box_.data();

@@ -266,6 +266,14 @@ FileLocations GetFileLocations();
 // and suffix, found as core/file_locations.h says), which is loaded the first time; nullptr with
 // the loader's reason in `error` when the module or its function cannot be loaded.
 void* ResolveModuleFunction(const char* module, const char* function, std::string* error);
+// What the entry function `entry` of the module `module` returns, a `Table*` (the module's table of
+// functions, or its object), once the module is loaded; nullptr with the loader's reason in `error`
+// when it cannot be.
+template <typename Table>
+Table* LoadModuleTable(const char* module, const char* entry, std::string* error) {
+  const auto function = reinterpret_cast<Table* (*)()>(ResolveModuleFunction(module, entry, error));
+  return function != nullptr ? function() : nullptr;
+}
 // Creates the folder and any missing parents; 0 when it exists afterwards.
 int MakeFolder(const std::string& path);
 // The folder a file dialog opens in when the program has no file of its own to start from: the
