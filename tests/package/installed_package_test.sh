@@ -6,6 +6,8 @@
 #
 # usage: installed_package_test.sh BUILD_DIR PLUGIN_DIR VERSION README
 set -euo pipefail
+# A grep that stops reading at its first match would end the command before it with SIGPIPE,
+# which pipefail counts as a failure: greps on a pipe read all of it (no -q).
 build=$1
 plugins=$2
 version=$3
@@ -89,7 +91,7 @@ done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-if readelf -d "$root/usr/bin/orvane-user" | grep -qE 'NEEDED.*(libpq|libQt6Charts)'; then
+if readelf -d "$root/usr/bin/orvane-user" | grep -E 'NEEDED.*(libpq|libQt6Charts)' >/dev/null; then
   fail "orvane-user links what only its modules need: $(readelf -d "$root/usr/bin/orvane-user" | grep NEEDED)"
 fi
 # Nor does anything it links bring the USB libraries or SQLite in; orvane-cli links the driver and
@@ -97,9 +99,9 @@ fi
 if ldd "$root/usr/bin/orvane-user" | grep -E 'lib(ftdi1|usb-1\.0|udev|sqlite3)\.so'; then
   fail "orvane-user maps the USB adapter's libraries or SQLite at start-up"
 fi
-ldd "$root/usr/bin/orvane-cli" | grep -q 'libftdi1\.so' || fail "orvane-cli does not link libftdi1"
+ldd "$root/usr/bin/orvane-cli" | grep 'libftdi1\.so' >/dev/null || fail "orvane-cli does not link libftdi1"
 usb_module=$(find "$root/usr/lib" -name liborvane-usb.so)
-nm -D --defined-only "$usb_module" | grep -qw orvane_usb_driver || fail "the USB module exports no driver"
+nm -D --defined-only "$usb_module" | grep -w orvane_usb_driver >/dev/null || fail "the USB module exports no driver"
 # A sanitizer build's modules leave the sanitizers' run-time to the program.
 if [[ "$sanitized" != ON ]] && ldd -r "$usb_module" 2>&1 | grep -E 'undefined symbol|not found'; then
   fail "the USB module cannot be loaded"
@@ -122,14 +124,14 @@ screenshot=$(sed -n 's|.*<image type="source">.*/\([^/<]*\)</image>.*|\1|p' "$me
 rule="$root/usr/lib/udev/rules.d/60-orvane-user.rules"
 for match in 'ATTR{idVendor}=="0403"' 'ATTR{product}=="USB LNK_210 Velkaris"' 'TAG+="uaccess"' \
   'GROUP="plugdev"' 'MODE="0660"'; do
-  grep -v '^#' "$rule" | grep -qF "$match" || fail "the udev rule lacks $match"
+  grep -v '^#' "$rule" | grep -F "$match" >/dev/null || fail "the udev rule lacks $match"
 done
 
 # --version and --help answer without a window, with no display to open one on.
 no_display=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb)
 [[ "$("${no_display[@]}" "$root/usr/bin/orvane-user" --version)" == "orvane-user $version" ]] ||
   fail "orvane-user --version says $("${no_display[@]}" "$root/usr/bin/orvane-user" --version 2>&1)"
-"${no_display[@]}" "$root/usr/bin/orvane-user" --help | grep -q '^usage: orvane-user' ||
+"${no_display[@]}" "$root/usr/bin/orvane-user" --help | grep '^usage: orvane-user' >/dev/null ||
   fail "orvane-user --help does not answer"
 status=0
 "${no_display[@]}" "$root/usr/bin/orvane-user" --bogus 2>"$work/usage.txt" || status=$?
@@ -300,7 +302,7 @@ env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=xcb \
     for _ in $(seq 150); do
       # The icon comes right after the first paint of the window, a moment after its class.
       xprop -name "Orvane_USER 0004 pc-AC" WM_CLASS >"$2" 2>/dev/null &&
-        xprop -name "Orvane_USER 0004 pc-AC" _NET_WM_ICON 2>/dev/null | grep -q "Icon (" && break
+        xprop -name "Orvane_USER 0004 pc-AC" _NET_WM_ICON 2>/dev/null | grep "Icon (" >/dev/null && break
       sleep 0.2
     done
     xprop -name "Orvane_USER 0004 pc-AC" _NET_WM_ICON 2>/dev/null | grep -o "Icon ([0-9]* x [0-9]*)" >>"$2"
