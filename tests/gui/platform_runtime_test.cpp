@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -144,8 +145,9 @@ TEST(PlatformFiles, AFailedArrayToFileLeavesTheOldFile) {
 }
 
 // The default popups are real modal dialogs; the test answers them from inside their own loop,
-// as soon as one of the expected kind is in front. Should another be in front for long, it is
-// turned down, so that the case fails rather than waits for ever in that dialog's loop.
+// as soon as one of the expected kind is in front. Should another be in front for long, or the
+// awaited one stay up long after its answer, it is turned down, so that the case fails rather
+// than waits for ever in that dialog's loop.
 template <typename Dialog, typename Answer>
 void WhenShown(Answer answer) {
   auto* poll = new QTimer;
@@ -165,8 +167,24 @@ void WhenShown(Answer answer) {
       return;
     }
     answer(dialog);
+    QTimer::singleShot(20000, dialog, [dialog] {
+      if (!dialog->isVisible()) return;
+      ADD_FAILURE() << "the dialog stayed up after its answer: "
+                    << dialog->windowTitle().toStdString();
+      static_cast<QDialog*>(dialog)->reject();
+    });
   });
   poll->start();
+}
+
+// A file is chosen as the operator chooses it: the name typed into the dialog's name box, then
+// OK, with the dialog's own check of the choice. QFileDialog::selectFile would leave the name
+// box alone whenever the box already has the focus, which depends on when the window came up.
+void ChooseFile(QFileDialog* dialog, const std::string& path) {
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  name->setText(QString::fromStdString(path));
+  static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its accept() protected
 }
 
 TEST(PlatformPopups, MessageAndConfirmAreModalMessageBoxes) {
@@ -210,8 +228,7 @@ TEST(PlatformPopups, TheFileDialogHonoursTheRequestAndTellsNewFromExisting) {
     EXPECT_TRUE(d->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(d->directory().absolutePath().toStdString(), load.defaultDirectory);
     EXPECT_EQ(d->nameFilters(), QStringList{"*.prd (*.prd)"});
-    d->selectFile(QString::fromStdString(existing));
-    static_cast<QDialog*>(d)->accept();  // the dialog's own check of the choice runs
+    ChooseFile(d, existing);
   });
   EXPECT_EQ(platform::FileSelectPopup(load, path, sizeof path), 1);
   EXPECT_STREQ(path, existing.c_str());
@@ -221,8 +238,7 @@ TEST(PlatformPopups, TheFileDialogHonoursTheRequestAndTellsNewFromExisting) {
   save.button = platform::VAL_SAVE_BUTTON;
   WhenShown<QFileDialog>([&](QFileDialog* d) {
     EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
-    d->selectFile(QString::fromStdString(dir.file("dati/new")));
-    static_cast<QDialog*>(d)->accept();  // the dialog's own check of the choice runs
+    ChooseFile(d, dir.file("dati/new"));
   });
   EXPECT_EQ(platform::FileSelectPopup(save, path, sizeof path), 2);
   EXPECT_EQ(std::string(path), dir.file("dati/new.prd"));
@@ -235,8 +251,7 @@ TEST(PlatformPopups, TheFileDialogHonoursTheRequestAndTellsNewFromExisting) {
   // dialog never saw, is asked about by its own name; No chooses nothing.
   for (const int yes : {0, 1}) {
     WhenShown<QFileDialog>([&](QFileDialog* d) {
-      d->selectFile(QString::fromStdString(dir.file("dati/set.old")));
-      static_cast<QDialog*>(d)->accept();
+      ChooseFile(d, dir.file("dati/set.old"));
       WhenShown<QMessageBox>([yes](QMessageBox* box) {
         EXPECT_EQ(box->windowTitle(), "Store");
         EXPECT_EQ(box->text(), "set.prd already exists.\nDo you want to replace it?");
@@ -250,19 +265,13 @@ TEST(PlatformPopups, TheFileDialogHonoursTheRequestAndTellsNewFromExisting) {
   // A file to read whose extension differs only in letter case is that very file.
   const std::string capitals = dir.file("dati/UNIT.PRD");
   std::ofstream(capitals) << "x";
-  WhenShown<QFileDialog>([&](QFileDialog* d) {
-    d->selectFile(QString::fromStdString(capitals));
-    static_cast<QDialog*>(d)->accept();
-  });
+  WhenShown<QFileDialog>([&](QFileDialog* d) { ChooseFile(d, capitals); });
   EXPECT_EQ(platform::FileSelectPopup(load, path, sizeof path), 1);
   EXPECT_EQ(std::string(path), capitals);
 
   // A path that does not fit the caller's buffer is refused, never cut into another name.
   char tiny[16];
-  WhenShown<QFileDialog>([&](QFileDialog* d) {
-    d->selectFile(QString::fromStdString(existing));
-    static_cast<QDialog*>(d)->accept();
-  });
+  WhenShown<QFileDialog>([&](QFileDialog* d) { ChooseFile(d, existing); });
   EXPECT_LT(platform::FileSelectPopup(load, tiny, sizeof tiny), 0);
   EXPECT_STREQ(tiny, "");
 }
