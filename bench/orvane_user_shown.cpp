@@ -3,10 +3,13 @@
 // baseline reports its own, then an operator's click on "Parameters" at the first chance - posted
 // as MAIN paints, so that it comes before anything the start-up leaves for later - and "param" once
 // the window has painted PARAM in front; then it waits for the rest of the start-up and ends. The
-// settings file is not written.
+// settings file is not written. Given a number of milliseconds, it clicks that long after MAIN's
+// first paint instead, at an operator's pace, and reports "clicked" as it clicks.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
+#include <cstdlib>
 
 #include "app/panels.h"
 #include "app/startup.h"
@@ -49,6 +52,8 @@ void ReportParamPainted(QWidget*) {
   platform::CallAfterPendingEvents(QuitOnceLiveIsBuilt);
 }
 
+int gClickAfterMs = -1;  // -1: at the first chance
+
 void PaintedThenClick() {
   const QWindow* w = MainWindow();
   ReportPainted(w != nullptr ? w->width() : 0, w != nullptr ? w->height() : 0);
@@ -58,12 +63,20 @@ void PaintedThenClick() {
     platform::QuitUserInterface(2);
     return;
   }
-  QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+  if (gClickAfterMs < 0) {
+    QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+    return;
+  }
+  QTimer::singleShot(gClickAfterMs, button, [button] {
+    ReportLine("clicked");
+    button->click();
+  });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1) gClickAfterMs = std::atoi(argv[1]);
   if (platform::InitRunTime(argc, argv) != 0) return -1;
   platform::IdentifyProgram("orvane-user", "com.velkaris.orvane_user");
   int started = ShowMainFirst();

@@ -3,14 +3,16 @@
 // which reports its first paint - the first flush of its window, not the expose before it - and
 // quits (see first_show.h). orvane-user reports MAIN's first paint, then clicks "Parameters" at the
 // first chance and reports PARAM painted in front (orvane_user_shown.cpp); its peak memory is
-// taken with PARAM shown.
+// taken with PARAM shown. A third run of orvane-user clicks at an operator's pace instead, a
+// quarter of a second after MAIN's first paint, and gives the wait from that click to PARAM painted
+// (no target: it shows what the start-up left for the click once an operator could have made it).
 //
-// The two programs run alternately, one pair at a time, so that load from other processes hits
-// both alike; each figure is the ratio within a pair, reported as the median and the 90th
-// percentile of the pairs, beside the milliseconds of each program.
+// The three runs take turns, one round at a time, so that load from other processes hits them
+// alike; each ratio is taken within a round, reported as the median and the 90th percentile of the
+// rounds, beside the milliseconds of each program.
 // Targets (medians): MAIN's first paint <= 1.3x the baseline's first paint, PARAM painted after
 // the click <= 1.5x it, peak memory (max RSS) with PARAM shown <= 1.5x the baseline's.
-// Run by hand: build/bin/startup_bench [pairs, default 15]. Exit status 1 when a target is missed.
+// Run by hand: build/bin/startup_bench [rounds, default 15]. Exit status 1 when a target is missed.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "figures.h"
@@ -39,10 +42,12 @@ constexpr double kMemoryTarget = 1.5;
 constexpr int kWarmUpRuns = 2;
 constexpr int kDefaultRuns = 15;
 constexpr int kShowDeadlineMs = 30'000;
+constexpr const char* kOperatorPaceMs = "250";
 
 struct Sample {
   double painted = 0.0;  // seconds to the first paint
   double param = 0.0;    // seconds to PARAM painted after the click (orvane-user only)
+  double clicked = 0.0;  // seconds to a click made at an operator's pace
   std::string size;      // of the painted window, "<width>x<height>"
   int libraries = 0;     // shared libraries mapped at the first paint
   long maxRssKb = 0;
@@ -77,6 +82,8 @@ void ReadReport(int fd, std::chrono::steady_clock::time_point start, Sample& sam
         sample.size = line.substr(8);
       } else if (line == "param") {
         sample.param = now;
+      } else if (line == "clicked") {
+        sample.clicked = now;
       }
     }
   }
@@ -114,10 +121,15 @@ Sample RunOnce(const std::string& program, const std::string& argument) {
 }
 
 struct Series {
+  Series(const char* name, std::string program, std::string argument = {})
+      : name(name), program(std::move(program)), argument(std::move(argument)) {}
+
   const char* name;
   std::string program;
+  std::string argument;
   std::vector<double> painted;
   std::vector<double> param;
+  std::vector<double> clickToParam;
   std::vector<double> maxRssKb;
   int libraries = 0;
 };
@@ -127,7 +139,7 @@ void PrintMilliseconds(const char* what, const std::vector<double>& values) {
               Percentile(values, 90) * 1000.0);
 }
 
-// Each pair's `ours` over its `baseline`.
+// Each round's `ours` over its `baseline`.
 std::vector<double> PairRatios(const std::vector<double>& ours,
                                const std::vector<double>& baseline) {
   std::vector<double> ratios;
@@ -146,22 +158,25 @@ bool PrintRatio(const char* what, const std::vector<double>& ratios, double targ
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
-  Series baseline{"Qt Hello world (baseline)", MINIMAL_QT_APP_PATH, {}, {}, {}};
-  Series orvane{"orvane-user", ORVANE_USER_SHOWN_PATH, {}, {}, {}};
+  Series orvane("orvane-user", ORVANE_USER_SHOWN_PATH);
   // The baseline paints a window of MAIN's first size.
   const Sample first = RunOnce(orvane.program, "");
   if (!first.ok) {
     std::fprintf(stderr, "orvane-user did not paint its window and quit\n");
     return 2;
   }
+  Series baseline("Qt Hello world (baseline)", MINIMAL_QT_APP_PATH, first.size);
+  Series paced("orvane-user, clicked at an operator's pace", ORVANE_USER_SHOWN_PATH,
+               kOperatorPaceMs);
   const double loadBefore = LoadAverage();
   for (int run = 0; run < kWarmUpRuns + runs; ++run) {
-    // Alternated: which program starts a pair changes with every pair.
-    Series* order[2] = {&baseline, &orvane};
-    if (run % 2 == 1) std::swap(order[0], order[1]);
+    // Alternated: the program that starts a round changes with every round.
+    std::vector<Series*> order = {&baseline, &orvane, &paced};
+    std::rotate(order.begin(), order.begin() + run % 3, order.end());
     for (Series* s : order) {
-      const Sample sample = RunOnce(s->program, s == &baseline ? first.size : "");
-      if (!sample.ok || (s == &orvane && sample.param == 0.0)) {
+      const Sample sample = RunOnce(s->program, s->argument);
+      const bool clicks = s != &baseline;
+      if (!sample.ok || (clicks && sample.param == 0.0) || (s == &paced && sample.clicked == 0.0)) {
         std::fprintf(stderr, "%s did not paint its window and quit\n", s->name);
         return 2;
       }
@@ -169,11 +184,12 @@ int main(int argc, char** argv) {
       s->libraries = sample.libraries;
       s->painted.push_back(sample.painted);
       s->param.push_back(sample.param);
+      s->clickToParam.push_back(sample.param - sample.clicked);
       s->maxRssKb.push_back(static_cast<double>(sample.maxRssKb));
     }
   }
 
-  std::printf("%d pairs (offscreen), window %s, load average %.2f before, %.2f after\n", runs,
+  std::printf("%d rounds (offscreen), window %s, load average %.2f before, %.2f after\n", runs,
               first.size.c_str(), loadBefore, LoadAverage());
   std::printf("  %s, max RSS %.1f MB, %d shared libraries at the first paint\n", baseline.name,
               Median(baseline.maxRssKb) / 1024.0, baseline.libraries);
@@ -182,6 +198,8 @@ int main(int argc, char** argv) {
               orvane.name, Median(orvane.maxRssKb) / 1024.0, orvane.libraries);
   PrintMilliseconds("to MAIN's first paint", orvane.painted);
   PrintMilliseconds("to PARAM painted (click)", orvane.param);
+  std::printf("  %s, %s ms after MAIN's first paint\n", paced.name, kOperatorPaceMs);
+  PrintMilliseconds("from the click to PARAM", paced.clickToParam);
   bool met =
       PrintRatio("MAIN's first paint", PairRatios(orvane.painted, baseline.painted), kMainTarget);
   met &= PrintRatio("PARAM painted after the click", PairRatios(orvane.param, baseline.painted),
