@@ -140,8 +140,8 @@ void PrintMilliseconds(const char* what, const std::vector<double>& values) {
 }
 
 // Each round's `ours` over its `baseline`.
-std::vector<double> PairRatios(const std::vector<double>& ours,
-                               const std::vector<double>& baseline) {
+std::vector<double> RoundRatios(const std::vector<double>& ours,
+                                const std::vector<double>& baseline) {
   std::vector<double> ratios;
   for (std::size_t i = 0; i < ours.size(); ++i) ratios.push_back(ours[i] / baseline[i]);
   return ratios;
@@ -201,10 +201,10 @@ int main(int argc, char** argv) {
   std::printf("  %s, %s ms after MAIN's first paint\n", paced.name, kOperatorPaceMs);
   PrintMilliseconds("from the click to PARAM", paced.clickToParam);
   bool met =
-      PrintRatio("MAIN's first paint", PairRatios(orvane.painted, baseline.painted), kMainTarget);
-  met &= PrintRatio("PARAM painted after the click", PairRatios(orvane.param, baseline.painted),
+      PrintRatio("MAIN's first paint", RoundRatios(orvane.painted, baseline.painted), kMainTarget);
+  met &= PrintRatio("PARAM painted after the click", RoundRatios(orvane.param, baseline.painted),
                     kParamTarget);
-  met &= PrintRatio("peak memory with PARAM shown", PairRatios(orvane.maxRssKb, baseline.maxRssKb),
+  met &= PrintRatio("peak memory with PARAM shown", RoundRatios(orvane.maxRssKb, baseline.maxRssKb),
                     kMemoryTarget);
   return met ? 0 : 1;
 }
