@@ -125,8 +125,9 @@ TEST_F(CompareWindowTest, ACompareWhileTheWindowIsUpGetsAWindowOfItsOwn) {
   EXPECT_TRUE(outer[0].keep);
 }
 
-// The window closed, a message box that follows at once stands over the main window, not over
-// the hidden compare window (which may still count as the active one).
+// The window closed, a message box that follows at once stands over the main window: not over
+// the hidden compare window (which may still count as the active one), nor over nothing (no
+// window may be active yet).
 TEST_F(CompareWindowTest, AMessageRightAfterStandsOverTheMainWindow) {
   int result = -1;
   std::vector<platform::CompareLine> lines = {Line("Alpha", 0, true)};
