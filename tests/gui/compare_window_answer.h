@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "dialog_answer.h"
+
 using Cells = std::vector<std::string>;
 
 // What the compare window showed, read from its widgets.
@@ -26,17 +28,10 @@ struct WindowSeen {
   std::vector<int> ticks;    // per line: 1 ticked, 0 not, -1 no tick box
 };
 
-// Calls `act` with the compare window once it is the modal window (from the next pass of the
-// event loop on, for up to five seconds); `context` takes the pending call with it.
-inline void AwaitCompareWindow(QObject* context, std::function<void(QDialog*)> act, int tries = 0) {
-  QTimer::singleShot(tries == 0 ? 0 : 10, context, [=] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog != nullptr && dialog->objectName() == QLatin1String("CompareWindow")) {
-      act(dialog);
-    } else if (tries < 500) {
-      AwaitCompareWindow(context, act, tries + 1);
-    }
-  });
+// Calls `act` with the compare window once it is the modal window; `context` takes the pending
+// call with it.
+inline void AwaitCompareWindow(QObject* context, std::function<void(QDialog*)> act) {
+  AnswerDialog(context, Named("CompareWindow"), std::move(act));
 }
 
 // The first `columns` cells of each line of the window's table.

@@ -24,6 +24,7 @@
 #include "app/par_files.h"
 #include "app/settings.h"
 #include "compare_window_answer.h"
+#include "dialog_answer.h"
 #include "history_gui_env.h"
 
 using namespace param_env;
@@ -284,17 +285,10 @@ TEST_F(HistoryWindowTest, ServiceReportOffersAVisitToTheChosenUnit) {
   OpenWindow();
   std::string heading;
   QObject context;
-  int tries = 0;
-  std::function<void()> cancelRange = [&] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || dialog->objectName() != QLatin1String("TimeRangeDialog")) {
-      if (++tries < 500) QTimer::singleShot(10, &context, cancelRange);
-      return;
-    }
+  AnswerDialog(&context, Named("TimeRangeDialog"), [&](QDialog* dialog) {
     heading = dialog->findChild<QLabel*>("TMrangeUnit")->text().toStdString();
     dialog->reject();
-  };
-  QTimer::singleShot(0, &context, cancelRange);
+  });
   QTest::mouseClick(Button("CBhistoryReport"), Qt::LeftButton);
   EXPECT_EQ(heading, "The entries of unit 1234 between:");
   EXPECT_TRUE(popups.seen().empty());  // cancelled: no file asked for

@@ -19,6 +19,7 @@
 #include "app/panel_switch.h"
 #include "app/param_panel.h"
 #include "core/records.h"
+#include "dialog_answer.h"
 #include "platform/compare_window.h"
 #include "platform/ui.h"
 #include "screen.h"
@@ -222,16 +223,10 @@ TEST_F(PanelReading, TheCompareWindowReadsItsCount) {
   }
   std::vector<Node> tree;
   QObject context;
-  std::function<void()> look = [&] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) {
-      QTimer::singleShot(10, &context, look);
-      return;
-    }
+  AnswerDialog(&context, Named("CompareWindow"), [&](QDialog* dialog) {
     tree = TreeOf(dialog);
     dialog->reject();
-  };
-  QTimer::singleShot(0, &context, look);
+  });
   EXPECT_EQ(platform::CompareWindow("3 fields differ", "Controller", lines), 0);
   const Node* table = nullptr;
   for (const Node& n : tree)

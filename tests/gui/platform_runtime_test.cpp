@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,9 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 
+#include "dialog_answer.h"
 #include "platform/ui.h"
 #include "project_dir.h"
 
@@ -145,36 +144,21 @@ TEST(PlatformFiles, AFailedArrayToFileLeavesTheOldFile) {
 }
 
 // The default popups are real modal dialogs; the test answers them from inside their own loop,
-// as soon as one of the expected kind is in front. Should another be in front for long, or the
-// awaited one stay up long after its answer, it is turned down, so that the case fails rather
-// than waits for ever in that dialog's loop.
+// as soon as one of the expected kind is in front. Should the awaited one stay up long after its
+// answer, it is turned down, so that the case fails rather than waits for ever in its loop.
 template <typename Dialog, typename Answer>
 void WhenShown(Answer answer) {
-  auto* poll = new QTimer;
-  poll->setInterval(5);
-  auto since = std::make_shared<QElapsedTimer>();
-  since->start();
-  QObject::connect(poll, &QTimer::timeout, [poll, answer, since] {
-    QWidget* front = QApplication::activeModalWidget();
-    auto* dialog = qobject_cast<Dialog*>(front);
-    if (dialog == nullptr && since->elapsed() < 20000) return;
-    poll->stop();
-    poll->deleteLater();
-    if (dialog == nullptr) {
-      ADD_FAILURE() << "the awaited dialog did not come; in front: "
-                    << (front ? front->windowTitle().toStdString() : "nothing");
-      if (auto* other = qobject_cast<QDialog*>(front)) other->reject();
-      return;
-    }
-    answer(dialog);
-    QTimer::singleShot(20000, dialog, [dialog] {
-      if (!dialog->isVisible()) return;
-      ADD_FAILURE() << "the dialog stayed up after its answer: "
-                    << dialog->windowTitle().toStdString();
-      static_cast<QDialog*>(dialog)->reject();
-    });
-  });
-  poll->start();
+  AnswerDialog(
+      qApp, [](QDialog* d) { return qobject_cast<Dialog*>(d) != nullptr; },
+      [answer](QDialog* d) {
+        answer(qobject_cast<Dialog*>(d));
+        QTimer::singleShot(20000, d, [d] {
+          if (!d->isVisible()) return;
+          ADD_FAILURE() << "the dialog stayed up after its answer: "
+                        << d->windowTitle().toStdString();
+          d->reject();
+        });
+      });
 }
 
 // A file is chosen as the operator chooses it: the name typed into the dialog's name box, then

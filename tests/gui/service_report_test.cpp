@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dialog_answer.h"
 #include "history_gui_env.h"
 
 using namespace param_env;
@@ -28,19 +29,14 @@ namespace {
 class RangeAnswer {
  public:
   explicit RangeAnswer(bool ok, bool reversed = false) : ok_(ok), reversed_(reversed) {
-    QTimer::singleShot(0, &context_, [this] { answer(); });
+    AnswerDialog(&context_, Named("TimeRangeDialog"), [this](QDialog* dialog) { answer(dialog); });
   }
   bool shown = false;
   bool okEnabled = false;
   std::string heading, from, to;
 
  private:
-  void answer() {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || dialog->objectName() != QLatin1String("TimeRangeDialog")) {
-      if (++tries_ < 500) QTimer::singleShot(10, &context_, [this] { answer(); });
-      return;
-    }
+  void answer(QDialog* dialog) {
     shown = true;
     heading = dialog->findChild<QLabel*>("TMrangeUnit")->text().toStdString();
     from = dialog->findChild<QDateTimeEdit*>("DTrangeFrom")->text().toStdString();
@@ -54,7 +50,6 @@ class RangeAnswer {
   }
   QObject context_;
   bool ok_, reversed_;
-  int tries_ = 0;
 };
 
 std::string Output(const std::string& command) {
