@@ -144,8 +144,9 @@ TEST(PlatformFiles, AFailedArrayToFileLeavesTheOldFile) {
 }
 
 // The default popups are real modal dialogs; the test answers them from inside their own loop,
-// as soon as one of the expected kind is in front. Should the awaited one stay up long after its
-// answer, it is turned down, so that the case fails rather than waits for ever in its loop.
+// as soon as one of the expected kind is in front. Should another stand in front for long, or the
+// awaited one stay up long after its answer, it is turned down, so that the case fails rather than
+// waits for ever in a dialog's loop.
 template <typename Dialog, typename Answer>
 void WhenShown(Answer answer) {
   AnswerDialog(
