@@ -128,9 +128,6 @@ class CliTest : public ::testing::Test {
     return Finish(Start(args, "run", program), "run");
   }
 
-  // Runs `live` with no end of its own and interrupts it, as an operator does, once `enough`
-  // says the lines it has written (to live.out, or its --csv files) hold what the test looks at;
-  // the bound only turns a monitor that never writes them into a failure.
   // Looks every 20 ms until `done` holds; the bound only ends a failing case.
   static bool WaitUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -139,6 +136,9 @@ class CliTest : public ::testing::Test {
     return done();
   }
 
+  // Runs `live` with no end of its own and interrupts it, as an operator does, once `enough`
+  // says the lines it has written (to live.out, or its --csv files) hold what the test looks at;
+  // the bound only turns a monitor that never writes them into a failure.
   CliRun LiveUntil(std::vector<std::string> args, const std::function<bool()>& enough) {
     args.insert(args.begin(), "live");
     const pid_t pid = Start(args, "live", ORVANE_CLI_PATH);

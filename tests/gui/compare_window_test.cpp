@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "compare_window_answer.h"
+#include "dialog_answer.h"
 #include "param_gui_env.h"
 #include "platform/loaded_panels.h"
 
@@ -134,9 +134,7 @@ TEST_F(CompareWindowTest, AMessageRightAfterStandsOverTheMainWindow) {
   Show(lines, "1 field differs", "Controller", 0, QDialogButtonBox::Ok, &result);
   const QWidget* over = nullptr;
   QObject context;
-  QTimer::singleShot(0, &context, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
+  AnswerDialog(&context, OfKind<QMessageBox>(), [&](QDialog* box) {
     over = box->parentWidget();
     box->accept();
   });

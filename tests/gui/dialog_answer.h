@@ -36,7 +36,11 @@ inline void AnswerDialog(QObject* context, std::function<bool(QDialog*)> wanted,
   look->start();
 }
 
-// A `wanted` for AnswerDialog: the dialog of that object name.
+// `wanted`s for AnswerDialog: a dialog of that class, or of that object name.
+template <typename Dialog>
+std::function<bool(QDialog*)> OfKind() {
+  return [](QDialog* dialog) { return qobject_cast<Dialog*>(dialog) != nullptr; };
+}
 inline std::function<bool(QDialog*)> Named(const char* name) {
   return [name](QDialog* dialog) { return dialog->objectName() == QLatin1String(name); };
 }

@@ -13,11 +13,11 @@
 #include <QMessageBox>
 #include <QStackedLayout>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <set>
 #include <string>
 
+#include "dialog_answer.h"
 #include "event_counter.h"
 #include "param_gui_env.h"
 #include "platform/loaded_panels.h"
@@ -95,9 +95,8 @@ Seen ShowMessage(
     const char* title, const char* text, const std::function<void()>& whileUp = [] {}) {
   Seen seen;
   QObject context;
-  QTimer::singleShot(0, &context, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
+  AnswerDialog(&context, OfKind<QMessageBox>(), [&](QDialog* dialog) {
+    auto* box = static_cast<QMessageBox*>(dialog);
     seen = SeenIn(box);
     whileUp();
     box->button(QMessageBox::Ok)->click();

@@ -149,17 +149,14 @@ TEST(PlatformFiles, AFailedArrayToFileLeavesTheOldFile) {
 // waits for ever in a dialog's loop.
 template <typename Dialog, typename Answer>
 void WhenShown(Answer answer) {
-  AnswerDialog(
-      qApp, [](QDialog* d) { return qobject_cast<Dialog*>(d) != nullptr; },
-      [answer](QDialog* d) {
-        answer(qobject_cast<Dialog*>(d));
-        QTimer::singleShot(20000, d, [d] {
-          if (!d->isVisible()) return;
-          ADD_FAILURE() << "the dialog stayed up after its answer: "
-                        << d->windowTitle().toStdString();
-          d->reject();
-        });
-      });
+  AnswerDialog(qApp, OfKind<Dialog>(), [answer](QDialog* d) {
+    answer(qobject_cast<Dialog*>(d));
+    QTimer::singleShot(20000, d, [d] {
+      if (!d->isVisible()) return;
+      ADD_FAILURE() << "the dialog stayed up after its answer: " << d->windowTitle().toStdString();
+      d->reject();
+    });
+  });
 }
 
 // A file is chosen as the operator chooses it: the name typed into the dialog's name box, then
