@@ -22,10 +22,8 @@ namespace {
 constexpr int kBypassBlue = 0xBEDCF0;    // 190, 220, 240
 constexpr int kBypassToggle = 0x8CBEE6;  // 140, 190, 230
 
-class ByPassTest : public ::testing::Test {
+class ByPassTest : public ProgramOnceTest {
  protected:
-  static void TearDownTestSuite() { FinishOnce(); }
-  static void SetUpTestSuite() { StartOnce(); }
   void SetUp() override { ResetRecords(); }
   RecordingPopups popups;
 };

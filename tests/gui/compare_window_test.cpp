@@ -24,10 +24,8 @@ using namespace param_env;
 
 namespace {
 
-class CompareWindowTest : public ::testing::Test {
+class CompareWindowTest : public ProgramOnceTest {
  protected:
-  static void SetUpTestSuite() { StartOnce(); }
-  static void TearDownTestSuite() { FinishOnce(); }
   void SetUp() override {
     platform::DisplayPanel(hMainPanel);
     ASSERT_TRUE(QTest::qWaitForWindowActive(platform::detail::FindPanel(hMainPanel)->frame));

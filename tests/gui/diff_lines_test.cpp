@@ -41,10 +41,8 @@ const std::vector<std::string> kLines = {
     "CALIB\tvAcNmrMul\t-\t1\t0",
 };
 
-class DiffLinesTest : public ::testing::Test {
+class DiffLinesTest : public ProgramOnceTest {
  protected:
-  static void SetUpTestSuite() { StartOnce(); }
-  static void TearDownTestSuite() { FinishOnce(); }
   void SetUp() override { ResetRecords(); }
 
   // The records as they are now, as a parameter file in the scratch folder.

@@ -27,10 +27,8 @@ using testing_support::EventCounter;
 
 namespace {
 
-class ModalNoticesTest : public ::testing::Test {
+class ModalNoticesTest : public ProgramOnceTest {
  protected:
-  static void SetUpTestSuite() { StartOnce(); }
-  static void TearDownTestSuite() { FinishOnce(); }
   void SetUp() override {
     platform::SetPopupHandler(nullptr);  // the real message box
     platform::DisplayPanel(hMainPanel);

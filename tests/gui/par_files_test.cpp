@@ -25,10 +25,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-class ParFilesTest : public ::testing::Test {
+class ParFilesTest : public ProgramOnceTest {
  protected:
-  static void TearDownTestSuite() { FinishOnce(); }
-  static void SetUpTestSuite() { StartOnce(); }
   void SetUp() override {
     ResetRecords();
     InitData.lastParFile[0] = '\0';

@@ -130,12 +130,17 @@ inline std::uint16_t Sum16(const std::uint8_t* data, std::size_t length) {
   return static_cast<std::uint16_t>(0xFFFF - (sum & 0xFFFF));
 }
 
-// The tests of the search box STRfindField: the program started once for the suite, and before
-// each test the records reset and the box found, with the keyboard and empty.
-class SearchBoxTest : public ::testing::Test {
+// A suite on the program started once for all its tests (StartOnce), and finished after them.
+class ProgramOnceTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { StartOnce(); }
   static void TearDownTestSuite() { FinishOnce(); }
+};
+
+// The tests of the search box STRfindField: the program started once for the suite, and before
+// each test the records reset and the box found, with the keyboard and empty.
+class SearchBoxTest : public ProgramOnceTest {
+ protected:
   void SetUp() override {
     ResetRecords();
     box = qobject_cast<QLineEdit*>(ShownWidget("STRfindField"));

@@ -13,10 +13,8 @@ using namespace param_env;
 
 namespace {
 
-class ParamPanelTest : public ::testing::Test {
+class ParamPanelTest : public ProgramOnceTest {
  protected:
-  static void TearDownTestSuite() { FinishOnce(); }
-  static void SetUpTestSuite() { StartOnce(); }
   void SetUp() override { ResetRecords(); }
 };
 

@@ -16,10 +16,8 @@ namespace {
 
 constexpr int kRows = 4;  // TABiAcMax
 
-class TableColoursTest : public ::testing::Test {
+class TableColoursTest : public ProgramOnceTest {
  protected:
-  static void SetUpTestSuite() { StartOnce(); }
-  static void TearDownTestSuite() { FinishOnce(); }
   void TearDown() override { Table()->setPalette(original_); }
 
   static QTableWidget* Table() {

@@ -34,10 +34,8 @@ bool Save(QWidget* window, const char* name) {
   return picture.width() > 0 && picture.height() > 0 && picture.save(path);
 }
 
-class FeatureScreenshots : public ::testing::Test {
+class FeatureScreenshots : public ProgramOnceTest {
  protected:
-  static void SetUpTestSuite() { StartOnce(); }
-  static void TearDownTestSuite() { FinishOnce(); }
   void SetUp() override { ResetRecords(); }
 
   testing_support::SimProcess sim;
